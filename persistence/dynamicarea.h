@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "collection.h"
+#include "keyedvalues.h"
+
+// A two-dimensional table of objects with a header object for every row and
+// every column. Only SetSize makes rows and cells, so the table is always
+// rectangular.
+class TDynamicArea : public TMainObject {
+  QX_CLASS(TDynamicArea, 2001)
+public:
+  TDynamicArea();
+
+  uint8_t AreaFlag = 0;
+  // How cells and headers are made when no subclass decides; not stored.
+  std::function<std::unique_ptr<TQxObject>()> OnNewCell;
+  std::function<std::unique_ptr<TQxObject>()> OnNewHeader;
+
+  virtual std::unique_ptr<TQxObject> NewCell();
+  virtual std::unique_ptr<TQxObject> NewHeader();
+
+  void SetSize(int ARowCount, int AColCount);
+  int RowCount() const { return RowHeaders->Count(); }
+  int ColCount() const { return ColHeaders->Count(); }
+  bool IsValidRow(int I) const { return I >= 0 && I < RowCount(); }
+  bool IsValidCol(int J) const { return J >= 0 && J < ColCount(); }
+
+  // Transposed exchanges Row and Col first, so a reader can walk the table by
+  // columns with the same calls.
+  bool GetCell(int Row, int Col, TQxObject*& Cell, bool Transposed = false) const;
+  TQxObject* Cell(int Row, int Col, bool Transposed = false) const;
+  bool GetHeader(int Index, bool IsColumn, TQxObject*& Header) const;
+  int IndexOfHeaderId(int32_t AId, bool IsColumn) const;
+
+  const TCollection& GetRowHeaders() const { return *RowHeaders; }
+  const TCollection& GetColHeaders() const { return *ColHeaders; }
+
+  void Assign(const TQxObject& Source) override;
+  void Store(TQxStream& Stream) const override;
+  void Load(TQxStream& Stream) override;
+
+private:
+  std::unique_ptr<TCollection> RowHeaders;
+  std::unique_ptr<TCollection> ColHeaders;
+  std::unique_ptr<TCollection> Rows;
+};

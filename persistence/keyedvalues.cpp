@@ -1,0 +1,127 @@
+#include "keyedvalues.h"
+
+void TIdObjectObj::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TIdObjectObj*>(&Source))
+    SetObject(CloneOrNil(Other->Obj.get()));
+  TQxObject::Assign(Source);
+}
+
+void TIdObjectObj::Store(TQxStream& Stream) const {
+  TQxObject::Store(Stream);
+  Stream.WriteObject(Obj.get());
+}
+
+void TIdObjectObj::Load(TQxStream& Stream) {
+  TQxObject::Load(Stream);
+  SetObject(Stream.ReadObject());
+}
+
+void TIdStringsObj::SetObject(std::unique_ptr<TQxStrings> NewObject) {
+  Strings = NewObject ? std::move(NewObject) : std::make_unique<TQxStrings>();
+}
+
+void TIdStringsObj::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TIdStringsObj*>(&Source))
+    SetObject(CloneAs(*Other->Strings));
+  TQxObject::Assign(Source);
+}
+
+void TIdStringsObj::Store(TQxStream& Stream) const {
+  TQxObject::Store(Stream);
+  Stream.WriteObject(Strings.get());
+}
+
+void TIdStringsObj::Load(TQxStream& Stream) {
+  TQxObject::Load(Stream);
+  SetObject(Stream.ReadObjectOf<TQxStrings>());
+}
+
+void TIdCollectionObj::SetObject(std::unique_ptr<TCollection> NewObject) {
+  Collection = NewObject ? std::move(NewObject) : std::make_unique<TCollection>();
+}
+
+void TIdCollectionObj::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TIdCollectionObj*>(&Source))
+    SetObject(CloneAs(*Other->Collection));
+  TQxObject::Assign(Source);
+}
+
+void TIdCollectionObj::Store(TQxStream& Stream) const {
+  TQxObject::Store(Stream);
+  Stream.WriteObject(Collection.get());
+}
+
+void TIdCollectionObj::Load(TQxStream& Stream) {
+  TQxObject::Load(Stream);
+  SetObject(Stream.ReadObjectOf<TCollection>());
+}
+
+void TOwnerObject::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TOwnerObject*>(&Source)) Owner = Other->Owner;
+  TQxObject::Assign(Source);
+}
+
+bool TMainObject::FindAttr(int32_t AId, TQxObject*& Attr) const {
+  int Index;
+  const bool Found = Attributes->SearchId(AId, Index);
+  Attr = Found ? Attributes->At(Index) : nullptr;
+  return Found;
+}
+
+std::string TMainObject::GetAttrStr(int32_t AId) const {
+  TQxObject* Attr;
+  if (!FindAttr(AId, Attr)) return {};
+  const auto* Text = dynamic_cast<const TIdStrObj*>(Attr);
+  return Text ? Text->Value : std::string();
+}
+
+bool TMainObject::SetAttr(std::unique_ptr<TQxObject> Attr) {
+  if (!Attr) return false;
+  int Index;
+  const bool Replaced = Attributes->SearchId(Attr->Id, Index);
+  if (Replaced) Attributes->FreeAt(Index);
+  Attributes->Add(std::move(Attr));
+  return Replaced;
+}
+
+bool TMainObject::SetAttrStr(int32_t AId, const std::string& Text) {
+  if (Text.empty()) return RemoveAttr(AId);
+  return SetAttr(std::make_unique<TIdStrObj>(AId, Text));
+}
+
+bool TMainObject::RemoveAttr(int32_t AId) {
+  int Index;
+  if (!Attributes->SearchId(AId, Index)) return false;
+  Attributes->FreeAt(Index);
+  return true;
+}
+
+void TMainObject::SetAttributes(std::unique_ptr<TObjCodeList> List) {
+  Attributes = List ? std::move(List) : std::make_unique<TObjCodeList>();
+}
+
+void TMainObject::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TMainObject*>(&Source))
+    SetAttributes(CloneAs(*Other->Attributes));
+  TOwnerObject::Assign(Source);
+}
+
+void TMainObject::Store(TQxStream& Stream) const {
+  TOwnerObject::Store(Stream);
+  Stream.WriteObject(Attributes.get());
+}
+
+void TMainObject::Load(TQxStream& Stream) {
+  TOwnerObject::Load(Stream);
+  SetAttributes(Stream.ReadObjectOf<TObjCodeList>());
+}
+
+void TMainObjStr::Store(TQxStream& Stream) const {
+  TMainObject::Store(Stream);
+  Stream.WriteStr(Name);
+}
+
+void TMainObjStr::Load(TQxStream& Stream) {
+  TMainObject::Load(Stream);
+  Name = Stream.ReadStr();
+}

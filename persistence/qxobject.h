@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qxerrors.h"
+
+class TQxStream;
+class TQxObject;
+
+// The generic value record through which AssignFrom copies a value between
+// objects of any class: a 16-byte head (room for a value with unknown), a
+// real, an integer and a tail.
+struct TValueRec {
+  uint8_t Head[16] = {};
+  double Real = 0;
+  int32_t Int = 0;
+  uint8_t Tail[4] = {};
+};
+
+// What the class registries know of a class: its name, its stream identifier
+// and how to make an empty instance of it.
+struct TQxClassInfo {
+  const char* Name;
+  int16_t Id;
+  TQxObject* (*Create)();
+};
+
+// Declares the class-level identity of a persistent class. A class that gives
+// no identifier of its own shares its parent's (QX_CLASS_NAME only).
+#define QX_CLASS_NAME(ClassName_)                                   \
+public:                                                             \
+  static constexpr const char* StaticClassName = #ClassName_;      \
+  const char* ClassName() const override { return #ClassName_; }  \
+  static TQxObject* NewInstance() { return new ClassName_(); }     \
+                                                                    \
+private:
+
+#define QX_CLASS(ClassName_, Id_)                                  \
+public:                                                            \
+  static constexpr int16_t StaticClassId = Id_;                   \
+  int16_t ClassId() const override { return Id_; }                \
+  QX_CLASS_NAME(ClassName_)
+
+// The root of every persistent object: an identifying code, a flag word, the
+// stream protocol (Store/Load), the copy protocol (Assign) and a set of typed
+// virtual attributes that the generic copy transfers.
+//
+// Construction never takes arguments when an object is recreated from a
+// stream: the class is made empty (what the object owns is created by its
+// constructor) and Load then overwrites the fields.
+class TQxObject {
+public:
+  static constexpr int16_t StaticClassId = 100;
+  static constexpr const char* StaticClassName = "TQxObject";
+  static TQxObject* NewInstance() { return new TQxObject(); }
+
+  explicit TQxObject(int32_t AId = 0) : Id(AId) {}
+  TQxObject(const TQxObject&) = delete;
+  TQxObject& operator=(const TQxObject&) = delete;
+  virtual ~TQxObject() = default;
+
+  int32_t Id = 0;
+  uint32_t Flags = 0;
+  // Handed down by containers; never stored.
+  int32_t Tag = 0;
+
+  virtual const char* ClassName() const { return StaticClassName; }
+  virtual int16_t ClassId() const { return StaticClassId; }
+
+  // Copies Source into this object: the own fields of the most derived class
+  // first, the root fields last (through AssignFrom).
+  virtual void Assign(const TQxObject& Source);
+  void AssignFrom(const TQxObject& Source);
+  // A deep copy of the object, made through the by-name class registry.
+  std::unique_ptr<TQxObject> Clone() const;
+
+  virtual void Store(TQxStream& Stream) const;
+  virtual void Load(TQxStream& Stream);
+
+  virtual void StateChanged() {}
+  virtual void Clear() {}
+  virtual void SetTag(int32_t Value) { Tag = Value; }
+  virtual void GetValueRec(TValueRec& Rec) const { Rec = TValueRec(); }
+  virtual void SetValueRec(const TValueRec&) {}
+  virtual double GetValueReal() const;
+  virtual void SetValueReal(double) {}
+  virtual int32_t GetValueInt() const;
+  virtual void SetValueInt(int32_t) {}
+  virtual int32_t GetIntAttr() const { return 0; }
+  virtual void SetIntAttr(int32_t) {}
+  virtual uint8_t GetByteAttr() const { return 0; }
+  virtual void SetByteAttr(uint8_t) {}
+  virtual int16_t GetWordAttr() const { return 0; }
+  virtual void SetWordAttr(int16_t) {}
+  virtual std::string GetName() const { return "?"; }
+  virtual void SetName(const std::string&) {}
+  virtual uint8_t GetModeByte() const { return 4; }
+  virtual void SetModeByte(uint8_t) {}
+  virtual int32_t GetSecondIntAttr() const { return 1; }
+  virtual void SetSecondIntAttr(int32_t) {}
+  virtual int GetViewKeyCount() const { return 0; }
+  // The view-key scheme is used by no class here: the key objects handed in
+  // are destroyed.
+  virtual void SetViewKeys(std::unique_ptr<TQxObject>) {}
+  virtual int GetUsedKeyCount(int) const { return 0; }
+  virtual void SetUsedKeys(int, std::unique_ptr<TQxObject>) {}
+  virtual void SetSelected(bool On);
+  virtual TQxObject* GetSelf() { return this; }
+  virtual void ModeHook(uint8_t Mode, int Group);
+  virtual void ViewKeysHook(int, int, int) {}
+  virtual void UsedKeysHook(int, int, int) {}
+  virtual bool QueryHookA(int) { return true; }
+  virtual bool QueryHookB(int) { return true; }
+  virtual bool InfoHook(int, int, int32_t Rec[2]);
+  virtual void PairHook(int, int) {}
+  // Objects with a plain-text form put it into Lines and answer true.
+  virtual bool GetTextLines(std::vector<std::string>& Lines) const;
+  virtual bool FlagHook() { return false; }
+
+  // Called by the stream once the object and everything below it is read.
+  virtual void AfterLoad() {}
+
+  bool IsSelected() const { return TestFlag(SelectedBit); }
+  bool TestFlag(unsigned Bit) const;
+  void SetFlag(unsigned Bit, bool On);
+  uint32_t GetFlagBits(uint32_t Mask, unsigned Shift) const { return (Flags & Mask) >> Shift; }
+  void SetFlagBits(uint32_t Value, uint32_t Mask, unsigned Shift) {
+    Flags = (Value << Shift) | (Flags & ~Mask);
+  }
+
+  static constexpr unsigned SelectedBit = 30;
+};
+
+// The platform-style registry of classes by name, which Clone uses. The
+// stream's RegisterClass fills it.
+void RegisterClassByName(const TQxClassInfo& Info);
+const TQxClassInfo* FindClassByName(const std::string& Name);
+
+template <class T>
+TQxClassInfo ClassInfoOf() {
+  return TQxClassInfo{T::StaticClassName, T::StaticClassId, &T::NewInstance};
+}
+
+// Clone of a possibly nil object: nil clones to nil.
+std::unique_ptr<TQxObject> CloneOrNil(const TQxObject* Obj);
+
+// Clone of an object whose class is known to the caller.
+template <class T>
+std::unique_ptr<T> CloneAs(const T& Obj) {
+  std::unique_ptr<TQxObject> Copy = Obj.Clone();
+  T* Typed = dynamic_cast<T*>(Copy.get());
+  if (!Typed) throw EInvalidCast();
+  Copy.release();
+  return std::unique_ptr<T>(Typed);
+}

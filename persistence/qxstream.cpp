@@ -1,0 +1,378 @@
+#include "qxstream.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "collection.h"
+
+TQxStream* ObjectStream = nullptr;
+
+namespace {
+
+uint8_t Ror8(uint8_t X, unsigned N) {
+  N &= 7;
+  return N == 0 ? X : static_cast<uint8_t>((X >> N) | (X << (8 - N)));
+}
+
+uint8_t Rol8(uint8_t X, unsigned N) {
+  N &= 7;
+  return N == 0 ? X : static_cast<uint8_t>((X << N) | (X >> (8 - N)));
+}
+
+uint8_t Swap4(uint8_t X) { return Ror8(X, 4); }
+
+// Counts the nesting of object records while one is written or read.
+class TDepthGuard {
+public:
+  explicit TDepthGuard(int& Depth) : Level(Depth) {
+    if (++Level > MaxObjectDepth) {
+      --Level;
+      throw EQxStream("Objects nested more than " + std::to_string(MaxObjectDepth) +
+                      " levels deep");
+    }
+  }
+  ~TDepthGuard() { --Level; }
+  TDepthGuard(const TDepthGuard&) = delete;
+  TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+private:
+  int& Level;
+};
+
+}  // namespace
+
+uint8_t ScrambleChar(uint8_t P, uint8_t& State) {
+  uint8_t C = Ror8(P, State & 7);
+  C ^= State;
+  C = static_cast<uint8_t>(C + 131);
+  C ^= 194;
+  State = Swap4(C);
+  return C;
+}
+
+uint8_t UnscrambleChar(uint8_t C, uint8_t& State) {
+  uint8_t P = C ^ 194;
+  P = static_cast<uint8_t>(P - 131);
+  P ^= State;
+  P = Rol8(P, State & 7);
+  State = Swap4(C);
+  return P;
+}
+
+std::string ScrambleStr(std::string_view Text) {
+  std::string Out(Text.size(), '\0');
+  uint8_t State = 0;
+  for (size_t I = 0; I < Text.size(); ++I)
+    Out[I] = static_cast<char>(ScrambleChar(static_cast<uint8_t>(Text[I]), State));
+  return Out;
+}
+
+std::string UnscrambleStr(std::string_view Data) {
+  std::string Out(Data.size(), '\0');
+  uint8_t State = 0;
+  for (size_t I = 0; I < Data.size(); ++I)
+    Out[I] = static_cast<char>(UnscrambleChar(static_cast<uint8_t>(Data[I]), State));
+  return Out;
+}
+
+void DoubleToReal48(double Value, uint8_t Out[6]) {
+  std::memset(Out, 0, 6);
+  if (Value == 0) return;
+  if (!std::isfinite(Value)) throw EOverflow();
+  int Exponent = 0;
+  const double Mantissa = std::frexp(std::fabs(Value), &Exponent);  // [0.5, 1)
+  // The 52 fraction bits below the leading 1, rounded to 39 bits, ties to even.
+  const uint64_t Bits53 = static_cast<uint64_t>(std::ldexp(Mantissa, 53));
+  uint64_t Fraction = (Bits53 & ((uint64_t(1) << 52) - 1)) >> 13;
+  const uint64_t Rest = Bits53 & 0x1FFF;
+  if (Rest > 0x1000 || (Rest == 0x1000 && (Fraction & 1))) ++Fraction;
+  if (Fraction == (uint64_t(1) << 39)) {
+    Fraction = 0;
+    ++Exponent;
+  }
+  const int Biased = Exponent - 1 + 129;
+  if (Biased <= 0) return;  // below the range: stored as 0
+  if (Biased > 255) throw EOverflow();
+  Out[0] = static_cast<uint8_t>(Biased);
+  for (int I = 1; I <= 5; ++I) Out[I] = static_cast<uint8_t>(Fraction >> (8 * (I - 1)));
+  if (Value < 0) Out[5] |= 0x80;
+}
+
+double Real48ToDouble(const uint8_t In[6]) {
+  if (In[0] == 0) return 0;
+  uint64_t Fraction = 0;
+  for (int I = 5; I >= 1; --I) Fraction = (Fraction << 8) | In[I];
+  Fraction &= (uint64_t(1) << 39) - 1;
+  const double Magnitude =
+      std::ldexp(static_cast<double>((uint64_t(1) << 39) | Fraction), In[0] - 129 - 39);
+  return (In[5] & 0x80) ? -Magnitude : Magnitude;
+}
+
+void TQxStream::RegisterClass(const TQxClassInfo& Info) {
+  RegisterClassByName(Info);
+  TQxClassInfo Existing{};
+  if (FindClassById(Info.Id, Existing))
+    throw EQxStream(std::string("Class '") + Info.Name + "' already registered");
+  Classes.push_back(Info);
+}
+
+bool TQxStream::FindClassById(int16_t Id, TQxClassInfo& Info) const {
+  for (const TQxClassInfo& Class : Classes) {
+    if (Class.Id == Id) {
+      Info = Class;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TQxStream::SetSize(size_t NewSize) {
+  Buffer.resize(NewSize);
+  if (Pos > NewSize) Pos = NewSize;
+}
+
+uint8_t* TQxStream::AllocBuffer(size_t NewSize) {
+  Buffer.assign(NewSize, 0);
+  Pos = 0;
+  return Buffer.data();
+}
+
+void TQxStream::SetImage(const void* Data, size_t Count) {
+  std::memcpy(AllocBuffer(Count), Data, Count);
+}
+
+void TQxStream::Write(const void* Data, size_t Count) {
+  if (Count == 0) return;
+  if (Pos + Count > Buffer.size()) Buffer.resize(Pos + Count);
+  std::memcpy(Buffer.data() + Pos, Data, Count);
+  Pos += Count;
+}
+
+void TQxStream::Read(void* Data, size_t Count) {
+  if (Count > Buffer.size() - Pos) throw EQxStream("Unexpected end of stream");
+  if (Count == 0) return;
+  std::memcpy(Data, Buffer.data() + Pos, Count);
+  Pos += Count;
+}
+
+void TQxStream::WriteInt16(int16_t Value) { WriteUInt16(static_cast<uint16_t>(Value)); }
+
+void TQxStream::WriteUInt16(uint16_t Value) {
+  const uint8_t Bytes[2] = {static_cast<uint8_t>(Value), static_cast<uint8_t>(Value >> 8)};
+  Write(Bytes, 2);
+}
+
+void TQxStream::WriteInt32(int32_t Value) { WriteUInt32(static_cast<uint32_t>(Value)); }
+
+void TQxStream::WriteUInt32(uint32_t Value) {
+  uint8_t Bytes[4];
+  for (int I = 0; I < 4; ++I) Bytes[I] = static_cast<uint8_t>(Value >> (8 * I));
+  Write(Bytes, 4);
+}
+
+void TQxStream::WriteDouble(double Value) {
+  uint64_t Bits;
+  std::memcpy(&Bits, &Value, 8);
+  uint8_t Bytes[8];
+  for (int I = 0; I < 8; ++I) Bytes[I] = static_cast<uint8_t>(Bits >> (8 * I));
+  Write(Bytes, 8);
+}
+
+void TQxStream::WriteReal48(double Value) {
+  uint8_t Bytes[6];
+  DoubleToReal48(Value, Bytes);
+  Write(Bytes, 6);
+}
+
+void TQxStream::WriteStr(std::string_view Text) {
+  if (Text.size() > MaxStoredString)
+    throw EQxStream("Text of " + std::to_string(Text.size()) +
+                    " characters is too long to be stored (at most 255)");
+  WriteByte(static_cast<uint8_t>(Text.size()));
+  const std::string Scrambled = ScrambleStr(Text);
+  Write(Scrambled.data(), Scrambled.size());
+}
+
+void TQxStream::WriteTextBlock(std::string_view Text) {
+  if (Text.size() > MaxTextBlock)
+    throw EQxStream("Text of " + std::to_string(Text.size()) +
+                    " characters is too long to be stored (at most 32767)");
+  WriteInt16(static_cast<int16_t>(Text.size()));
+  const std::string Scrambled = ScrambleStr(Text);
+  Write(Scrambled.data(), Scrambled.size());
+}
+
+uint8_t TQxStream::ReadByte() {
+  uint8_t Value;
+  Read(&Value, 1);
+  return Value;
+}
+
+int16_t TQxStream::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+
+uint16_t TQxStream::ReadUInt16() {
+  uint8_t Bytes[2];
+  Read(Bytes, 2);
+  return static_cast<uint16_t>(Bytes[0] | (Bytes[1] << 8));
+}
+
+int32_t TQxStream::ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+
+uint32_t TQxStream::ReadUInt32() {
+  uint8_t Bytes[4];
+  Read(Bytes, 4);
+  uint32_t Value = 0;
+  for (int I = 3; I >= 0; --I) Value = (Value << 8) | Bytes[I];
+  return Value;
+}
+
+double TQxStream::ReadDouble() {
+  uint8_t Bytes[8];
+  Read(Bytes, 8);
+  uint64_t Bits = 0;
+  for (int I = 7; I >= 0; --I) Bits = (Bits << 8) | Bytes[I];
+  double Value;
+  std::memcpy(&Value, &Bits, 8);
+  return Value;
+}
+
+double TQxStream::ReadReal48() {
+  uint8_t Bytes[6];
+  Read(Bytes, 6);
+  return Real48ToDouble(Bytes);
+}
+
+std::string TQxStream::ReadStr() {
+  const uint8_t Length = ReadByte();
+  std::string Data(Length, '\0');
+  Read(Data.data(), Length);
+  return UnscrambleStr(Data);
+}
+
+std::string TQxStream::ReadTextBlock() {
+  const int16_t Length = ReadInt16();
+  if (Length < 0) throw EQxStream("Reading invalid text length (" + std::to_string(Length) + ")");
+  std::string Data(static_cast<size_t>(Length), '\0');
+  Read(Data.data(), Data.size());
+  return UnscrambleStr(Data);
+}
+
+void TQxStream::WriteObject(const TQxObject* Obj) {
+  if (!Obj) {
+    WriteInt16(-1);
+    return;
+  }
+  TDepthGuard Guard(Depth);
+  const int16_t Id = Obj->ClassId();
+  TQxClassInfo Info{};
+  if (!FindClassById(Id, Info))
+    throw EQxStream(std::string("Class '") + Obj->ClassName() + "' is not registered");
+  WriteInt16(Id);
+  Obj->Store(*this);
+}
+
+std::unique_ptr<TQxObject> TQxStream::ReadObject() {
+  const int16_t Id = ReadInt16();
+  if (Id == -1) return nullptr;
+  if (Id <= 0) throw EQxStream("Reading invalid class Id (" + std::to_string(Id) + ")");
+  TQxClassInfo Info{};
+  if (!FindClassById(Id, Info))
+    throw EQxStream("Reading unregistered class Id (" + std::to_string(Id) + ")");
+  TDepthGuard Guard(Depth);
+  std::unique_ptr<TQxObject> Obj(Info.Create());
+  Obj->Load(*this);
+  Obj->AfterLoad();
+  return Obj;
+}
+
+void TQxStream::ThrowUnexpectedClass(int16_t Id) {
+  throw EQxStream("Reading unexpected class Id (" + std::to_string(Id) + ")");
+}
+
+void TQxStream::WriteCollectionOrNil(const TCollection* Collection) {
+  WriteObject(Collection && Collection->Count() > 0 ? Collection : nullptr);
+}
+
+void TQxStream::WriteStringsOrNil(const TQxStrings* Strings) {
+  WriteObject(Strings && !Strings->Lines.empty() ? Strings : nullptr);
+}
+
+std::unique_ptr<TCollection> TQxStream::ReadCollection() {
+  std::unique_ptr<TCollection> Collection = ReadObjectOf<TCollection>();
+  return Collection ? std::move(Collection) : std::make_unique<TCollection>();
+}
+
+std::unique_ptr<TQxStrings> TQxStream::ReadStrings() {
+  std::unique_ptr<TQxStrings> Strings = ReadObjectOf<TQxStrings>();
+  return Strings ? std::move(Strings) : std::make_unique<TQxStrings>();
+}
+
+size_t TQxStream::WriteRoot(const TQxObject* Obj) {
+  Buffer.clear();
+  Pos = 0;
+  Depth = 0;
+  WriteInt32(StreamVersion);
+  WriteObject(Obj);
+  return Pos;
+}
+
+std::unique_ptr<TQxObject> TQxStream::ReadRoot() {
+  Pos = 0;
+  Depth = 0;
+  // Too short to hold the version word: not an image of this format.
+  if (Buffer.size() < 4 || ReadInt32() != StreamVersion) return nullptr;
+  return ReadObject();
+}
+
+void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName) {
+  WriteRoot(Obj);
+  const std::filesystem::path Target(FileName);
+  std::filesystem::path Temp = Target;
+  Temp += ".tmp~";
+  {
+    std::ofstream File(Temp, std::ios::binary | std::ios::trunc);
+    if (!File) throw EFileError("Cannot create file \"" + FileName + "\".");
+    File.write(reinterpret_cast<const char*>(Buffer.data()),
+               static_cast<std::streamsize>(Buffer.size()));
+    File.flush();
+    if (!File) {
+      File.close();
+      std::error_code Ignored;
+      std::filesystem::remove(Temp, Ignored);
+      throw EFileError("Cannot write file \"" + FileName + "\".");
+    }
+  }
+  std::error_code Error;
+  std::filesystem::rename(Temp, Target, Error);
+  if (Error) {
+    std::error_code Ignored;
+    std::filesystem::remove(Temp, Ignored);
+    throw EFileError("Cannot write file \"" + FileName + "\".");
+  }
+}
+
+bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj) {
+  Obj.reset();
+  std::ifstream File(FileName, std::ios::binary);
+  if (!File) throw EFileError("Cannot open file \"" + FileName + "\".");
+  std::vector<uint8_t> Data((std::istreambuf_iterator<char>(File)),
+                            std::istreambuf_iterator<char>());
+  if (File.bad()) throw EFileError("Cannot read file \"" + FileName + "\".");
+  Buffer = std::move(Data);
+  Pos = 0;
+  Obj = ReadRoot();
+  return Obj != nullptr;
+}
+
+bool TQxStream::IsEqual(const TQxObject* A, const TQxObject* B) {
+  if (!A || !B) return false;
+  TQxStream Other;
+  Other.ShareRegistry(*this);
+  WriteRoot(A);
+  Other.WriteRoot(B);
+  return Buffer == Other.Buffer;
+}

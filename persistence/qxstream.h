@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qxerrors.h"
+#include "qxobject.h"
+
+class TCollection;
+class TQxStrings;
+
+// The version word at the start of every image.
+constexpr int32_t StreamVersion = 14000;
+
+// Nesting of object records beyond this depth is refused on reading and on
+// writing, so that a crafted file cannot overflow the stack and no file is
+// written that could not be read back.
+constexpr int MaxObjectDepth = 1000;
+
+// Longest string a string primitive holds, and longest text block.
+constexpr size_t MaxStoredString = 255;
+constexpr size_t MaxTextBlock = 32767;
+
+// One step of the chained scrambling of stored strings; State starts at 0 for
+// every string and every text block.
+uint8_t ScrambleChar(uint8_t P, uint8_t& State);
+uint8_t UnscrambleChar(uint8_t C, uint8_t& State);
+std::string ScrambleStr(std::string_view Text);
+std::string UnscrambleStr(std::string_view Data);
+
+// The 6-byte real format: exponent byte biased by 129, 39 fraction bits, sign.
+void DoubleToReal48(double Value, uint8_t Out[6]);
+double Real48ToDouble(const uint8_t In[6]);
+
+// The object stream: a growable byte image with a read/write position and the
+// registry of classes by stream identifier. Every file and every clipboard
+// block is an image of one root object.
+class TQxStream {
+public:
+  TQxStream() = default;
+  TQxStream(const TQxStream&) = delete;
+  TQxStream& operator=(const TQxStream&) = delete;
+
+  // Class registry, in registration order.
+  void RegisterClass(const TQxClassInfo& Info);
+  template <class T>
+  void RegisterClass() {
+    RegisterClass(ClassInfoOf<T>());
+  }
+  bool FindClassById(int16_t Id, TQxClassInfo& Info) const;
+  const std::vector<TQxClassInfo>& Registry() const { return Classes; }
+  // Uses the registry of another stream (a temporary stream of IsEqual).
+  void ShareRegistry(const TQxStream& Other) { Classes = Other.Classes; }
+
+  // The image.
+  const std::vector<uint8_t>& Image() const { return Buffer; }
+  size_t Size() const { return Buffer.size(); }
+  size_t Position() const { return Pos; }
+  void Seek(size_t Position) { Pos = Position; }
+  void SetSize(size_t Size);
+  // Sets the image size and returns the image memory, for foreign bytes to be
+  // copied in before ReadRoot.
+  uint8_t* AllocBuffer(size_t Size);
+  void SetImage(const void* Data, size_t Size);
+
+  // Primitives, little-endian.
+  void Write(const void* Data, size_t Count);
+  void Read(void* Data, size_t Count);
+  void WriteByte(uint8_t Value) { Write(&Value, 1); }
+  void WriteBool(bool Value) { WriteByte(Value ? 1 : 0); }
+  void WriteInt16(int16_t Value);
+  void WriteUInt16(uint16_t Value);
+  void WriteInt32(int32_t Value);
+  void WriteUInt32(uint32_t Value);
+  void WriteDouble(double Value);
+  void WriteReal48(double Value);
+  void WriteStr(std::string_view Text);
+  void WriteTextBlock(std::string_view Text);
+  uint8_t ReadByte();
+  bool ReadBool() { return ReadByte() != 0; }
+  int16_t ReadInt16();
+  uint16_t ReadUInt16();
+  int32_t ReadInt32();
+  uint32_t ReadUInt32();
+  double ReadDouble();
+  double ReadReal48();
+  std::string ReadStr();
+  std::string ReadTextBlock();
+
+  // Object records.
+  void WriteObject(const TQxObject* Obj);
+  std::unique_ptr<TQxObject> ReadObject();
+  // ReadObject for a place that only takes objects of class T (or nil).
+  template <class T>
+  std::unique_ptr<T> ReadObjectOf() {
+    std::unique_ptr<TQxObject> Obj = ReadObject();
+    if (!Obj) return nullptr;
+    T* Typed = dynamic_cast<T*>(Obj.get());
+    if (!Typed) ThrowUnexpectedClass(Obj->ClassId());
+    Obj.release();
+    return std::unique_ptr<T>(Typed);
+  }
+  void WriteCollectionOrNil(const TCollection* Collection);
+  void WriteStringsOrNil(const TQxStrings* Strings);
+  // A stored nil comes back as a new empty object.
+  std::unique_ptr<TCollection> ReadCollection();
+  std::unique_ptr<TQxStrings> ReadStrings();
+
+  // Whole images.
+  size_t WriteRoot(const TQxObject* Obj);
+  std::unique_ptr<TQxObject> ReadRoot();
+  // Writes the image of Obj to the file. The file is replaced only once the
+  // whole image is written, so a failed save leaves the previous file intact.
+  void SaveToFile(const TQxObject* Obj, const std::string& FileName);
+  // False when the file is not an image of this format (or holds a nil root).
+  bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj);
+  // Whether both objects have the same image. Replaces this stream's image.
+  bool IsEqual(const TQxObject* A, const TQxObject* B);
+
+private:
+  [[noreturn]] static void ThrowUnexpectedClass(int16_t Id);
+
+  std::vector<TQxClassInfo> Classes;
+  std::vector<uint8_t> Buffer;
+  size_t Pos = 0;
+  int Depth = 0;
+};
+
+// The one program-wide stream, created at start-up with every class
+// registered. Tests and tools make their own streams.
+extern TQxStream* ObjectStream;

@@ -1,0 +1,160 @@
+#include "textutil.h"
+
+#include <cstdio>
+#include <locale>
+#include <map>
+
+namespace {
+
+unsigned char UpperAscii(unsigned char C) { return (C >= 'a' && C <= 'z') ? C - 32 : C; }
+
+std::map<int, std::string>& ResTable() {
+  static std::map<int, std::string> Table;
+  return Table;
+}
+
+TMsgResult DefaultSink(TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
+  static const char* const Kinds[] = {"Error", "Warning", "Information", "Confirmation"};
+  std::fprintf(stderr, "%s: %s\n", Kinds[static_cast<int>(Type)], Text.c_str());
+  return Buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::Yes;
+}
+
+TMessageSink& CurrentSink() {
+  static TMessageSink Sink = DefaultSink;
+  return Sink;
+}
+
+char SystemDecimalSeparator() {
+  try {
+    return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+  } catch (const std::exception&) {
+    return '.';  // an unknown locale name in the environment
+  }
+}
+
+char& DecimalSeparatorSetting() {
+  static char Separator = SystemDecimalSeparator();
+  return Separator;
+}
+
+char UnknownCharSetting = '#';
+
+}  // namespace
+
+int StrCompare(int Mode, std::string_view A, std::string_view B) {
+  const size_t N = A.size() < B.size() ? A.size() : B.size();
+  for (size_t I = 0; I < N; ++I) {
+    unsigned char X = static_cast<unsigned char>(A[I]);
+    unsigned char Y = static_cast<unsigned char>(B[I]);
+    if (Mode == cmIgnoreCase) {
+      X = UpperAscii(X);
+      Y = UpperAscii(Y);
+    }
+    if (X != Y) return X < Y ? -1 : 1;
+  }
+  return CompareInt(static_cast<int64_t>(A.size()), static_cast<int64_t>(B.size()));
+}
+
+bool SameName(std::string_view A, std::string_view B) { return StrCompare(cmIgnoreCase, A, B) == 0; }
+
+int CompareInt(int64_t A, int64_t B) { return A < B ? -1 : (A > B ? 1 : 0); }
+
+int MaxOf(int A, int B) { return A > B ? A : B; }
+
+void CapitalizeFirst(std::string& Text) {
+  if (!Text.empty()) Text[0] = static_cast<char>(UpperAscii(static_cast<unsigned char>(Text[0])));
+}
+
+bool RemoveFirst(std::string_view Sub, std::string& Text) {
+  const size_t At = Text.find(Sub);
+  if (At == std::string::npos) return false;
+  Text.erase(At, Sub.size());
+  return true;
+}
+
+std::string FormatMsg(std::string_view Template, const std::vector<TMsgArg>& Args) {
+  std::string Result;
+  size_t ArgIndex = 0;
+  size_t I = 0;
+  while (I < Template.size()) {
+    const char C = Template[I++];
+    if (C != '%') {
+      Result += C;
+      continue;
+    }
+    if (I >= Template.size()) break;
+    if (I + 1 < Template.size() && Template[I] >= '0' && Template[I] <= '9' &&
+        Template[I + 1] == ':') {
+      ArgIndex = static_cast<size_t>(Template[I] - '0');
+      I += 2;
+      if (I >= Template.size()) break;
+    }
+    const char Kind = Template[I++];
+    if (ArgIndex <= 9 && ArgIndex < Args.size()) {
+      const TMsgArg& Arg = Args[ArgIndex];
+      if (Kind == 'd' || Kind == 'D' || Kind == 's' || Kind == 'S') {
+        if (const auto* Number = std::get_if<int64_t>(&Arg))
+          Result += std::to_string(*Number);
+        else
+          Result += std::get<std::string>(Arg);
+      }
+    }
+    ++ArgIndex;
+  }
+  return Result;
+}
+
+std::string FormatMsg(std::string_view Template, int64_t Arg) {
+  return FormatMsg(Template, std::vector<TMsgArg>{Arg});
+}
+
+std::string FormatMsg(std::string_view Template, const std::string& Arg) {
+  return FormatMsg(Template, std::vector<TMsgArg>{Arg});
+}
+
+std::string FormatMsg(std::string_view Template, const char* Arg) {
+  return FormatMsg(Template, std::string(Arg));
+}
+
+std::string FormatMsg(std::string_view Template, const std::string& Arg1, const std::string& Arg2) {
+  return FormatMsg(Template, std::vector<TMsgArg>{Arg1, Arg2});
+}
+
+std::string FormatMsg(std::string_view Template, const std::string& Arg1, const std::string& Arg2,
+                      const std::string& Arg3) {
+  return FormatMsg(Template, std::vector<TMsgArg>{Arg1, Arg2, Arg3});
+}
+
+void SetResText(int Id, std::string Text) { ResTable()[Id] = std::move(Text); }
+
+std::string LoadResText(int Id) {
+  const auto It = ResTable().find(Id);
+  if (It == ResTable().end()) return {};
+  return It->second.substr(0, 254);
+}
+
+std::string LoadResTextCap(int Id) {
+  std::string Text = LoadResText(Id);
+  CapitalizeFirst(Text);
+  return Text;
+}
+
+TMessageSink SetMessageSink(TMessageSink Sink) {
+  TMessageSink Old = std::move(CurrentSink());
+  CurrentSink() = Sink ? std::move(Sink) : TMessageSink(DefaultSink);
+  return Old;
+}
+
+TMsgResult ShowMessage(TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
+  return CurrentSink()(Type, Text, Buttons);
+}
+
+char DecimalSeparator() { return DecimalSeparatorSetting(); }
+
+void SetDecimalSeparator(char Separator) { DecimalSeparatorSetting() = Separator; }
+
+void ResetDecimalSeparator() { DecimalSeparatorSetting() = SystemDecimalSeparator(); }
+
+char UnknownChar() { return UnknownCharSetting; }
+
+void SetUnknownChar(char C) { UnknownCharSetting = C; }
