@@ -155,10 +155,7 @@ void TCollection::Assign(const TQxObject& Source) {
     // Assigning a collection to itself appends copies of what it held before.
     const std::vector<TQxObject*> SourceItems = Other->Items;
     for (TQxObject* Item : SourceItems) {
-      if (OwnsItems)
-        Add(Item->Clone().release());
-      else
-        Add(Item);
+      AppendItem(OwnsItems ? Item->Clone().release() : Item);
     }
   }
   TQxObject::Assign(Source);
@@ -187,10 +184,10 @@ void TCollection::Load(TQxStream& Stream) {
       // The list refers to items it does not own, but nothing else holds the
       // ones just read: the list keeps them alive until it goes.
       Adopted.push_back(std::move(Item));
-      AddLoaded(Adopted.back().get());
+      AppendItem(Adopted.back().get());
       continue;
     }
-    AddLoaded(Item.release());
+    AppendItem(Item.release());
   }
 }
 
@@ -240,6 +237,7 @@ void TSortedCollection::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TSortedCollection*>(&Source))
     Duplicates = Other->Duplicates;
   TCollection::Assign(Source);
+  SortAppendedItems();
 }
 
 void TSortedCollection::Store(TQxStream& Stream) const {
@@ -252,13 +250,13 @@ void TSortedCollection::Load(TQxStream& Stream) {
   TCollection::Load(Stream);
   Duplicates = Stream.ReadBool();
   LoadOrderFields(Stream);
-  SortLoadedItems();
+  SortAppendedItems();
 }
 
-void TSortedCollection::SortLoadedItems() {
-  // Lists we write are stored in order; a list from elsewhere may not be.
-  // Items with equal keys keep their stored order; without duplicates only
-  // the first of them stays.
+void TSortedCollection::SortAppendedItems() {
+  // Lists we write are stored in order; a list from elsewhere, or the items
+  // of another kind of list, may not be. Items with equal keys keep their
+  // order; without duplicates only the first of them stays.
   std::stable_sort(Items.begin(), Items.end(), [this](const TQxObject* A, const TQxObject* B) {
     return Compare(A, TSearchKey{B, {}, 0}) < 0;
   });

@@ -102,8 +102,8 @@ public:
   void Load(TQxStream& Stream) override;
 
 protected:
-  // How a loaded item enters the list.
-  virtual void AddLoaded(TQxObject* Item) { Add(Item); }
+  // How a loaded or copied item enters the list.
+  virtual void AppendItem(TQxObject* Item) { Add(Item); }
   void CheckIndex(int Index) const;
   // Frees an item that the list owned or adopted.
   void FreeObject(TQxObject* Item);
@@ -144,11 +144,15 @@ public:
 
 protected:
   // The stored flags come after the items, so loaded items are put in order
-  // only once every flag is known.
-  void AddLoaded(TQxObject* Item) override { Items.push_back(Item); }
+  // only once every flag is known; copied items are put in order at once, so
+  // that items with equal keys keep their order.
+  void AppendItem(TQxObject* Item) override {
+    Item->SetTag(Tag);
+    Items.push_back(Item);
+  }
   virtual void StoreOrderFields(TQxStream&) const {}
   virtual void LoadOrderFields(TQxStream&) {}
-  void SortLoadedItems();
+  void SortAppendedItems();
 };
 
 // A list sorted by item name, case-insensitive (mode 0) or case-sensitive (1).

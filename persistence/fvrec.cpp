@@ -27,7 +27,9 @@ constexpr long long MaxDigits = 255;
 bool IsBlank(char C) { return C == ' '; }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
-long long Clamp(long long X, long long Low, long long High) { return std::min(std::max(X, Low), High); }
+long long Clamp(long long X, long long Low, long long High) {
+  return std::min(std::max(X, Low), High);
+}
 
 // A decimal value 0.Digits x 10^Exp; no digits means zero. Digits never end
 // in "0", so a rounded value compares equal to its shortest form.
@@ -74,8 +76,8 @@ TDecimal ToDecimal(double X) {
   if (X == 0) return D;
   // 767 significant digits hold the exact expansion of every double.
   char Buffer[800];
-  const auto Result =
-      std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(X), std::chars_format::scientific, 766);
+  const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(X),
+                                    std::chars_format::scientific, 766);
   const char* E = std::find(Buffer, Result.ptr, 'e');
   for (const char* P = Buffer; P < E; ++P)
     if (IsDigit(*P)) D.Digits += *P;
@@ -215,9 +217,10 @@ bool ParseFv(std::string_view Text, TFvRec& V) {
   }
   V.Value = X;
 
-  // Blanks and a minus sign in front are not typed digits.
+  // Blanks and a sign in front are not typed digits.
   size_t Start = 0;
-  while (Start + 1 < Text.size() && (IsBlank(Text[Start]) || Text[Start] == '-')) ++Start;
+  while (Start + 1 < Text.size() && (IsBlank(Text[Start]) || Text[Start] == '-' || Text[Start] == '+'))
+    ++Start;
   size_t End = Text.size();
   while (End > Start + 1 && IsBlank(Text[End - 1])) --End;
   std::string S(Text.substr(Start, End - Start));
@@ -349,12 +352,14 @@ bool TryStrToReal(std::string_view Text, double& X) {
   const auto Parsed = std::from_chars(Normal.data(), Normal.data() + Normal.size(), Result);
   if (Parsed.ec == std::errc::result_out_of_range) {
     // Too small to hold is zero; too large is not a number the program can use.
-    const size_t IntSignificant = IntPart.size() - std::min(IntPart.find_first_not_of('0'), IntPart.size());
+    const size_t IntSignificant =
+        IntPart.size() - std::min(IntPart.find_first_not_of('0'), IntPart.size());
     long long Magnitude = Exponent;
     if (IntSignificant > 0)
       Magnitude += static_cast<long long>(IntSignificant);
     else
-      Magnitude -= static_cast<long long>(std::min(FracPart.find_first_not_of('0'), FracPart.size()));
+      Magnitude -=
+          static_cast<long long>(std::min(FracPart.find_first_not_of('0'), FracPart.size()));
     if (Magnitude > 0) return false;
     Result = Negative ? -0.0 : 0.0;
   } else if (Parsed.ec != std::errc() || Parsed.ptr != Normal.data() + Normal.size()) {
@@ -377,8 +382,8 @@ std::string FormatFixed(double X, int Precision, int Digits) {
   Precision = ClampPrecision(Precision);
   Digits = static_cast<int>(Clamp(Digits, 0, MaxDigits));
   const TDecimal Exact = ToDecimal(X);
-  const TDecimal D =
-      RoundDecimal(Exact, std::min<long long>(Precision, static_cast<long long>(Exact.Exp) + Digits));
+  const TDecimal D = RoundDecimal(
+      Exact, std::min<long long>(Precision, static_cast<long long>(Exact.Exp) + Digits));
   if (!D.Digits.empty() && D.Exp > Precision) return Scientific(D);
 
   Text = Sign(D);
@@ -393,7 +398,8 @@ std::string FormatFixed(double X, int Precision, int Digits) {
     Text += DecimalSeparator();
     for (int I = 0; I < Digits; ++I) {
       const long long At = static_cast<long long>(D.Exp) + I;
-      const bool Inside = !D.Digits.empty() && At >= 0 && At < static_cast<long long>(D.Digits.size());
+      const bool Inside =
+          !D.Digits.empty() && At >= 0 && At < static_cast<long long>(D.Digits.size());
       Text += Inside ? D.Digits[static_cast<size_t>(At)] : '0';
     }
   }

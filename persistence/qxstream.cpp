@@ -142,7 +142,8 @@ uint8_t* TQxStream::AllocBuffer(size_t NewSize) {
 }
 
 void TQxStream::SetImage(const void* Data, size_t Count) {
-  std::memcpy(AllocBuffer(Count), Data, Count);
+  uint8_t* Target = AllocBuffer(Count);
+  if (Count > 0) std::memcpy(Target, Data, Count);
 }
 
 void TQxStream::Write(const void* Data, size_t Count) {

@@ -158,3 +158,69 @@ void ResetDecimalSeparator() { DecimalSeparatorSetting() = SystemDecimalSeparato
 char UnknownChar() { return UnknownCharSetting; }
 
 void SetUnknownChar(char C) { UnknownCharSetting = C; }
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the five unassigned bytes keep their
+// own value, as the system's converter does.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& Out, uint32_t Code) {
+  if (Code < 0x80) {
+    Out += static_cast<char>(Code);
+  } else if (Code < 0x800) {
+    Out += static_cast<char>(0xC0 | (Code >> 6));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  } else {
+    Out += static_cast<char>(0xE0 | (Code >> 12));
+    Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Code & 0x3F));
+  }
+}
+
+char CodeToCp1252(uint32_t Code) {
+  if (Code < 0x80 || (Code >= 0xA0 && Code <= 0xFF)) return static_cast<char>(Code);
+  for (int I = 0; I < 32; ++I)
+    if (Cp1252High[I] == Code) return static_cast<char>(0x80 + I);
+  return '?';
+}
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (char C : Text) {
+    const auto Byte = static_cast<unsigned char>(C);
+    AppendUtf8(Out, (Byte >= 0x80 && Byte < 0xA0) ? Cp1252High[Byte - 0x80] : Byte);
+  }
+  return Out;
+}
+
+std::string Utf8ToCp1252(std::string_view Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  size_t I = 0;
+  while (I < Text.size()) {
+    const auto Lead = static_cast<unsigned char>(Text[I]);
+    int Length = Lead < 0x80 ? 1 : (Lead >> 5) == 6 ? 2 : (Lead >> 4) == 14 ? 3 : (Lead >> 3) == 30 ? 4 : 0;
+    uint32_t Code = Length == 1 ? Lead : Length == 2 ? (Lead & 0x1F) : Length == 3 ? (Lead & 0x0F) : (Lead & 0x07);
+    bool Valid = Length > 0 && I + Length <= Text.size();
+    for (int K = 1; Valid && K < Length; ++K) {
+      const auto Next = static_cast<unsigned char>(Text[I + K]);
+      Valid = (Next & 0xC0) == 0x80;
+      Code = (Code << 6) | (Next & 0x3F);
+    }
+    if (!Valid) {
+      Out += '?';
+      ++I;
+      continue;
+    }
+    Out += CodeToCp1252(Code);
+    I += static_cast<size_t>(Length);
+  }
+  return Out;
+}

@@ -72,3 +72,8 @@ void ResetDecimalSeparator();
 // The one character shown for an unknown value (setting "UnknownChar").
 char UnknownChar();
 void SetUnknownChar(char C);
+
+// Windows-1252 bytes to UTF-8 and back, for the boundaries of the program.
+// Characters that Windows-1252 cannot hold become "?".
+std::string Cp1252ToUtf8(std::string_view Text);
+std::string Utf8ToCp1252(std::string_view Text);

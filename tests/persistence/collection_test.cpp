@@ -216,6 +216,7 @@ TEST_F(StreamTest, LoadedListsKeepEveryStoredItem) {
     auto Copy = RoundTripAs(*List);
     ASSERT_NE(Copy, nullptr);
     EXPECT_EQ(Names(*Copy), Names(*List)) << "kind " << Kind;
+    EXPECT_TRUE(Stream.IsEqual(List.get(), CloneAs(*List).get())) << "kind " << Kind;
   }
 }
 

@@ -457,7 +457,6 @@ TEST(TryStrToReal, Texts) {
     {'.', "1E+2",      true,  100},
     {'.', ".5",        true,  0.5},
     {'.', "5.",        true,  5},
-    {'.', "1e-400",    true,  0},
     {'.', "",          false, 0},
     {'.', " ",         false, 0},
     {'.', ".",         false, 0},
@@ -487,6 +486,19 @@ TEST(TryStrToReal, Texts) {
       EXPECT_EQ(X, C.X);
     }
   }
+}
+
+TEST(TryStrToReal, TooSmallToHoldIsZeroButTooLargeIsRefused) {
+  TSeparator Separator('.');
+  const std::string Texts[] = {"1e-400", "-1e-400", "0." + std::string(1000, '0') + "1e600"};
+  for (const std::string& Text : Texts) {
+    SCOPED_TRACE(Text);
+    double X = 1;
+    ASSERT_TRUE(TryStrToReal(Text, X));
+    EXPECT_EQ(X, 0);
+  }
+  double X = 0;
+  EXPECT_FALSE(TryStrToReal("0." + std::string(1000, '0') + "1e1400", X));
 }
 
 // ---- Percentages ----

@@ -147,6 +147,8 @@ struct TBadImage {
   const char* Message;
 };
 
+void PrintTo(const TBadImage& Case, std::ostream* Out) { *Out << Case.Name; }
+
 class BadImageTest : public StreamTest, public ::testing::WithParamInterface<TBadImage> {};
 
 TEST_P(BadImageTest, IsRefusedWithItsMessage) {

@@ -83,3 +83,26 @@ TEST(TextUtilTest, MessageSinkIsReplaceable) {
   SetMessageSink(Old);
   EXPECT_EQ(Shown, std::vector<std::string>{"Sure?"});
 }
+
+TEST(TextUtilTest, Cp1252AndUtf8) {
+  struct TCase {
+    const char* Cp1252;
+    const char* Utf8;
+  };
+  const TCase Cases[] = {
+      {"abc", "abc"},
+      {"\xB5g", "\xC2\xB5g"},                  // micro sign
+      {"\x80 5", "\xE2\x82\xAC 5"},            // euro sign
+      {"CO\xB2-eq", "CO\xC2\xB2-eq"},          // superscript two
+      {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},        // Y diaeresis, y diaeresis
+  };
+  for (const TCase& Case : Cases) {
+    EXPECT_EQ(Cp1252ToUtf8(Case.Cp1252), Case.Utf8);
+    EXPECT_EQ(Utf8ToCp1252(Case.Utf8), Case.Cp1252);
+  }
+  std::string AllBytes;
+  for (int C = 1; C < 256; ++C) AllBytes += static_cast<char>(C);
+  EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(AllBytes)), AllBytes);
+  // Characters outside the code page and broken sequences become "?".
+  EXPECT_EQ(Utf8ToCp1252("\xE2\x86\x92 \xF0\x9F\x98\x80 \xC3"), "? ? ?");
+}
