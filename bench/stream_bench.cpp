@@ -14,7 +14,7 @@ namespace {
 // A small indicator-like object: the root fields and one stored value.
 class TBenchPoint : public TQxObject {
   QX_CLASS(TBenchPoint, 3000)
-public:
+ public:
   TFvRec Value = ZeroFv;
   void Store(TQxStream& Stream) const override {
     TQxObject::Store(Stream);

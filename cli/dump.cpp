@@ -24,13 +24,20 @@ std::string Heading(const TQxObject& Obj) {
   if (Obj.Flags) Text += " Flags=" + std::to_string(Obj.Flags);
   const std::string Name = Obj.GetName();
   if (Name != "?") Text += " \"" + Cp1252ToUtf8(Name) + "\"";
-  if (const auto* Str = dynamic_cast<const TIdStrObj*>(&Obj)) Text += " = \"" + Cp1252ToUtf8(Str->Value) + "\"";
-  if (const auto* Int = dynamic_cast<const TIdLongintObj*>(&Obj)) Text += " = " + std::to_string(Int->Value);
-  if (const auto* Word = dynamic_cast<const TIdWordObj*>(&Obj)) Text += " = " + std::to_string(Word->Value);
-  if (const auto* Byte = dynamic_cast<const TIdByteObj*>(&Obj)) Text += " = " + std::to_string(Byte->Value);
-  if (const auto* Bool = dynamic_cast<const TIdBooleanObj*>(&Obj)) Text += Bool->Value ? " = true" : " = false";
-  if (const auto* Real = dynamic_cast<const TIdRealObj*>(&Obj)) Text += " = " + std::to_string(Real->Value);
-  if (const auto* Code = dynamic_cast<const TObjCodeObj*>(&Obj)) Text += " = " + std::to_string(Code->Value);
+  if (const auto* Str = dynamic_cast<const TIdStrObj*>(&Obj))
+    Text += " = \"" + Cp1252ToUtf8(Str->Value) + "\"";
+  if (const auto* Int = dynamic_cast<const TIdLongintObj*>(&Obj))
+    Text += " = " + std::to_string(Int->Value);
+  if (const auto* Word = dynamic_cast<const TIdWordObj*>(&Obj))
+    Text += " = " + std::to_string(Word->Value);
+  if (const auto* Byte = dynamic_cast<const TIdByteObj*>(&Obj))
+    Text += " = " + std::to_string(Byte->Value);
+  if (const auto* Bool = dynamic_cast<const TIdBooleanObj*>(&Obj))
+    Text += Bool->Value ? " = true" : " = false";
+  if (const auto* Real = dynamic_cast<const TIdRealObj*>(&Obj))
+    Text += " = " + std::to_string(Real->Value);
+  if (const auto* Code = dynamic_cast<const TObjCodeObj*>(&Obj))
+    Text += " = " + std::to_string(Code->Value);
   return Text;
 }
 
@@ -43,7 +50,8 @@ void DumpObject(std::ostream& Out, const TQxObject* Obj, int Depth) {
   }
   Line(Out, Depth, Heading(*Obj));
   ++Depth;
-  if (const auto* Main = dynamic_cast<const TMainObject*>(Obj); Main && Main->GetAttributes().Count() > 0)
+  if (const auto* Main = dynamic_cast<const TMainObject*>(Obj);
+      Main && Main->GetAttributes().Count() > 0)
     DumpList(Out, "attributes", Main->GetAttributes(), Depth);
   if (const auto* List = dynamic_cast<const TCollection*>(Obj)) {
     for (const TQxObject* Item : List->List()) DumpObject(Out, Item, Depth);
@@ -65,7 +73,8 @@ void DumpObject(std::ostream& Out, const TQxObject* Obj, int Depth) {
     DumpList(Out, "column headers", Area->GetColHeaders(), Depth);
     for (int Row = 0; Row < Area->RowCount(); ++Row) {
       Line(Out, Depth, "row " + std::to_string(Row));
-      for (int Col = 0; Col < Area->ColCount(); ++Col) DumpObject(Out, Area->Cell(Row, Col), Depth + 1);
+      for (int Col = 0; Col < Area->ColCount(); ++Col)
+        DumpObject(Out, Area->Cell(Row, Col), Depth + 1);
     }
   }
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   App.require_subcommand(1);
   std::string DumpFile;
   CLI::App* DumpCommand = App.add_subcommand("dump", "Show the objects stored in a file");
-  DumpCommand->add_option("FILE", DumpFile, "A project, database or other stream image")->required();
+  DumpCommand->add_option("FILE", DumpFile, "A project, database or other stream image")
+      ->required();
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {

@@ -10,7 +10,7 @@
 // A sub-category: named, holding the items filed under it.
 class TSc : public TMainObject {
   QX_CLASS(TSc, 119)
-public:
+ public:
   TSc();
   // Kind is a CreateList kind; a kind that makes no list leaves an empty
   // plain collection.
@@ -30,14 +30,14 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-private:
+ private:
   std::unique_ptr<TCollection> Items;
 };
 
 // A category: a group code, a name and a list of sub-categories.
 class TCt : public TMainObject {
   QX_CLASS(TCt, 120)
-public:
+ public:
   TCt();
   TCt(int32_t AId, int Kind, const std::string& AName);
 
@@ -58,14 +58,14 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-private:
+ private:
   std::unique_ptr<TCollection> Subs;
 };
 
 // The list of categories.
 class TCtList : public TCollection {
   QX_CLASS(TCtList, 121)
-public:
+ public:
   bool FindByGroup(uint8_t Code, TCt*& Ct) const;
   bool FindCategoryOf(const TQxObject* Item, TCt*& Ct, TSc*& Sc) const;
 };

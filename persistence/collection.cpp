@@ -53,7 +53,9 @@ void TCollection::FreeAt(int Index) {
   Delete(Index);
 }
 
-void TCollection::Remove(const TQxObject* Item) { Delete(IndexOf(Item)); }
+void TCollection::Remove(const TQxObject* Item) {
+  Delete(IndexOf(Item));
+}
 
 void TCollection::FreeItem(TQxObject* Item) {
   Remove(Item);
@@ -200,7 +202,9 @@ void TCollection::FreeObject(TQxObject* Item) {
     delete Item;
 }
 
-int TSortedCollection::Compare(const TQxObject*, const TSearchKey&) const { return -1; }
+int TSortedCollection::Compare(const TQxObject*, const TSearchKey&) const {
+  return -1;
+}
 
 bool TSortedCollection::Search(const TSearchKey& Key, int& Index) const {
   int Lo = 0;
@@ -296,7 +300,9 @@ void TObjStrList::Assign(const TQxObject& Source) {
   TSortedCollection::Assign(Source);
 }
 
-void TObjStrList::StoreOrderFields(TQxStream& Stream) const { Stream.WriteByte(CompareMode); }
+void TObjStrList::StoreOrderFields(TQxStream& Stream) const {
+  Stream.WriteByte(CompareMode);
+}
 
 void TObjStrList::LoadOrderFields(TQxStream& Stream) {
   // Only the two modes exist; anything else compares case-sensitively.
@@ -330,8 +336,8 @@ void TObjStrObj::Load(TQxStream& Stream) {
   Name = Stream.ReadStr();
 }
 
-TViewKey::TViewKey(int32_t AIntAttr, bool ASelected, const std::string& AName,
-                   uint8_t AExtraByte, int32_t AId, int16_t AWordAttr, uint8_t AByteAttr)
+TViewKey::TViewKey(int32_t AIntAttr, bool ASelected, const std::string& AName, uint8_t AExtraByte,
+                   int32_t AId, int16_t AWordAttr, uint8_t AByteAttr)
     : TObjStrObj(AId, AName) {
   SetIntAttr(AIntAttr);
   SetByteAttr(AByteAttr);

@@ -25,16 +25,15 @@ enum : int {
 // these.
 class TListEventObj : public TQxObject {
   QX_CLASS_NAME(TListEventObj)
-public:
-  using THandler =
-      std::function<void(TCollection* Sender, int Action, TQxObject* Item, int Index)>;
+ public:
+  using THandler = std::function<void(TCollection* Sender, int Action, TQxObject* Item, int Index)>;
   THandler OnListEvent;
 };
 
 // A notification kept to be replayed later.
 class TListEventData : public TListEventObj {
   QX_CLASS_NAME(TListEventData)
-public:
+ public:
   TListEventData() = default;
   TListEventData(TCollection* ASender, TQxObject* AItem, int AIndex, int AAction)
       : Sender(ASender), Item(AItem), Index(AIndex), Action(AAction) {}
@@ -52,7 +51,7 @@ public:
 // listeners of every change and stores itself in the object stream.
 class TCollection : public TQxObject {
   QX_CLASS(TCollection, 102)
-public:
+ public:
   TCollection() = default;
   ~TCollection() override;
 
@@ -101,7 +100,7 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-protected:
+ protected:
   // How a loaded or copied item enters the list.
   virtual void AppendItem(TQxObject* Item) { Add(Item); }
   void CheckIndex(int Index) const;
@@ -110,8 +109,7 @@ protected:
 
   std::vector<TQxObject*> Items;
 
-private:
-
+ private:
   std::vector<std::unique_ptr<TListEventObj>> Listeners;
   // Items read into a list that does not own its items.
   std::vector<std::unique_ptr<TQxObject>> Adopted;
@@ -128,7 +126,7 @@ struct TSearchKey {
 // for equal keys.
 class TSortedCollection : public TCollection {
   QX_CLASS(TSortedCollection, 103)
-public:
+ public:
   bool Duplicates = false;
 
   // Negative when Item sorts before Key, 0 when equal, positive after.
@@ -142,7 +140,7 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-protected:
+ protected:
   // The stored flags come after the items, so loaded items are put in order
   // only once every flag is known; copied items are put in order at once, so
   // that items with equal keys keep their order.
@@ -158,7 +156,7 @@ protected:
 // A list sorted by item name, case-insensitive (mode 0) or case-sensitive (1).
 class TObjStrList : public TSortedCollection {
   QX_CLASS(TObjStrList, 104)
-public:
+ public:
   uint8_t CompareMode = 0;
 
   int Compare(const TQxObject* Item, const TSearchKey& Key) const override;
@@ -168,7 +166,7 @@ public:
 
   void Assign(const TQxObject& Source) override;
 
-protected:
+ protected:
   void StoreOrderFields(TQxStream& Stream) const override;
   void LoadOrderFields(TQxStream& Stream) override;
 };
@@ -176,7 +174,7 @@ protected:
 // A list sorted by item Id.
 class TObjCodeList : public TSortedCollection {
   QX_CLASS(TObjCodeList, 159)
-public:
+ public:
   int Compare(const TQxObject* Item, const TSearchKey& Key) const override;
   bool SearchId(int32_t AId, int& Index) const;
   bool HasId(int32_t AId) const override;
@@ -193,7 +191,7 @@ class TUsedKeys : public TCollection {
 // A named item.
 class TObjStrObj : public TQxObject {
   QX_CLASS(TObjStrObj, 161)
-public:
+ public:
   TObjStrObj() = default;
   TObjStrObj(int32_t AId, const std::string& AName);
 
@@ -208,7 +206,7 @@ public:
 // A named item with a few attributes; in a stream it is a TObjStrObj.
 class TViewKey : public TObjStrObj {
   QX_CLASS_NAME(TViewKey)
-public:
+ public:
   TViewKey() = default;
   TViewKey(int32_t AIntAttr, bool ASelected, const std::string& AName, uint8_t AExtraByte,
            int32_t AId, int16_t AWordAttr, uint8_t AByteAttr);
@@ -230,7 +228,7 @@ public:
 // A code with an integer value.
 class TObjCodeObj : public TQxObject {
   QX_CLASS(TObjCodeObj, 105)
-public:
+ public:
   TObjCodeObj() = default;
   TObjCodeObj(int32_t AId, int32_t AValue) : TQxObject(AId), Value(AValue) {}
 
@@ -244,7 +242,7 @@ public:
 // A persistent multi-line text, stored as one scrambled text block.
 class TQxStrings : public TQxObject {
   QX_CLASS(TQxStrings, 101)
-public:
+ public:
   std::vector<std::string> Lines;
 
   std::string GetFirstLine() const { return Lines.empty() ? std::string() : Lines.front(); }

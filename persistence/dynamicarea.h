@@ -12,7 +12,7 @@
 // rectangular.
 class TDynamicArea : public TMainObject {
   QX_CLASS(TDynamicArea, 2001)
-public:
+ public:
   TDynamicArea();
 
   uint8_t AreaFlag = 0;
@@ -43,7 +43,7 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-private:
+ private:
   std::unique_ptr<TCollection> RowHeaders;
   std::unique_ptr<TCollection> ColHeaders;
   std::unique_ptr<TCollection> Rows;

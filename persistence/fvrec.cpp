@@ -24,8 +24,12 @@ constexpr int MaxShownDigits = 18;
 constexpr long long MaxPrecision = 254;
 constexpr long long MaxDigits = 255;
 
-bool IsBlank(char C) { return C == ' '; }
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsBlank(char C) {
+  return C == ' ';
+}
+bool IsDigit(char C) {
+  return C >= '0' && C <= '9';
+}
 
 long long Clamp(long long X, long long Low, long long High) {
   return std::min(std::max(X, Low), High);
@@ -92,9 +96,13 @@ TDecimal ToDecimal(double X) {
   return D;
 }
 
-int ClampPrecision(int Precision) { return std::min(std::max(Precision, 1), MaxShownDigits); }
+int ClampPrecision(int Precision) {
+  return std::min(std::max(Precision, 1), MaxShownDigits);
+}
 
-std::string Sign(const TDecimal& D) { return D.Negative && !D.Digits.empty() ? "-" : ""; }
+std::string Sign(const TDecimal& D) {
+  return D.Negative && !D.Digits.empty() ? "-" : "";
+}
 
 // Neither is ever typed or stored by the program, but a corrupt record must
 // still show as something.
@@ -189,7 +197,9 @@ bool IsUnknownFv(const TFvRec& V) {
          V.Extra == 0;
 }
 
-bool IsInvalidFv(const TFvRec& V) { return static_cast<int8_t>(V.Precision) < 1; }
+bool IsInvalidFv(const TFvRec& V) {
+  return static_cast<int8_t>(V.Precision) < 1;
+}
 
 bool SameFv(const TFvRec& A, const TFvRec& B) {
   // Bitwise, so that a record always equals itself, even one holding a NaN
@@ -219,7 +229,8 @@ bool ParseFv(std::string_view Text, TFvRec& V) {
 
   // Blanks and a sign in front are not typed digits.
   size_t Start = 0;
-  while (Start + 1 < Text.size() && (IsBlank(Text[Start]) || Text[Start] == '-' || Text[Start] == '+'))
+  while (Start + 1 < Text.size() &&
+         (IsBlank(Text[Start]) || Text[Start] == '-' || Text[Start] == '+'))
     ++Start;
   size_t End = Text.size();
   while (End > Start + 1 && IsBlank(Text[End - 1])) --End;
@@ -430,7 +441,9 @@ std::string FormatExponent(double X, int Precision, int Digits) {
   return Text;
 }
 
-std::string FormatGeneral3(double X) { return FormatGeneral(X, 3); }
+std::string FormatGeneral3(double X) {
+  return FormatGeneral(X, 3);
+}
 
 bool ParsePercent(std::string_view Text, int16_t& P) {
   std::string Rest(Text);

@@ -13,9 +13,10 @@
 // Owns an object of any class, or nil.
 class TIdObjectObj : public TQxObject {
   QX_CLASS(TIdObjectObj, 107)
-public:
+ public:
   TIdObjectObj() = default;
-  TIdObjectObj(int32_t AId, std::unique_ptr<TQxObject> AObj) : TQxObject(AId), Obj(std::move(AObj)) {}
+  TIdObjectObj(int32_t AId, std::unique_ptr<TQxObject> AObj)
+      : TQxObject(AId), Obj(std::move(AObj)) {}
 
   std::unique_ptr<TQxObject> Obj;
   void SetObject(std::unique_ptr<TQxObject> NewObject) { Obj = std::move(NewObject); }
@@ -29,7 +30,7 @@ public:
 // written.
 template <class Self, class V>
 class TIdValueObj : public TQxObject {
-public:
+ public:
   TIdValueObj() = default;
   TIdValueObj(int32_t AId, V AValue) : TQxObject(AId), Value(std::move(AValue)) {}
 
@@ -51,7 +52,7 @@ public:
 
 class TIdStrObj : public TIdValueObj<TIdStrObj, std::string> {
   QX_CLASS(TIdStrObj, 108)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, const std::string& V) { Stream.WriteStr(V); }
   static std::string ReadValue(TQxStream& Stream) { return Stream.ReadStr(); }
@@ -59,7 +60,7 @@ public:
 
 class TIdBooleanObj : public TIdValueObj<TIdBooleanObj, bool> {
   QX_CLASS(TIdBooleanObj, 109)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, bool V) { Stream.WriteBool(V); }
   static bool ReadValue(TQxStream& Stream) { return Stream.ReadBool(); }
@@ -67,7 +68,7 @@ public:
 
 class TIdByteObj : public TIdValueObj<TIdByteObj, uint8_t> {
   QX_CLASS(TIdByteObj, 110)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, uint8_t V) { Stream.WriteByte(V); }
   static uint8_t ReadValue(TQxStream& Stream) { return Stream.ReadByte(); }
@@ -75,7 +76,7 @@ public:
 
 class TIdWordObj : public TIdValueObj<TIdWordObj, uint16_t> {
   QX_CLASS(TIdWordObj, 111)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, uint16_t V) { Stream.WriteUInt16(V); }
   static uint16_t ReadValue(TQxStream& Stream) { return Stream.ReadUInt16(); }
@@ -83,7 +84,7 @@ public:
 
 class TIdLongintObj : public TIdValueObj<TIdLongintObj, int32_t> {
   QX_CLASS(TIdLongintObj, 112)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, int32_t V) { Stream.WriteInt32(V); }
   static int32_t ReadValue(TQxStream& Stream) { return Stream.ReadInt32(); }
@@ -93,7 +94,7 @@ public:
 // fraction.
 class TIdRealObj : public TIdValueObj<TIdRealObj, double> {
   QX_CLASS(TIdRealObj, 113)
-public:
+ public:
   using TIdValueObj::TIdValueObj;
   static void WriteValue(TQxStream& Stream, double V) { Stream.WriteReal48(V); }
   static double ReadValue(TQxStream& Stream) { return Stream.ReadReal48(); }
@@ -102,7 +103,7 @@ public:
 // Owns a text.
 class TIdStringsObj : public TQxObject {
   QX_CLASS(TIdStringsObj, 114)
-public:
+ public:
   TIdStringsObj() : Strings(std::make_unique<TQxStrings>()) {}
   explicit TIdStringsObj(int32_t AId) : TIdStringsObj() { Id = AId; }
 
@@ -118,7 +119,7 @@ public:
 // Owns a collection.
 class TIdCollectionObj : public TQxObject {
   QX_CLASS(TIdCollectionObj, 115)
-public:
+ public:
   TIdCollectionObj() : Collection(std::make_unique<TCollection>()) {}
   explicit TIdCollectionObj(int32_t AId) : TIdCollectionObj() { Id = AId; }
 
@@ -135,7 +136,7 @@ public:
 // neither owned nor stored.
 class TOwnerObject : public TQxObject {
   QX_CLASS(TOwnerObject, 215)
-public:
+ public:
   TOwnerObject() = default;
   TOwnerObject(void* AOwner, int32_t AId) : TQxObject(AId), Owner(AOwner) {}
 
@@ -148,7 +149,7 @@ public:
 // Id.
 class TMainObject : public TOwnerObject {
   QX_CLASS(TMainObject, 116)
-public:
+ public:
   TMainObject() : Attributes(std::make_unique<TObjCodeList>()) {}
   TMainObject(void* AOwner, int32_t AId) : TMainObject() {
     Owner = AOwner;
@@ -174,14 +175,14 @@ public:
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 
-private:
+ private:
   std::unique_ptr<TObjCodeList> Attributes;
 };
 
 // A main object with a name.
 class TMainObjStr : public TMainObject {
   QX_CLASS(TMainObjStr, 236)
-public:
+ public:
   TMainObjStr() = default;
   TMainObjStr(int32_t AId, const std::string& AName) : TMainObject(nullptr, AId) { SetName(AName); }
 

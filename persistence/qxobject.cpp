@@ -14,14 +14,18 @@ std::map<std::string, TQxClassInfo>& ClassesByName() {
 
 }  // namespace
 
-void RegisterClassByName(const TQxClassInfo& Info) { ClassesByName()[Info.Name] = Info; }
+void RegisterClassByName(const TQxClassInfo& Info) {
+  ClassesByName()[Info.Name] = Info;
+}
 
 const TQxClassInfo* FindClassByName(const std::string& Name) {
   const auto It = ClassesByName().find(Name);
   return It == ClassesByName().end() ? nullptr : &It->second;
 }
 
-void TQxObject::Assign(const TQxObject& Source) { AssignFrom(Source); }
+void TQxObject::Assign(const TQxObject& Source) {
+  AssignFrom(Source);
+}
 
 void TQxObject::AssignFrom(const TQxObject& Source) {
   Id = Source.Id;
@@ -72,7 +76,9 @@ int32_t TQxObject::GetValueInt() const {
   return Rec.Int;
 }
 
-void TQxObject::SetSelected(bool On) { SetFlag(SelectedBit, On); }
+void TQxObject::SetSelected(bool On) {
+  SetFlag(SelectedBit, On);
+}
 
 void TQxObject::ModeHook(uint8_t Mode, int) {
   SetModeByte(Mode);
@@ -85,9 +91,13 @@ bool TQxObject::InfoHook(int, int, int32_t Rec[2]) {
   return false;
 }
 
-bool TQxObject::GetTextLines(std::vector<std::string>&) const { return false; }
+bool TQxObject::GetTextLines(std::vector<std::string>&) const {
+  return false;
+}
 
-bool TQxObject::TestFlag(unsigned Bit) const { return Bit < 31 && (Flags & (1u << Bit)) != 0; }
+bool TQxObject::TestFlag(unsigned Bit) const {
+  return Bit < 31 && (Flags & (1u << Bit)) != 0;
+}
 
 void TQxObject::SetFlag(unsigned Bit, bool On) {
   if (Bit >= 32) return;

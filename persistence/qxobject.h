@@ -30,18 +30,24 @@ struct TQxClassInfo {
 
 // Declares the class-level identity of a persistent class. A class that gives
 // no identifier of its own shares its parent's (QX_CLASS_NAME only).
-#define QX_CLASS_NAME(ClassName_)                                   \
-public:                                                             \
-  static constexpr const char* StaticClassName = #ClassName_;      \
-  const char* ClassName() const override { return #ClassName_; }  \
-  static TQxObject* NewInstance() { return new ClassName_(); }     \
-                                                                    \
-private:
+#define QX_CLASS_NAME(ClassName_)                             \
+ public:                                                      \
+  static constexpr const char* StaticClassName = #ClassName_; \
+  const char* ClassName() const override {                    \
+    return #ClassName_;                                       \
+  }                                                           \
+  static TQxObject* NewInstance() {                           \
+    return new ClassName_();                                  \
+  }                                                           \
+                                                              \
+ private:
 
-#define QX_CLASS(ClassName_, Id_)                                  \
-public:                                                            \
-  static constexpr int16_t StaticClassId = Id_;                   \
-  int16_t ClassId() const override { return Id_; }                \
+#define QX_CLASS(ClassName_, Id_)               \
+ public:                                        \
+  static constexpr int16_t StaticClassId = Id_; \
+  int16_t ClassId() const override {            \
+    return Id_;                                 \
+  }                                             \
   QX_CLASS_NAME(ClassName_)
 
 // The root of every persistent object: an identifying code, a flag word, the
@@ -52,7 +58,7 @@ public:                                                            \
 // stream: the class is made empty (what the object owns is created by its
 // constructor) and Load then overwrites the fields.
 class TQxObject {
-public:
+ public:
   static constexpr int16_t StaticClassId = 100;
   static constexpr const char* StaticClassName = "TQxObject";
   static TQxObject* NewInstance() { return new TQxObject(); }

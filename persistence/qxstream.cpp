@@ -23,11 +23,13 @@ uint8_t Rol8(uint8_t X, unsigned N) {
   return N == 0 ? X : static_cast<uint8_t>((X << N) | (X >> (8 - N)));
 }
 
-uint8_t Swap4(uint8_t X) { return Ror8(X, 4); }
+uint8_t Swap4(uint8_t X) {
+  return Ror8(X, 4);
+}
 
 // Counts the nesting of object records while one is written or read.
 class TDepthGuard {
-public:
+ public:
   explicit TDepthGuard(int& Depth) : Level(Depth) {
     if (++Level > MaxObjectDepth) {
       --Level;
@@ -39,7 +41,7 @@ public:
   TDepthGuard(const TDepthGuard&) = delete;
   TDepthGuard& operator=(const TDepthGuard&) = delete;
 
-private:
+ private:
   int& Level;
 };
 
@@ -160,14 +162,18 @@ void TQxStream::Read(void* Data, size_t Count) {
   Pos += Count;
 }
 
-void TQxStream::WriteInt16(int16_t Value) { WriteUInt16(static_cast<uint16_t>(Value)); }
+void TQxStream::WriteInt16(int16_t Value) {
+  WriteUInt16(static_cast<uint16_t>(Value));
+}
 
 void TQxStream::WriteUInt16(uint16_t Value) {
   const uint8_t Bytes[2] = {static_cast<uint8_t>(Value), static_cast<uint8_t>(Value >> 8)};
   Write(Bytes, 2);
 }
 
-void TQxStream::WriteInt32(int32_t Value) { WriteUInt32(static_cast<uint32_t>(Value)); }
+void TQxStream::WriteInt32(int32_t Value) {
+  WriteUInt32(static_cast<uint32_t>(Value));
+}
 
 void TQxStream::WriteUInt32(uint32_t Value) {
   uint8_t Bytes[4];
@@ -213,7 +219,9 @@ uint8_t TQxStream::ReadByte() {
   return Value;
 }
 
-int16_t TQxStream::ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+int16_t TQxStream::ReadInt16() {
+  return static_cast<int16_t>(ReadUInt16());
+}
 
 uint16_t TQxStream::ReadUInt16() {
   uint8_t Bytes[2];
@@ -221,7 +229,9 @@ uint16_t TQxStream::ReadUInt16() {
   return static_cast<uint16_t>(Bytes[0] | (Bytes[1] << 8));
 }
 
-int32_t TQxStream::ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+int32_t TQxStream::ReadInt32() {
+  return static_cast<int32_t>(ReadUInt32());
+}
 
 uint32_t TQxStream::ReadUInt32() {
   uint8_t Bytes[4];

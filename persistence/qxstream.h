@@ -39,7 +39,7 @@ double Real48ToDouble(const uint8_t In[6]);
 // registry of classes by stream identifier. Every file and every clipboard
 // block is an image of one root object.
 class TQxStream {
-public:
+ public:
   TQxStream() = default;
   TQxStream(const TQxStream&) = delete;
   TQxStream& operator=(const TQxStream&) = delete;
@@ -120,7 +120,7 @@ public:
   // Whether both objects have the same image. Replaces this stream's image.
   bool IsEqual(const TQxObject* A, const TQxObject* B);
 
-private:
+ private:
   [[noreturn]] static void ThrowUnexpectedClass(int16_t Id);
 
   std::vector<TQxClassInfo> Classes;

@@ -6,7 +6,9 @@
 
 namespace {
 
-unsigned char UpperAscii(unsigned char C) { return (C >= 'a' && C <= 'z') ? C - 32 : C; }
+unsigned char UpperAscii(unsigned char C) {
+  return (C >= 'a' && C <= 'z') ? C - 32 : C;
+}
 
 std::map<int, std::string>& ResTable() {
   static std::map<int, std::string> Table;
@@ -55,11 +57,17 @@ int StrCompare(int Mode, std::string_view A, std::string_view B) {
   return CompareInt(static_cast<int64_t>(A.size()), static_cast<int64_t>(B.size()));
 }
 
-bool SameName(std::string_view A, std::string_view B) { return StrCompare(cmIgnoreCase, A, B) == 0; }
+bool SameName(std::string_view A, std::string_view B) {
+  return StrCompare(cmIgnoreCase, A, B) == 0;
+}
 
-int CompareInt(int64_t A, int64_t B) { return A < B ? -1 : (A > B ? 1 : 0); }
+int CompareInt(int64_t A, int64_t B) {
+  return A < B ? -1 : (A > B ? 1 : 0);
+}
 
-int MaxOf(int A, int B) { return A > B ? A : B; }
+int MaxOf(int A, int B) {
+  return A > B ? A : B;
+}
 
 void CapitalizeFirst(std::string& Text) {
   if (!Text.empty()) Text[0] = static_cast<char>(UpperAscii(static_cast<unsigned char>(Text[0])));
@@ -125,7 +133,9 @@ std::string FormatMsg(std::string_view Template, const std::string& Arg1, const 
   return FormatMsg(Template, std::vector<TMsgArg>{Arg1, Arg2, Arg3});
 }
 
-void SetResText(int Id, std::string Text) { ResTable()[Id] = std::move(Text); }
+void SetResText(int Id, std::string Text) {
+  ResTable()[Id] = std::move(Text);
+}
 
 std::string LoadResText(int Id) {
   const auto It = ResTable().find(Id);
@@ -149,15 +159,25 @@ TMsgResult ShowMessage(TMsgType Type, const std::string& Text, TMsgButtons Butto
   return CurrentSink()(Type, Text, Buttons);
 }
 
-char DecimalSeparator() { return DecimalSeparatorSetting(); }
+char DecimalSeparator() {
+  return DecimalSeparatorSetting();
+}
 
-void SetDecimalSeparator(char Separator) { DecimalSeparatorSetting() = Separator; }
+void SetDecimalSeparator(char Separator) {
+  DecimalSeparatorSetting() = Separator;
+}
 
-void ResetDecimalSeparator() { DecimalSeparatorSetting() = SystemDecimalSeparator(); }
+void ResetDecimalSeparator() {
+  DecimalSeparatorSetting() = SystemDecimalSeparator();
+}
 
-char UnknownChar() { return UnknownCharSetting; }
+char UnknownChar() {
+  return UnknownCharSetting;
+}
 
-void SetUnknownChar(char C) { UnknownCharSetting = C; }
+void SetUnknownChar(char C) {
+  UnknownCharSetting = C;
+}
 
 namespace {
 
@@ -206,8 +226,15 @@ std::string Utf8ToCp1252(std::string_view Text) {
   size_t I = 0;
   while (I < Text.size()) {
     const auto Lead = static_cast<unsigned char>(Text[I]);
-    int Length = Lead < 0x80 ? 1 : (Lead >> 5) == 6 ? 2 : (Lead >> 4) == 14 ? 3 : (Lead >> 3) == 30 ? 4 : 0;
-    uint32_t Code = Length == 1 ? Lead : Length == 2 ? (Lead & 0x1F) : Length == 3 ? (Lead & 0x0F) : (Lead & 0x07);
+    int Length = Lead < 0x80         ? 1
+                 : (Lead >> 5) == 6  ? 2
+                 : (Lead >> 4) == 14 ? 3
+                 : (Lead >> 3) == 30 ? 4
+                                     : 0;
+    uint32_t Code = Length == 1   ? Lead
+                    : Length == 2 ? (Lead & 0x1F)
+                    : Length == 3 ? (Lead & 0x0F)
+                                  : (Lead & 0x07);
     bool Valid = Length > 0 && I + Length <= Text.size();
     for (int K = 1; Valid && K < Length; ++K) {
       const auto Next = static_cast<unsigned char>(Text[I + K]);

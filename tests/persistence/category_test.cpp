@@ -112,24 +112,23 @@ TEST_F(StreamTest, DynamicAreaImages) {
   Area.SetSize(0, 3);
   Area.AreaFlag = 2;
   const TBytes Header{0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(ImageOf(&Area),
-            Bytes({{0xB0, 0x36, 0, 0, 0xD1, 0x07},
-                   Header,
-                   {0x9F, 0},
-                   Header,
-                   {1, 0, 0, 0},
-                   {0xFF, 0xFF},
-                   {102, 0},
-                   Header,
-                   {1, 3, 0},
-                   {100, 0},
-                   Header,
-                   {100, 0},
-                   Header,
-                   {100, 0},
-                   Header,
-                   {0xFF, 0xFF},
-                   {2}}));
+  EXPECT_EQ(ImageOf(&Area), Bytes({{0xB0, 0x36, 0, 0, 0xD1, 0x07},
+                                   Header,
+                                   {0x9F, 0},
+                                   Header,
+                                   {1, 0, 0, 0},
+                                   {0xFF, 0xFF},
+                                   {102, 0},
+                                   Header,
+                                   {1, 3, 0},
+                                   {100, 0},
+                                   Header,
+                                   {100, 0},
+                                   Header,
+                                   {100, 0},
+                                   Header,
+                                   {0xFF, 0xFF},
+                                   {2}}));
   auto Copy = RoundTripAs(Area);
   ASSERT_NE(Copy, nullptr);
   EXPECT_EQ(Copy->RowCount(), 0);

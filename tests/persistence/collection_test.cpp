@@ -10,7 +10,7 @@ namespace {
 // Tells when it is freed.
 class TTracked : public TQxObject {
   QX_CLASS_NAME(TTracked)
-public:
+ public:
   TTracked() = default;
   explicit TTracked(bool* AFreed) : Freed(AFreed) {}
   ~TTracked() override {
@@ -40,7 +40,8 @@ TEST(CreateListTest, Kinds) {
     uint8_t CompareMode;
     bool Duplicates;
   };
-  const TCase Cases[] = {{2, true, 0, false}, {3, true, 1, false}, {4, true, 0, true}, {5, true, 1, true}};
+  const TCase Cases[] = {
+      {2, true, 0, false}, {3, true, 1, false}, {4, true, 0, true}, {5, true, 1, true}};
   for (const TCase& Case : Cases) {
     auto List = CreateList(Case.Kind);
     auto* Names = dynamic_cast<TObjStrList*>(List.get());
@@ -64,12 +65,9 @@ TEST(NameListTest, OrderAndDuplicates) {
     std::vector<std::string> Expected;
   };
   const TCase Cases[] = {
-      {2, {"beta", "BETA"}, {"beta"}},
-      {3, {"beta", "BETA"}, {"BETA", "beta"}},
-      {4, {"A", "B", "a"}, {"a", "A", "B"}},
-      {2, {"Abc", "Ab"}, {"Ab", "Abc"}},
-      {3, {"Abc", "Ab"}, {"Ab", "Abc"}},
-      {3, {"b", "B", "a", "A"}, {"A", "B", "a", "b"}},
+      {2, {"beta", "BETA"}, {"beta"}},       {3, {"beta", "BETA"}, {"BETA", "beta"}},
+      {4, {"A", "B", "a"}, {"a", "A", "B"}}, {2, {"Abc", "Ab"}, {"Ab", "Abc"}},
+      {3, {"Abc", "Ab"}, {"Ab", "Abc"}},     {3, {"b", "B", "a", "A"}, {"A", "B", "a", "b"}},
   };
   for (const TCase& Case : Cases) {
     std::unique_ptr<TCollection> List = CreateList(Case.Kind);

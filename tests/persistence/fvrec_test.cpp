@@ -17,13 +17,13 @@ namespace {
 // The separator follows the system locale unless set, so every test that
 // parses or shows a number fixes it and puts the old one back.
 class TSeparator {
-public:
+ public:
   explicit TSeparator(char Separator) : Old(DecimalSeparator()) { SetDecimalSeparator(Separator); }
   ~TSeparator() { SetDecimalSeparator(Old); }
   TSeparator(const TSeparator&) = delete;
   TSeparator& operator=(const TSeparator&) = delete;
 
-private:
+ private:
   char Old;
 };
 
@@ -35,7 +35,7 @@ struct TMessage {
 
 // Collects the message boxes shown while it lives.
 class TMessageLog {
-public:
+ public:
   TMessageLog()
       : Old(SetMessageSink([this](TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
           Messages.push_back({Type, Text, Buttons});
@@ -47,7 +47,7 @@ public:
 
   std::vector<TMessage> Messages;
 
-private:
+ private:
   TMessageSink Old;
 };
 

@@ -97,11 +97,11 @@ TEST_F(StreamTest, RegisteringAnIdentifierTwiceFails) {
 
 TEST_F(StreamTest, RegistryKeepsStartupOrder) {
   const std::vector<std::string> Expected = {
-      "TDynamicArea",  "TQxObject",     "TQxStrings",    "TCollection",  "TSortedCollection",
-      "TObjStrList",   "TObjCodeObj",   "TObjCodeList",  "TIdObjectObj", "TIdStrObj",
-      "TIdBooleanObj", "TIdByteObj",    "TIdWordObj",    "TIdLongintObj", "TIdRealObj",
-      "TIdStringsObj", "TIdCollectionObj", "TMainObject", "TSc",         "TCt",
-      "TCtList",       "TObjStrObj",    "TMainObjStr"};
+      "TDynamicArea",  "TQxObject",        "TQxStrings",   "TCollection",   "TSortedCollection",
+      "TObjStrList",   "TObjCodeObj",      "TObjCodeList", "TIdObjectObj",  "TIdStrObj",
+      "TIdBooleanObj", "TIdByteObj",       "TIdWordObj",   "TIdLongintObj", "TIdRealObj",
+      "TIdStringsObj", "TIdCollectionObj", "TMainObject",  "TSc",           "TCt",
+      "TCtList",       "TObjStrObj",       "TMainObjStr"};
   std::vector<std::string> Names;
   for (const TQxClassInfo& Info : Stream.Registry()) Names.push_back(Info.Name);
   EXPECT_EQ(Names, Expected);
@@ -115,8 +115,8 @@ TEST_F(StreamTest, RootImages) {
 }
 
 TEST_F(StreamTest, UnknownVersionReadsAsNilWithoutReadingFurther) {
-  for (const TBytes& Image : {TBytes{0xAF, 0x36, 0, 0, 0x70, 0}, TBytes{0, 0, 0, 0}, TBytes{0xB0, 0x36},
-                              TBytes{}}) {
+  for (const TBytes& Image :
+       {TBytes{0xAF, 0x36, 0, 0, 0x70, 0}, TBytes{0, 0, 0, 0}, TBytes{0xB0, 0x36}, TBytes{}}) {
     EXPECT_EQ(ReadImage(Image), nullptr);
     EXPECT_LE(Stream.Position(), 4u);
   }
@@ -147,7 +147,9 @@ struct TBadImage {
   const char* Message;
 };
 
-void PrintTo(const TBadImage& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const TBadImage& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class BadImageTest : public StreamTest, public ::testing::WithParamInterface<TBadImage> {};
 
@@ -169,15 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
         TBadImage{"Id999", {0xB0, 0x36, 0, 0, 0xE7, 0x03}, "Reading unregistered class Id (999)"},
         TBadImage{"NoRoot", {0xB0, 0x36, 0, 0}, "Unexpected end of stream"},
         TBadImage{"HalfId", {0xB0, 0x36, 0, 0, 0x70}, "Unexpected end of stream"},
-        TBadImage{"ShortFields", {0xB0, 0x36, 0, 0, 0x70, 0, 5, 0, 0, 0, 0, 0}, "Unexpected end of stream"},
-        TBadImage{"ShortString", {0xB0, 0x36, 0, 0, 0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x26},
+        TBadImage{"ShortFields",
+                  {0xB0, 0x36, 0, 0, 0x70, 0, 5, 0, 0, 0, 0, 0},
                   "Unexpected end of stream"},
-        TBadImage{"NegativeText", {0xB0, 0x36, 0, 0, 0x65, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
+        TBadImage{"ShortString",
+                  {0xB0, 0x36, 0, 0, 0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0x26},
+                  "Unexpected end of stream"},
+        TBadImage{"NegativeText",
+                  {0xB0, 0x36, 0, 0, 0x65, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
                   "Reading invalid text length (-1)"},
         // A TMainObject whose attribute list is a string object.
-        TBadImage{"WrongSubObject",
-                  {0xB0, 0x36, 0, 0, 0x74, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                  "Reading unexpected class Id (108)"}),
+        TBadImage{
+            "WrongSubObject",
+            {0xB0, 0x36, 0, 0, 0x74, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+            "Reading unexpected class Id (108)"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(StreamTest, DeepNestingIsRefusedBothWays) {
@@ -266,7 +273,8 @@ TEST(StreamPrimitiveTest, Real48) {
 }
 
 TEST_F(StreamTest, FilesRoundTripAndAFailedSaveKeepsTheOldFile) {
-  const auto Dir = std::filesystem::temp_directory_path() / ("vantor-stream-" + std::to_string(getpid()));
+  const auto Dir =
+      std::filesystem::temp_directory_path() / ("vantor-stream-" + std::to_string(getpid()));
   std::filesystem::create_directories(Dir);
   const std::string File = (Dir / "a.img").string();
 

@@ -19,7 +19,8 @@ void SaveSeed(const TBytes& Image) {
         std::filesystem::path(Dir) / (Name + "." + std::to_string(N) + ".img");
     if (std::filesystem::exists(Path)) continue;
     std::ofstream(Path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Image.data()), static_cast<std::streamsize>(Image.size()));
+        .write(reinterpret_cast<const char*>(Image.data()),
+               static_cast<std::streamsize>(Image.size()));
     return;
   }
 }

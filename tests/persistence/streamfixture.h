@@ -15,7 +15,7 @@ using TBytes = std::vector<uint8_t>;
 // A stream with every class registered. The images that tests write are also
 // saved as fuzzing seeds when VANTOR_SEED_DIR names a folder.
 class StreamTest : public ::testing::Test {
-protected:
+ protected:
   StreamTest() { RegisterStreamClasses(Stream); }
 
   TBytes ImageOf(const TQxObject* Obj);

@@ -10,9 +10,9 @@ TEST(TextUtilTest, StrCompare) {
     int Expected;
   };
   const TCase Cases[] = {
-      {0, "abc", "ABD", -1}, {1, "abc", "ABC", 1},  {0, "ab", "abc", -1}, {1, "ab", "abc", -1},
-      {0, "abc", "abc", 0},  {1, "abc", "abc", 0},  {0, "abc", "ABC", 0}, {0, "", "", 0},
-      {0, "", "a", -1},      {1, "\xE9", "z", 1},   {0, "\xE9", "\xC9", 1}, {0, "[", "a", 1},
+      {0, "abc", "ABD", -1}, {1, "abc", "ABC", 1}, {0, "ab", "abc", -1},   {1, "ab", "abc", -1},
+      {0, "abc", "abc", 0},  {1, "abc", "abc", 0}, {0, "abc", "ABC", 0},   {0, "", "", 0},
+      {0, "", "a", -1},      {1, "\xE9", "z", 1},  {0, "\xE9", "\xC9", 1}, {0, "[", "a", 1},
   };
   for (const TCase& Case : Cases)
     EXPECT_EQ(StrCompare(Case.Mode, Case.A, Case.B), Case.Expected)
@@ -39,7 +39,8 @@ TEST(TextUtilTest, FormatMsg) {
       {"ends with %", {}, "ends with "},
       {"%S%D", {std::string("a"), int64_t{5}}, "a5"},
   };
-  for (const TCase& Case : Cases) EXPECT_EQ(FormatMsg(Case.Template, Case.Args), Case.Expected) << Case.Template;
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(FormatMsg(Case.Template, Case.Args), Case.Expected) << Case.Template;
   EXPECT_EQ(FormatMsg("Cannot find project file %s.", "x.vpj"), "Cannot find project file x.vpj.");
 }
 
@@ -91,10 +92,10 @@ TEST(TextUtilTest, Cp1252AndUtf8) {
   };
   const TCase Cases[] = {
       {"abc", "abc"},
-      {"\xB5g", "\xC2\xB5g"},                  // micro sign
-      {"\x80 5", "\xE2\x82\xAC 5"},            // euro sign
-      {"CO\xB2-eq", "CO\xC2\xB2-eq"},          // superscript two
-      {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},        // Y diaeresis, y diaeresis
+      {"\xB5g", "\xC2\xB5g"},            // micro sign
+      {"\x80 5", "\xE2\x82\xAC 5"},      // euro sign
+      {"CO\xB2-eq", "CO\xC2\xB2-eq"},    // superscript two
+      {"\x9F\xFF", "\xC5\xB8\xC3\xBF"},  // Y diaeresis, y diaeresis
   };
   for (const TCase& Case : Cases) {
     EXPECT_EQ(Cp1252ToUtf8(Case.Cp1252), Case.Utf8);
