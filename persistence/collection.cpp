@@ -259,22 +259,33 @@ void TSortedCollection::Load(TQxStream& Stream) {
 
 void TSortedCollection::SortAppendedItems() {
   // Lists we write are stored in order; a list from elsewhere, or the items
-  // of another kind of list, may not be. Items with equal keys keep their
-  // order; without duplicates only the first of them stays.
-  std::stable_sort(Items.begin(), Items.end(), [this](const TQxObject* A, const TQxObject* B) {
-    return Compare(A, TSearchKey{B, {}, 0}) < 0;
-  });
-  if (Duplicates) return;
-  std::vector<TQxObject*> Unique;
-  Unique.reserve(Items.size());
-  for (TQxObject* Item : Items) {
-    if (!Unique.empty() && Compare(Unique.back(), TSearchKey{Item, {}, 0}) == 0) {
-      if (OwnsItems) FreeObject(Item);
-      continue;
+  // of another kind of list, may not be. Each item goes to its place by the
+  // binary search, after the items equal to it, so equal keys keep their
+  // order; without duplicates only the first of them stays. In-order input
+  // only ever appends.
+  std::vector<TQxObject*> Pending;
+  Pending.swap(Items);
+  Items.reserve(Pending.size());
+  for (TQxObject* Item : Pending) {
+    const TSearchKey Key{Item, {}, 0};
+    int Index;
+    if (Search(Key, Index)) {
+      if (!Duplicates) {
+        if (OwnsItems) FreeObject(Item);
+        continue;
+      }
+      // Past the last equal item, by a second binary search.
+      int Hi = Count() - 1;
+      while (Index <= Hi) {
+        const int Mid = (Index + Hi) / 2;
+        if (Compare(Items[static_cast<size_t>(Mid)], Key) <= 0)
+          Index = Mid + 1;
+        else
+          Hi = Mid - 1;
+      }
     }
-    Unique.push_back(Item);
+    Items.insert(Items.begin() + Index, Item);
   }
-  Items.swap(Unique);
 }
 
 int TObjStrList::Compare(const TQxObject* Item, const TSearchKey& Key) const {

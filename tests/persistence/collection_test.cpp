@@ -292,3 +292,15 @@ TEST(StringsTest, SetTextSplitsAtEveryLineBreak) {
     EXPECT_EQ(Strings.Lines, Case.Lines) << Case.Text;
   }
 }
+
+TEST_F(StreamTest, SortedCollectionWithoutOrderKeepsItsItemsInPlace) {
+  // The plain sorted collection has no order of its own: every item sorts
+  // after the others, so reading and cloning keep the stored order.
+  TSortedCollection List;
+  for (const char* Name : {"b", "a", "c"}) List.Add(std::make_unique<TObjStrObj>(0, Name));
+  EXPECT_EQ(Names(List), (std::vector<std::string>{"b", "a", "c"}));
+  auto Copy = RoundTripAs(List);
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_EQ(Names(*Copy), Names(List));
+  EXPECT_TRUE(Stream.IsEqual(&List, CloneAs(List).get()));
+}
