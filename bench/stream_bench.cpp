@@ -7,7 +7,7 @@
 #include "collection.h"
 #include "fvrec.h"
 #include "qxstream.h"
-#include "streamclasses.h"
+#include "streamregistry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "dump.h"
 #include "qxerrors.h"
 #include "qxstream.h"
-#include "streamclasses.h"
+#include "streamregistry.h"
 #include "textutil.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "qxerrors.h"
 #include "qxstream.h"
-#include "streamclasses.h"
+#include "streamregistry.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "category.h"
 #include "collection.h"
-#include "dynamicarea.h"
 #include "keyedvalues.h"
 #include "qxstream.h"
 
@@ -29,21 +28,4 @@ void RegisterCoreClasses(TQxStream& Stream) {
   Stream.RegisterClass<TCtList>();
   Stream.RegisterClass<TObjStrObj>();
   Stream.RegisterClass<TMainObjStr>();
-}
-
-void RegisterStreamClasses(TQxStream& Stream) {
-  Stream.RegisterClass<TDynamicArea>();
-  RegisterCoreClasses(Stream);
-}
-
-void CreateObjectStream() {
-  if (ObjectStream) return;
-  auto* Stream = new TQxStream();
-  RegisterStreamClasses(*Stream);
-  ObjectStream = Stream;
-}
-
-void FreeObjectStream() {
-  delete ObjectStream;
-  ObjectStream = nullptr;
 }

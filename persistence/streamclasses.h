@@ -4,12 +4,3 @@ class TQxStream;
 
 // Registers the classes of the persistence core, in start-up order.
 void RegisterCoreClasses(TQxStream& Stream);
-
-// Registers every streamable class in the program's start-up order. Every
-// program and test that reads or writes images calls this once per stream.
-void RegisterStreamClasses(TQxStream& Stream);
-
-// Creates the program-wide ObjectStream with every class registered, and
-// frees it.
-void CreateObjectStream();
-void FreeObjectStream();

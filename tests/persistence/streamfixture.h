@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qxstream.h"
-#include "streamclasses.h"
+#include "streamregistry.h"
 
 using TBytes = std::vector<uint8_t>;
 
