@@ -1,0 +1,14 @@
+#pragma once
+
+// Dates are day counts held in a double, day 0 being 30 December 1899, so
+// that stored dates mean the same day in files from any installation. The
+// fraction of a day is the time of day, also before day 0 (-1.25 is
+// 29 December 1899, 6 in the morning).
+
+double EncodeDate(int Year, int Month, int Day);
+// The calendar day of a day count; the time of day is ignored.
+void DecodeDate(double Date, int& Year, int& Month, int& Day);
+// Whether the numbers name a day of the Gregorian calendar (years 1 to 9999).
+bool IsValidDate(int Year, int Month, int Day);
+// Today in local time, without the time of day.
+double Today();
