@@ -1,11 +1,20 @@
 #include "streamregistry.h"
 
 #include "dynamicarea.h"
+#include "indicator.h"
+#include "project.h"
 #include "qxstream.h"
 #include "streamclasses.h"
 
 void RegisterStreamClasses(TQxStream& Stream) {
   Stream.RegisterClass<TDynamicArea>();
+  Stream.RegisterClass<TVantBase>();
+  Stream.RegisterClass<TVantNode>();
+  Stream.RegisterClass<TProject>();
+  Stream.RegisterClass<TVantDB>();
+  Stream.RegisterClass<TVantPnt>();
+  Stream.RegisterClass<TIndicatorPnts>();
+  Stream.RegisterClass<TVantDBRef>();
   RegisterCoreClasses(Stream);
 }
 

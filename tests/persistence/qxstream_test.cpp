@@ -96,12 +96,16 @@ TEST_F(StreamTest, RegisteringAnIdentifierTwiceFails) {
 }
 
 TEST_F(StreamTest, RegistryKeepsStartupOrder) {
-  const std::vector<std::string> Expected = {
-      "TDynamicArea",  "TQxObject",        "TQxStrings",   "TCollection",   "TSortedCollection",
-      "TObjStrList",   "TObjCodeObj",      "TObjCodeList", "TIdObjectObj",  "TIdStrObj",
-      "TIdBooleanObj", "TIdByteObj",       "TIdWordObj",   "TIdLongintObj", "TIdRealObj",
-      "TIdStringsObj", "TIdCollectionObj", "TMainObject",  "TSc",           "TCt",
-      "TCtList",       "TObjStrObj",       "TMainObjStr"};
+  const std::vector<std::string> Expected = {"TDynamicArea",   "TVantBase",     "TVantNode",
+                                             "TProject",       "TVantDB",       "TVantPnt",
+                                             "TIndicatorPnts", "TVantDBRef",    "TQxObject",
+                                             "TQxStrings",     "TCollection",   "TSortedCollection",
+                                             "TObjStrList",    "TObjCodeObj",   "TObjCodeList",
+                                             "TIdObjectObj",   "TIdStrObj",     "TIdBooleanObj",
+                                             "TIdByteObj",     "TIdWordObj",    "TIdLongintObj",
+                                             "TIdRealObj",     "TIdStringsObj", "TIdCollectionObj",
+                                             "TMainObject",    "TSc",           "TCt",
+                                             "TCtList",        "TObjStrObj",    "TMainObjStr"};
   std::vector<std::string> Names;
   for (const TQxClassInfo& Info : Stream.Registry()) Names.push_back(Info.Name);
   EXPECT_EQ(Names, Expected);

@@ -1,0 +1,3 @@
+#include "displaymode.h"
+
+bool ShowCO2 = false;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dynamicarea.h"
+#include "fvrec.h"
+#include "keyedvalues.h"
+
+// One indicator value, which may be unknown.
+class TVantPnt : public TMainObject {
+  QX_CLASS(TVantPnt, 1006)
+ public:
+  TVantPnt() = default;
+  explicit TVantPnt(int32_t AId, const TFvRec& AValue = TFvRec()) : Value(AValue) { Id = AId; }
+
+  TFvRec Value;
+
+  void Assign(const TQxObject& Source) override;
+  void Store(TQxStream& Stream) const override;
+  void Load(TQxStream& Stream) override;
+};
+
+// The header Id of the one row the model uses; its header holds the main
+// value and its cells 1..5 the values per disposal route.
+constexpr int32_t MainRowId = 1;
+
+// The indicator values of a process or a line in one unit system: a main
+// value and a value per disposal route. Every header and cell is a TVantPnt.
+//
+// Files may carry grids of another shape or with other objects in them, so
+// readers of a missing row, column or foreign cell get the unknown value and
+// writers to one change nothing and answer false.
+class TIndicatorPnts : public TDynamicArea {
+  QX_CLASS(TIndicatorPnts, 1007)
+ public:
+  TIndicatorPnts();
+
+  std::unique_ptr<TQxObject> NewCell() override;
+  std::unique_ptr<TQxObject> NewHeader() override;
+
+  TFvRec MainValue(int32_t RowId = MainRowId) const;
+  bool SetMainValue(int32_t RowId, const TFvRec& Value);
+  // Keeps X exactly but gives it the notation of its ImpactText, so the grid
+  // shows the number as computed totals are shown.
+  bool SetMainNumber(int32_t RowId, double X);
+  std::string MainText(int32_t RowId = MainRowId) const;
+  TFvRec CellValue(int32_t RowId, int Col) const;
+  bool SetCellValue(int32_t RowId, int Col, const TFvRec& Value);
+
+ private:
+  TVantPnt* RowHeader(int32_t RowId) const;
+  TVantPnt* RowCell(int32_t RowId, int Col) const;
+};
+
+// The text of a computed score or total: whole numbers from 100 upward in
+// magnitude, two significant digits below.
+std::string ImpactText(double X);

@@ -1,0 +1,203 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collection.h"
+#include "fvrec.h"
+#include "indicator.h"
+#include "keyedvalues.h"
+
+class TProject;
+class TVantDB;
+
+// Node kinds; files store these numbers.
+enum : uint8_t {
+  nkNone = 0,
+  nkLifeCycle = 1,
+  nkProduct = 2,
+  nkUse = 3,
+  nkProductionPart = 4,
+  nkUsePart = 5,
+  nkMaterial = 6,
+  nkEnergy = 7,
+  nkTransport = 8,
+  nkProcessing = 9,
+  nkServices = 10,
+  nkAdditionalLca = 11,
+};
+
+// Phases.
+enum : int { phNone = 0, phLifeCycle = 1, phProduction = 2, phUse = 3, phDisposal = 4 };
+
+// Disposal routes are 1 to 5; slot 0 of the share arrays is carried along.
+constexpr int RouteCount = 5;
+
+// Path kinds of an additional life cycle file, kept in bits 0..1 of Flags.
+enum : uint8_t { pkAbsolute = 0, pkSubDir = 1, pkSameDir = 2, pkSameDrive = 3 };
+
+// Attributes of tree lines.
+enum : int32_t { atLcaFile = 1, atDbRef = 2 };
+
+// Names of kinds, phases, routes and path kinds; an index outside the table
+// raises EListError "List out of index bound".
+std::string KindName(int Kind);
+std::string PhaseName(int Phase);
+std::string RouteName(int Route);
+std::string PathKindName(int Kind);
+bool IsProcessKind(int Kind);
+// Whether a node of ChildKind may stand under a node of ParentKind.
+bool CanHoldChild(int ParentKind, int ChildKind);
+
+// What a process in a database and a line of a project tree have in common.
+class TVantBase : public TMainObject {
+  QX_CLASS(TVantBase, 1000)
+ public:
+  TVantBase();
+
+  uint8_t Kind = nkNone;
+  std::string Name;
+  int16_t UnitId = 28;
+  TFvRec RefValue = UnknownFv;
+  std::unique_ptr<TIndicatorPnts> Points;
+  std::unique_ptr<TIndicatorPnts> CO2;
+  std::unique_ptr<TQxStrings> Comment;
+  std::unique_ptr<TQxStrings> Remarks;
+
+  // The grid of the program's display mode.
+  TIndicatorPnts& ActiveGrid() const;
+  bool BelongsToPhase(int Phase) const;
+
+  std::string GetName() const override { return Name; }
+  void SetName(const std::string& Text) override { Name = Text; }
+  void Assign(const TQxObject& Source) override;
+  void Store(TQxStream& Stream) const override;
+  void Load(TQxStream& Stream) override;
+};
+
+// A grid as a new line or process gets it: main value 0, route values unknown.
+std::unique_ptr<TIndicatorPnts> NewIndicatorGrid();
+
+// One disposal share slot: whether the share is set on this node, and the
+// share in hundredths of a percent.
+struct TShare {
+  uint8_t Own = 0;
+  int16_t Share = 0;
+};
+using TShares = std::array<TShare, 6>;
+
+// The minimum and maximum of one phase's results, for drawing bars.
+struct TRange {
+  double Min = 0;
+  double Max = 0;
+  // Widens the range to hold X.
+  void Widen(double X) {
+    if (!(X >= Min)) Min = X;
+    if (X > Max) Max = X;
+  }
+};
+enum : int { rgProduction = 0, rgUse = 1, rgDisposal = 2, rgLifeCycle = 3 };
+using TPhaseRanges = std::array<TRange, 4>;
+
+// A line of a project tree.
+class TVantNode : public TVantBase {
+  QX_CLASS(TVantNode, 1001)
+ public:
+  // A node as the stream makes it; new lines use the constructor with a
+  // database reference, which also picks the unit of the display mode.
+  TVantNode();
+  explicit TVantNode(int32_t ADbRefId);
+
+  int32_t DbRefId = 0;
+  TVantNode* Parent = nullptr;
+  TFvRec Amount = ZeroFv;
+  int16_t ProcessUnit = 28;
+  TShares Shares{};
+  // Computed by the calculation, never stored.
+  std::array<uint8_t, 6> RouteStatus{};
+  double Number = 0;
+  double Production = 0;
+  double Disposal = 0;
+  uint8_t Status = 0;
+  int16_t ResultUnit = 0;
+
+  // The tree; Parent stays consistent.
+  int ChildCount() const { return Children->Count(); }
+  // None when Index is outside the children.
+  TVantNode* ChildAt(int Index) const;
+  void AddChild(std::unique_ptr<TVantNode> Child);
+  void InsertChild(int Index, std::unique_ptr<TVantNode> Child);
+  // Removes and frees the child.
+  void RemoveChild(TVantNode* Child);
+  // Takes the child out without freeing it.
+  std::unique_ptr<TVantNode> DetachChild(TVantNode* Child);
+  // Puts Child at Index; the node that was there is freed.
+  void ReplaceChild(int Index, std::unique_ptr<TVantNode> Child);
+  const TCollection& GetChildren() const { return *Children; }
+  int Depth() const;
+  bool CanPasteInto(const TVantNode& Target) const;
+
+  // Results and their texts. Which 0 is the production (or use) result, 1 the
+  // disposal result; the life cycle node sums its phases.
+  double Result(int Which) const;
+  std::string ResultText(int Which) const;
+  std::string ProductionText() const;
+  std::string DisposalText() const;
+  std::string AmountText() const;
+  std::string UnitText() const;
+  std::string NumberText() const;
+  std::string ResultUnitText() const;
+  std::string NameWithResult(const std::string& Prefix, int Which) const;
+  std::string NameWithResult(int Which) const { return NameWithResult(Name, Which); }
+
+  // Disposal shares.
+  int16_t ShareOf(int Route) const;
+  bool IsOwnShare(int Route) const;
+  void SetShare(int Route, int16_t Value);
+  void InheritShare(int Route);
+  std::string ShareText(int Route) const;
+  // Whether this node and all below have route shares adding up to 100 %;
+  // the first node that does not is Offending. Inherited shares are copied
+  // by the calculation, so check after calculating.
+  bool CheckShares(const TVantNode*& Offending) const;
+
+  // The file of an additional life cycle, stored relative to the project
+  // file where it can be.
+  uint8_t PathKind() const { return static_cast<uint8_t>(GetFlagBits(3, 0)); }
+  void SetPathKind(uint8_t Kind);
+  void SetLcaFile(const std::string& ProjectFile, const std::string& File);
+  std::string LcaFilePath(const std::string& ProjectFile) const;
+
+  // Database references of lines travelling through the clipboard.
+  void AttachDbRefs(const TProject& Project);
+  bool RefsMatchMethod(const std::string& Method) const;
+  void ResolveDbRefs(TProject& Project);
+
+  // One text line per node, depth-first: mode 0 the production columns,
+  // mode 1 the disposal columns (nodes outside the disposal phase skipped).
+  void TextLines(int Mode, std::vector<std::string>& Lines, int Level = 0) const;
+  bool GetTextLines(std::vector<std::string>& Lines) const override;
+
+  // The calculation of this subtree.
+  void CalculateNode(TProject& Project, const TShares& ParentShares,
+                     std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, double& OutProduction,
+                     double& OutDisposal, double Multiplier);
+  void Rescale(int16_t Unit, double Factor);
+  // Brings this additional life cycle line up to date from its file.
+  bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
+                           bool& Changed, std::string& Method, TProject& Project);
+  // One pass of the process update over this subtree.
+  bool UpdateNodeProcesses(int32_t RefId, const TVantDB& NewDb, bool CheckOnly);
+
+  void Assign(const TQxObject& Source) override;
+  void Store(TQxStream& Stream) const override;
+  void Load(TQxStream& Stream) override;
+
+ private:
+  void AdoptChildren();
+
+  std::unique_ptr<TCollection> Children;
+};

@@ -1,0 +1,194 @@
+#include "indicator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "fvrec.h"
+#include "persistence/streamfixture.h"
+#include "textutil.h"
+
+namespace {
+
+class IndicatorTest : public StreamTest {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { ResetDecimalSeparator(); }
+};
+
+TEST_F(IndicatorTest, NewGridHasZeroMainValueAndUnknownRoutes) {
+  TIndicatorPnts Grid;
+  EXPECT_EQ(Grid.RowCount(), 1);
+  EXPECT_EQ(Grid.ColCount(), 6);
+  EXPECT_EQ(Grid.MainText(MainRowId), "0");
+  for (int Col = 0; Col < 6; ++Col) {
+    EXPECT_TRUE(IsUnknownFv(Grid.CellValue(MainRowId, Col))) << Col;
+    ASSERT_NE(dynamic_cast<TVantPnt*>(Grid.Cell(0, Col)), nullptr);
+    EXPECT_EQ(Grid.Cell(0, Col)->Id, 0);
+  }
+  TQxObject* Header;
+  ASSERT_TRUE(Grid.GetHeader(3, true, Header));
+  ASSERT_NE(dynamic_cast<TVantPnt*>(Header), nullptr);
+  EXPECT_EQ(Header->Id, 1);
+}
+
+TEST_F(IndicatorTest, ValuesAreReadAndWrittenByRowId) {
+  TIndicatorPnts Grid;
+  const TFvRec Main = MakeFv(2.5, 2);
+  const TFvRec Route = MakeFv(-0.75, 2);
+  EXPECT_TRUE(Grid.SetMainValue(MainRowId, Main));
+  EXPECT_TRUE(Grid.SetCellValue(MainRowId, 3, Route));
+  EXPECT_TRUE(SameFv(Grid.MainValue(MainRowId), Main));
+  EXPECT_TRUE(SameFv(Grid.CellValue(MainRowId, 3), Route));
+  EXPECT_TRUE(IsUnknownFv(Grid.CellValue(MainRowId, 2)));
+  EXPECT_EQ(Grid.MainText(MainRowId), "2.5");
+  Grid.SetMainValue(MainRowId, UnknownFv);
+  EXPECT_EQ(Grid.MainText(MainRowId), "#");
+}
+
+TEST_F(IndicatorTest, MissingRowsAndColumnsChangeNothing) {
+  TIndicatorPnts Grid;
+  struct {
+    int32_t RowId;
+    int Col;
+  } const Cases[] = {{2, 1}, {0, 1}, {MainRowId, 6}, {MainRowId, -1}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.RowId) + "/" + std::to_string(C.Col));
+    EXPECT_FALSE(Grid.SetCellValue(C.RowId, C.Col, OneFv));
+    EXPECT_TRUE(IsUnknownFv(Grid.CellValue(C.RowId, C.Col)));
+  }
+  EXPECT_FALSE(Grid.SetMainValue(2, OneFv));
+  EXPECT_FALSE(Grid.SetMainNumber(2, 5));
+  EXPECT_TRUE(IsUnknownFv(Grid.MainValue(2)));
+  EXPECT_EQ(Grid.MainText(MainRowId), "0");
+}
+
+TEST_F(IndicatorTest, ForeignObjectsInALoadedGridAreNotValues) {
+  // A table whose row header has the main row's Id but is no value, read
+  // back as an indicator grid.
+  TDynamicArea Area;
+  Area.OnNewHeader = [] { return std::make_unique<TIdLongintObj>(MainRowId, 5); };
+  Area.SetSize(1, 6);
+  TBytes Image = ImageOf(&Area);
+  ASSERT_EQ(Image[4], 0xD1);
+  ASSERT_EQ(Image[5], 0x07);
+  Image[4] = 0xEF;
+  Image[5] = 0x03;
+  std::unique_ptr<TQxObject> Read = ReadImage(Image);
+  auto* Grid = dynamic_cast<TIndicatorPnts*>(Read.get());
+  ASSERT_NE(Grid, nullptr);
+  EXPECT_TRUE(IsUnknownFv(Grid->MainValue(MainRowId)));
+  EXPECT_FALSE(Grid->SetMainNumber(MainRowId, 5));
+  EXPECT_FALSE(Grid->SetCellValue(MainRowId, 1, OneFv));
+  EXPECT_TRUE(IsUnknownFv(Grid->CellValue(MainRowId, 1)));
+}
+
+struct TMainNumberCase {
+  double X;
+  const char* Text;
+};
+
+class MainNumberTest : public IndicatorTest,
+                       public ::testing::WithParamInterface<TMainNumberCase> {};
+
+TEST_P(MainNumberTest, KeepsTheNumberInTheNotationOfItsImpactText) {
+  TIndicatorPnts Grid;
+  ASSERT_TRUE(Grid.SetMainNumber(MainRowId, GetParam().X));
+  const TFvRec Stored = Grid.MainValue(MainRowId);
+  EXPECT_EQ(Stored.Value, GetParam().X);
+  EXPECT_EQ(Grid.MainText(MainRowId), GetParam().Text);
+  TFvRec Parsed;
+  ASSERT_TRUE(ParseFv(GetParam().Text, Parsed));
+  EXPECT_EQ(Stored.Precision, Parsed.Precision);
+  EXPECT_EQ(Stored.Digits, Parsed.Digits);
+  EXPECT_EQ(Stored.Format, Parsed.Format);
+  EXPECT_EQ(Stored.ExpShift, Parsed.ExpShift);
+}
+
+const TMainNumberCase MainNumberCases[] = {
+    {1234.56, "1235"}, {12.34, "12"},       {0.01234, "0.012"},
+    {99.7, "1E2"},     {1.23E-5, "1.2E-5"}, {0, "0"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, MainNumberTest, ::testing::ValuesIn(MainNumberCases));
+
+struct TImpactCase {
+  double X;
+  const char* Text;
+};
+
+class ImpactTextTest : public ::testing::TestWithParam<TImpactCase> {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { ResetDecimalSeparator(); }
+};
+
+TEST_P(ImpactTextTest, Text) {
+  EXPECT_EQ(ImpactText(GetParam().X), GetParam().Text);
+}
+
+// clang-format off
+const TImpactCase ImpactCases[] = {
+    {1234.5,    "1234"},  // halves round to even
+    {1235.5,    "1236"},
+    {-250.5,    "-250"},
+    {100.5,     "100"},
+    {100,       "100"},
+    {-100,      "-100"},
+    {1E20,      "100000000000000000000"},
+    {99.4,      "99"},
+    {99.5,      "1E2"},   // rounds to 100 in two digits
+    {99.7,      "1E2"},
+    {12.34,     "12"},
+    {1.234,     "1.2"},
+    {0.01234,   "0.012"},
+    {0.00012,   "0.00012"},
+    {0.000012,  "1.2E-5"},
+    {0.00005,   "5E-5"},
+    {0,         "0"},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(Table, ImpactTextTest, ::testing::ValuesIn(ImpactCases));
+
+TEST(ImpactTextSeparator, FollowsTheLocale) {
+  SetDecimalSeparator(',');
+  EXPECT_EQ(ImpactText(1.234), "1,2");
+  EXPECT_EQ(ImpactText(1234.5), "1234");
+  ResetDecimalSeparator();
+}
+
+TEST_F(IndicatorTest, ValueImage) {
+  TVantPnt Pnt(5, TFvRec{1.5, 2, 1, fvGeneral, 0, 0, {}});
+  EXPECT_EQ(ImageOf(&Pnt), Bytes({{0xB0, 0x36, 0, 0},
+                                  {0xEE, 0x03, 0x05, 0, 0, 0, 0, 0, 0, 0},
+                                  {0x9F, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0},
+                                  {0x81, 0, 0, 0, 0, 0x40, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00}}));
+  auto Copy = RoundTripAs(Pnt);
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_EQ(Copy->Id, 5);
+  EXPECT_TRUE(SameFv(Copy->Value, Pnt.Value));
+}
+
+TEST_F(IndicatorTest, GridRoundTripKeepsUnknownsAndMainValue) {
+  TIndicatorPnts Grid;
+  Grid.SetMainValue(MainRowId, MakeFv(1234.5678901234, 15));
+  Grid.SetCellValue(MainRowId, 1, MakeFv(0.25, 2));
+  Grid.SetCellValue(MainRowId, 5, MakeFv(-3, 1));
+  auto Copy = RoundTripAs(Grid);
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_NEAR(Copy->MainValue(MainRowId).Value, 1234.5678901234, 1E-8);
+  EXPECT_TRUE(SameFv(Copy->CellValue(MainRowId, 1), MakeFv(0.25, 2)));
+  EXPECT_TRUE(SameFv(Copy->CellValue(MainRowId, 5), MakeFv(-3, 1)));
+  for (int Col : {0, 2, 3, 4}) EXPECT_TRUE(IsUnknownFv(Copy->CellValue(MainRowId, Col))) << Col;
+}
+
+TEST_F(IndicatorTest, CloneIsIndependent) {
+  TIndicatorPnts Grid;
+  Grid.SetCellValue(MainRowId, 2, OneFv);
+  auto Copy = CloneAs(Grid);
+  EXPECT_TRUE(SameFv(Copy->CellValue(MainRowId, 2), OneFv));
+  Copy->SetCellValue(MainRowId, 2, ZeroFv);
+  EXPECT_TRUE(SameFv(Grid.CellValue(MainRowId, 2), OneFv));
+}
+
+}  // namespace
