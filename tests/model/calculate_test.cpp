@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "modelfixture.h"
+
+namespace {
+
+void SetOwnShares(TVantNode& Node, std::initializer_list<int16_t> Shares) {
+  int Route = 1;
+  for (int16_t Share : Shares) Node.SetShare(Route++, Share);
+}
+
+void SetRouteValues(TVantNode& Line, std::initializer_list<TFvRec> Values) {
+  int Route = 1;
+  for (const TFvRec& Value : Values) Line.ActiveGrid().SetCellValue(MainRowId, Route++, Value);
+}
+
+}  // namespace
+
+TEST_F(ModelTest, MaterialProductionConvertsUnits) {
+  TProject Project("me", 0);
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 3);
+  // 2 kg of a material whose value is given per gram.
+  TVantNode& Steel = AddLine(Part, nkMaterial, "Steel", 2, UnitKg, 27, 0.5);
+  Project.Calculate(false);
+  EXPECT_EQ(Steel.Number, 3);
+  EXPECT_DOUBLE_EQ(Steel.Production, 3000);
+  EXPECT_DOUBLE_EQ(Project.ProductNode->Production, 3000);
+  EXPECT_EQ(Steel.ResultUnit, UnitMPt);
+  EXPECT_EQ(Project.DisplayUnit, UnitMPt);
+}
+
+TEST_F(ModelTest, DisposalFollowsSharesAndUnknownRoutesAreMarked) {
+  TProject Project("me", 0);
+  SetOwnShares(*Project.ProductNode, {0, 0, 5000, 0, 5000});
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 1);
+  TVantNode& Steel = AddLine(Part, nkMaterial, "Steel", 1, UnitKg, UnitKg, 1);
+  SetRouteValues(Steel, {ZeroFv, ZeroFv, MakeFv(-10), UnknownFv, MakeFv(4)});
+  Project.Calculate(false);
+
+  EXPECT_DOUBLE_EQ(Steel.Disposal, -3);
+  EXPECT_DOUBLE_EQ(Project.ProductNode->Disposal, -3);
+  EXPECT_EQ(Steel.ShareOf(3), 5000) << "inherited shares are copied";
+  // The unknown Incineration value counts although its share is 0.
+  EXPECT_EQ(Steel.RouteStatus[4], 1);
+  EXPECT_EQ(Steel.Status, 1);
+  for (const TVantNode* Node : {&Part, Project.ProductNode, Project.Root.get()}) {
+    EXPECT_EQ(Node->RouteStatus[4], 2);
+    EXPECT_EQ(Node->Status, 2);
+    EXPECT_EQ(Node->RouteStatus[3], 0);
+  }
+  EXPECT_EQ(Project.UseNode->Status, 0);
+  EXPECT_DOUBLE_EQ(Project.PhaseRanges[rgDisposal].Min, -3);
+  EXPECT_DOUBLE_EQ(Project.PhaseRanges[rgDisposal].Max, 0);
+}
+
+TEST_F(ModelTest, UnknownAndUnlistedValuesCountAsZero) {
+  TProject Project("me", 0);
+  TVantNode& Unknown = AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 0);
+  Unknown.ActiveGrid().SetMainValue(MainRowId, UnknownFv);
+  TVantNode& Unlisted = AddLine(*Project.ProductNode, nkEnergy, "Odd", 1, 999, 9, 5);
+  Project.Calculate(false);
+  EXPECT_EQ(Unknown.Production, 0);
+  EXPECT_EQ(Unknown.Status, 0) << "an unknown main value raises no marker";
+  EXPECT_EQ(Unlisted.Production, 0);
+}
+
+TEST_F(ModelTest, PhaseTotalsRangesAndLifeCycle) {
+  TProject Project("me", 0);
+  SetOwnShares(*Project.ProductNode, {0, 0, 0, 0, 10000});
+  TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 10);
+  SetRouteValues(Steel, {ZeroFv, ZeroFv, ZeroFv, ZeroFv, MakeFv(1)});
+  AddLine(*Project.ProductNode, nkProcessing, "Pressing", 1, UnitKg, UnitKg, -4);
+  TVantNode& UsePart = AddPart(*Project.UseNode, nkUsePart, "Ten years", 10);
+  AddLine(UsePart, nkEnergy, "Power", 3, 9, 9, 2);
+  Project.Calculate(false);
+
+  EXPECT_DOUBLE_EQ(Project.ProductNode->Production, 16);
+  EXPECT_DOUBLE_EQ(Project.ProductNode->Disposal, 2);
+  EXPECT_DOUBLE_EQ(Project.UseNode->Production, 60);
+  EXPECT_DOUBLE_EQ(Project.Root->Result(0), 78);
+  EXPECT_EQ(Project.Root->ResultText(0), "78");
+  const TRange& Production = Project.PhaseRanges[rgProduction];
+  EXPECT_DOUBLE_EQ(Production.Min, -4);
+  EXPECT_DOUBLE_EQ(Production.Max, 20);
+  EXPECT_DOUBLE_EQ(Project.PhaseRanges[rgUse].Max, 60);
+  EXPECT_DOUBLE_EQ(Project.PhaseRanges[rgLifeCycle].Max, 78);
+  EXPECT_DOUBLE_EQ(Project.PhaseRanges[rgLifeCycle].Min, -4);
+}
+
+TEST_F(ModelTest, AutoScalingPicksTheDisplayUnit) {
+  struct TCase {
+    bool Co2;
+    double Value;
+    int16_t Unit;
+    double Shown;
+  };
+  const TCase Cases[] = {
+      {false, 5000, 21, 5},      // mPt -> Pt
+      {false, 5, UnitMPt, 5},    // stays
+      {true, 0.002, 90, 2},      // kg CO2-eq -> g CO2-eq
+      {true, 2500000, 93, 2.5},  // -> kton CO2-eq
+  };
+  for (const TCase& Case : Cases) {
+    ShowCO2 = Case.Co2;
+    TProject Project("me", 0);
+    TVantNode& Line = AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, Case.Value);
+    Project.Calculate(true);
+    EXPECT_EQ(Project.DisplayUnit, Case.Unit) << Case.Value;
+    EXPECT_NEAR(Project.Root->Result(0), Case.Shown, 1e-9 * Case.Shown);
+    EXPECT_EQ(Line.ResultUnit, Case.Unit);
+    EXPECT_NEAR(Project.PhaseRanges[rgLifeCycle].Max, Case.Shown, 1e-9 * Case.Shown);
+    Project.Calculate(false);
+    EXPECT_EQ(Project.DisplayUnit, Case.Co2 ? UnitKgCO2Eq : UnitMPt);
+  }
+}
+
+TEST_F(ModelTest, UnusedReferencesGoAtTheNextCalculation) {
+  TProject Project("me", 0);
+  const int32_t Used = Project.FindOrAddDbRef("Base", "M", 1);
+  const int32_t Unused = Project.FindOrAddDbRef("Other", "M", 2);
+  AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Used);
+  AddLine(*Project.ProductNode, nkEnergy, "Heat", 1, 9, 9, 1, Used);
+  Project.Calculate(false);
+  TVantDBRef* Ref = nullptr;
+  ASSERT_TRUE(Project.FindDbRef(Used, Ref));
+  EXPECT_EQ(Ref->UseCount, 2);
+  EXPECT_FALSE(Project.FindDbRef(Unused, Ref));
+  EXPECT_EQ(Project.DatabaseNames(), "Base");
+}
+
+class LinkedProjectTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    Dir = std::filesystem::temp_directory_path() /
+          ("vantor-links-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Dir);
+    ModelTest::TearDown();
+  }
+
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+
+  // A project named Name whose life cycle totals Total mPt, saved as Name.vpj.
+  std::unique_ptr<TProject> SaveProject(const std::string& Name, double Total) {
+    auto Project = std::make_unique<TProject>("me", 0);
+    Project->Root->Name = Name;
+    AddLine(*Project->ProductNode, nkEnergy, "Power", 1, 9, 9, Total);
+    Project->FileName = PathOf(Name + ".vpj");
+    Project->SaveProject();
+    return Project;
+  }
+
+  static TVantNode& AddLink(TProject& Project, const std::string& File, double Amount = 1) {
+    TVantNode& Link = AddLine(*Project.UseNode, nkAdditionalLca, "", Amount, UnitX, UnitX, 0);
+    Link.SetLcaFile(Project.FileName, File);
+    return Link;
+  }
+
+  std::filesystem::path Dir;
+};
+
+TEST_F(LinkedProjectTest, ProjectWithoutLinksSucceeds) {
+  TProject Project("me", 0);
+  int Count = -1;
+  bool Mismatch = true, Changed = true;
+  EXPECT_TRUE(Project.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_EQ(Count, 0);
+  EXPECT_FALSE(Mismatch);
+  EXPECT_FALSE(Changed);
+}
+
+TEST_F(LinkedProjectTest, LinkedTotalsAreTakenOverThroughAChain) {
+  auto Kettle = SaveProject("Kettle", 40);
+  auto Heater = SaveProject("Heater", 2);
+  AddLink(*Heater, Kettle->FileName);
+  Heater->SaveProject();
+
+  TProject House("me", 0);
+  House.Root->Name = "House";
+  House.FileName = PathOf("house.vpj");
+  TVantNode& Link = AddLink(House, Heater->FileName, 3);
+  EXPECT_EQ(Link.PathKind(), pkSameDir);
+
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  ASSERT_TRUE(House.RecalcAdditional(Count, Mismatch, Changed))
+      << ::testing::PrintToString(Messages);
+  EXPECT_EQ(Count, 2);
+  EXPECT_TRUE(Changed);
+  EXPECT_FALSE(Mismatch);
+  EXPECT_EQ(Link.Name, "Heater");
+  EXPECT_DOUBLE_EQ(Link.ActiveGrid().MainValue(MainRowId).Value, 42);
+  EXPECT_EQ(Link.ActiveGrid().MainText(MainRowId), "42");
+  House.Calculate(false);
+  EXPECT_DOUBLE_EQ(House.UseNode->Production, 126);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(LifeCycleCheckList->Count(), 1) << "only the project's own name stays listed";
+
+  // Nothing changed since: a second run reports no change.
+  ASSERT_TRUE(House.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_FALSE(Changed);
+}
+
+TEST_F(LinkedProjectTest, CircularAndMissingLinksFailWithTheirMessage) {
+  auto Kettle = SaveProject("Kettle", 40);
+  AddLink(*Kettle, Kettle->FileName);
+  Kettle->SaveProject();
+
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  EXPECT_FALSE(Kettle->RecalcAdditional(Count, Mismatch, Changed));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Circular reference to life cycle 'Kettle' (" + Kettle->FileName +
+                             ") in life cycle 'Kettle'.");
+
+  Messages.clear();
+  TProject House("me", 0);
+  House.Root->Name = "House";
+  House.FileName = PathOf("house.vpj");
+  TVantNode& Missing = AddLink(House, PathOf("missing.vpj"));
+  Missing.ActiveGrid().SetMainValue(MainRowId, MakeFv(7));
+  TVantNode& Good = AddLink(House, SaveProject("Pot", 5)->FileName);
+  EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "Cannot find project file " + PathOf("missing.vpj") +
+                             " with additional life cycle when calculating life cycle 'House'.");
+  EXPECT_EQ(Missing.ActiveGrid().MainValue(MainRowId).Value, 7) << "the line keeps its value";
+  EXPECT_EQ(Good.ActiveGrid().MainValue(MainRowId).Value, 5) << "the other lines go on";
+}
+
+TEST_F(LinkedProjectTest, FilesThatAreNoProjectAreNotUsed) {
+  TVantDB Database;
+  ObjectStream->SaveToFile(&Database, PathOf("processes.vpd"));
+  std::ofstream(PathOf("garbage.vpj")) << "not a project";
+
+  TProject House("me", 0);
+  House.Root->Name = "House";
+  House.FileName = PathOf("house.vpj");
+  AddLink(House, PathOf("processes.vpd"));
+  AddLink(House, PathOf("garbage.vpj"));
+  TVantNode& Unnamed = AddLine(*House.UseNode, nkAdditionalLca, "", 1, UnitX, UnitX, 0);
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_EQ(Count, 3);
+  EXPECT_EQ(Messages.size(), 2u) << "a line without a file fails without a message";
+  EXPECT_EQ(Unnamed.Name, "");
+}
+
+TEST_F(LinkedProjectTest, OtherMethodIsReported) {
+  auto Kettle = std::make_unique<TProject>("me", 0);
+  Kettle->Root->Name = "Kettle";
+  const int32_t Ref = Kettle->FindOrAddDbRef("Other", "IPCC 2007, 100 yr", 1);
+  AddLine(*Kettle->ProductNode, nkEnergy, "Power", 1, 9, 9, 40, Ref);
+  Kettle->FileName = PathOf("kettle.vpj");
+  Kettle->SaveProject();
+
+  TProject House("me", 0);
+  House.FindOrAddDbRef("Base", "ReCiPe", 1);
+  House.FileName = PathOf("house.vpj");
+  TVantNode& Link = AddLink(House, Kettle->FileName);
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  EXPECT_TRUE(House.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_TRUE(Mismatch);
+  EXPECT_DOUBLE_EQ(Link.ActiveGrid().MainValue(MainRowId).Value, 40) << "still calculated";
+}
+
+namespace {
+
+// A database with a few processes of the given kinds.
+std::unique_ptr<TVantDB> MakeDatabase(
+    const std::string& Name, const std::string& Method, int16_t Number,
+    std::initializer_list<std::tuple<uint8_t, const char*, int16_t, double>> Processes) {
+  auto Db = std::make_unique<TVantDB>();
+  Db->Name = Name;
+  Db->Method = Method;
+  Db->DbNumber = Number;
+  for (const auto& [Kind, ProcessName, Unit, Value] : Processes) {
+    auto& Category = static_cast<TCt&>(*Db->Categories->At(Kind - nkMaterial));
+    if (Category.SubCategories().Count() == 0)
+      Category.SubCategories().Add(std::make_unique<TSc>(0, lkNames, "General"));
+    auto Process = std::make_unique<TVantBase>();
+    Process->Kind = Kind;
+    Process->Name = ProcessName;
+    Process->UnitId = Unit;
+    Process->RefValue = MakeFv(1);
+    Process->Points->SetMainValue(MainRowId, MakeFv(Value));
+    Process->Comment->Lines = {std::string("from ") + Name};
+    static_cast<TSc&>(*Category.SubCategories().At(0)).ItemList().Add(std::move(Process));
+  }
+  return Db;
+}
+
+}  // namespace
+
+TEST_F(ModelTest, UpdateSwitchesTheLinesOfOneReference) {
+  TProject Project("me", 0);
+  const int32_t Old = Project.FindOrAddDbRef("Alpha", "M", 1);
+  const int32_t Kept = Project.FindOrAddDbRef("Beta", "M", 2);
+  TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 1, Old);
+  TVantNode& Power = AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Kept);
+  auto NewDb =
+      MakeDatabase("Zeta", "M2", 7, {{nkMaterial, "steel", 27, 0.002}, {nkEnergy, "Power", 9, 99}});
+
+  ASSERT_TRUE(Project.UpdateProcesses(Old, *NewDb));
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(Steel.ProcessUnit, 27);
+  EXPECT_EQ(Steel.UnitId, UnitKg) << "the amount and its unit stay";
+  EXPECT_EQ(Steel.Name, "Steel");
+  EXPECT_EQ(Steel.Comment->GetFirstLine(), "from Zeta");
+  EXPECT_DOUBLE_EQ(Steel.RefValue.Value, 0.001) << "1 g expressed in kg";
+  EXPECT_EQ(Power.Points->MainValue(MainRowId).Value, 1) << "the other reference is untouched";
+
+  TVantDBRef* Ref = nullptr;
+  ASSERT_TRUE(Project.FindDbRef(Old, Ref));
+  EXPECT_EQ(Ref->Name, "Zeta");
+  EXPECT_EQ(Ref->Method, "M2");
+  EXPECT_EQ(Ref->DbNumber, 7);
+  EXPECT_EQ(Project.DatabaseNames(), "Beta, Zeta") << "the list stays sorted by name";
+  EXPECT_EQ(Project.FindOrAddDbRef("zeta", "", 0), Old);
+
+  Project.Calculate(false);
+  EXPECT_DOUBLE_EQ(Steel.Production, 2 * 0.002 / 0.001);
+}
+
+TEST_F(ModelTest, UpdateIsAllOrNothing) {
+  TProject Project("me", 0);
+  const int32_t Old = Project.FindOrAddDbRef("Alpha", "M", 1);
+  TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 1, Old);
+  AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Old);
+  AddLine(*Project.ProductNode, nkTransport, "Truck", 1, 36, 36, 1, Old);
+  // Power exists only as a material: a process of another kind counts as missing.
+  auto NewDb =
+      MakeDatabase("Zeta", "M2", 7, {{nkMaterial, "Steel", 27, 5}, {nkMaterial, "Power", 9, 1}});
+  const TBytes Before = ImageOf(&Project);
+
+  EXPECT_FALSE(Project.UpdateProcesses(Old, *NewDb));
+  EXPECT_EQ(Messages,
+            std::vector<std::string>{
+                "Cannot find Energy process 'Power' in database 'Zeta'. Processes will not "
+                "be updated."});
+  EXPECT_EQ(ImageOf(&Project), Before);
+  EXPECT_EQ(Steel.ProcessUnit, UnitKg);
+  EXPECT_FALSE(Project.UpdateProcesses(12345, *NewDb)) << "an unknown reference";
+  EXPECT_EQ(Messages.size(), 1u);
+}
