@@ -1,5 +1,6 @@
 #include "project.h"
 
+#include "datetime.h"
 #include "displaymode.h"
 #include "qxerrors.h"
 #include "qxstream.h"
@@ -50,6 +51,8 @@ void TProject::LinkPhaseNodes() {
   ProductNode = Root->ChildAt(0);
   UseNode = Root->ChildAt(1);
 }
+
+std::string TProject::DateText() const { return FormatShortDate(Date); }
 
 std::string TProject::DisplayUnitText() const {
   return UnitMM->UnitName(DisplayUnit);

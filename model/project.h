@@ -38,6 +38,7 @@ class TProject : public TMainObject {
 
   std::string ProjectName() const { return Root->Name; }
   std::string AuthorText() const { return Author->GetFirstLine(); }
+  std::string DateText() const;
   std::string DisplayUnitText() const;
 
   bool FindDbRef(int32_t AId, TVantDBRef*& Ref) const;

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -66,4 +70,85 @@ double Today() {
   std::tm Local{};
   localtime_r(&Now, &Local);
   return EncodeDate(Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday);
+}
+
+namespace {
+
+// The locale's date form, learnt from how it writes a day whose numbers
+// cannot be mistaken for each other.
+std::string SystemShortDateFormat() {
+  std::string Text;
+  try {
+    std::tm Sample{};
+    Sample.tm_year = 2033 - 1900;
+    Sample.tm_mon = 10;
+    Sample.tm_mday = 22;
+    std::ostringstream Out;
+    Out.imbue(std::locale(""));
+    Out << std::put_time(&Sample, "%x");
+    Text = Out.str();
+  } catch (const std::exception&) {
+    return "yyyy-mm-dd";
+  }
+  for (const auto& [From, To] : {std::pair<const char*, const char*>{"2033", "yyyy"},
+                                 {"22", "dd"},
+                                 {"11", "mm"},
+                                 {"33", "yy"}}) {
+    const size_t At = Text.find(From);
+    if (At != std::string::npos) Text.replace(At, std::string(From).size(), To);
+  }
+  const bool Complete = Text.find("dd") != std::string::npos &&
+                        Text.find("mm") != std::string::npos &&
+                        Text.find("yy") != std::string::npos;
+  return Complete ? Text : "yyyy-mm-dd";
+}
+
+std::string& ShortDateSetting() {
+  static std::string Format = SystemShortDateFormat();
+  return Format;
+}
+
+std::string TwoDigits(int N) {
+  return std::string(1, static_cast<char>('0' + N / 10 % 10)) + static_cast<char>('0' + N % 10);
+}
+
+}  // namespace
+
+std::string ShortDateFormat() {
+  return ShortDateSetting();
+}
+void SetShortDateFormat(const std::string& Format) {
+  ShortDateSetting() = Format;
+}
+void ResetShortDateFormat() {
+  ShortDateSetting() = SystemShortDateFormat();
+}
+
+std::string FormatShortDate(double Date) {
+  int Year, Month, Day;
+  DecodeDate(Date, Year, Month, Day);
+  const std::string& Format = ShortDateSetting();
+  std::string Text;
+  size_t I = 0;
+  auto Run = [&](char C) {
+    size_t N = 0;
+    while (I + N < Format.size() && (Format[I + N] | 0x20) == C) ++N;
+    return N;
+  };
+  while (I < Format.size()) {
+    const char C = static_cast<char>(Format[I] | 0x20);
+    if (C == 'd' || C == 'm') {
+      const size_t N = Run(C);
+      const int Value = C == 'd' ? Day : Month;
+      Text += N >= 2 ? TwoDigits(Value) : std::to_string(Value);
+      I += N;
+    } else if (C == 'y') {
+      const size_t N = Run(C);
+      Text += N >= 3 ? std::to_string(Year) : TwoDigits(Year % 100);
+      I += N;
+    } else {
+      Text += Format[I++];
+    }
+  }
+  return Text;
 }

@@ -37,3 +37,22 @@ TEST(DateTest, ValidDates) {
   EXPECT_FALSE(IsValidDate(0, 1, 1));
   EXPECT_GT(Today(), EncodeDate(2020, 1, 1));
 }
+
+TEST(DateTest, ShortDateTexts) {
+  struct TCase {
+    const char* Format;
+    const char* Text;
+  };
+  const TCase Cases[] = {{"dd.mm.yyyy", "05.03.2026"},
+                         {"d/m/yy", "5/3/26"},
+                         {"yyyy-mm-dd", "2026-03-05"},
+                         {"m/d/yyyy", "3/5/2026"}};
+  for (const TCase& Case : Cases) {
+    SetShortDateFormat(Case.Format);
+    EXPECT_EQ(FormatShortDate(EncodeDate(2026, 3, 5) + 0.5), Case.Text);
+  }
+  ResetShortDateFormat();
+  const std::string System = ShortDateFormat();
+  EXPECT_NE(System.find("dd"), std::string::npos) << System;
+  EXPECT_NE(System.find("yy"), std::string::npos) << System;
+}
