@@ -1,8 +1,18 @@
 #include "dump.h"
 
+#include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+#include <iostream>
+
 #include "category.h"
+#include "cliutil.h"
+#include "commands.h"
+#include "qxerrors.h"
+#include "qxstream.h"
+#include "streamregistry.h"
+#include "vantdb.h"
 #include "collection.h"
 #include "dynamicarea.h"
 #include "keyedvalues.h"
@@ -77,4 +87,31 @@ void DumpObject(std::ostream& Out, const TQxObject* Obj, int Depth) {
         DumpObject(Out, Area->Cell(Row, Col), Depth + 1);
     }
   }
+}
+
+namespace {
+
+int Dump(const std::string& FileName) {
+  TQxStream Stream;
+  RegisterStreamClasses(Stream);
+  std::unique_ptr<TQxObject> Root;
+  try {
+    if (!Stream.LoadFromFile(FileName, Root))
+      return Fail(FormatMsg(MsgFileTooOld, "", Utf8ToCp1252(FileName)));
+  } catch (const EQxError& E) {
+    return Fail(E.what());
+  }
+  std::cout << FileName << ": " << Stream.Size() << " bytes\n";
+  DumpObject(std::cout, Root.get());
+  return ExitOk;
+}
+
+}  // namespace
+
+void AddDumpCommand(CLI::App& App, int& Result) {
+  auto* Command = App.add_subcommand("dump", "Show the objects stored in a file");
+  auto FileName = std::make_shared<std::string>();
+  Command->add_option("FILE", *FileName, "A project, database or other file of the program")
+      ->required();
+  Command->callback([FileName, &Result] { Result = Dump(*FileName); });
 }

@@ -204,7 +204,8 @@ bool TVantNode::CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count,
   if (Path.empty()) return false;
 
   auto CannotFind = [&] {
-    ShowMessage(TMsgType::Error, FormatMsg(MsgCannotFindLinked, Path, Project.ProjectName()));
+    ShowMessage(TMsgType::Error,
+                FormatMsg(MsgCannotFindLinked, Utf8ToCp1252(Path), Project.ProjectName()));
     return false;
   };
   std::unique_ptr<TProject> Linked;
@@ -229,7 +230,8 @@ bool TVantNode::CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count,
 
   TCheckObjStrList& Names = CheckList();
   if (Names.ContainsName(Name)) {
-    ShowMessage(TMsgType::Error, FormatMsg(MsgCircular, Name, Path, Project.ProjectName()));
+    ShowMessage(TMsgType::Error,
+                FormatMsg(MsgCircular, Name, Utf8ToCp1252(Path), Project.ProjectName()));
     return false;
   }
   Names.Add(std::make_unique<TViewKey>(0, false, Name, 0, 0, 0, 0));

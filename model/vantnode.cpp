@@ -278,7 +278,11 @@ void TVantNode::SetPathKind(uint8_t Kind) {
   if (PathKind() != Kind) SetFlagBits(Kind & 3u, 3, 0);
 }
 
-void TVantNode::SetLcaFile(const std::string& ProjectFile, const std::string& File) {
+void TVantNode::SetLcaFile(const std::string& ProjectFileName, const std::string& FileName) {
+  // File names are the system's (UTF-8); the stored form is a text of the
+  // file like any other.
+  const std::string ProjectFile = Utf8ToCp1252(ProjectFileName);
+  const std::string File = Utf8ToCp1252(FileName);
   const std::string ProjectDir = ExtractFilePath(ProjectFile);
   const std::string FileDir = ExtractFilePath(File);
   uint8_t Kind;
@@ -300,18 +304,24 @@ void TVantNode::SetLcaFile(const std::string& ProjectFile, const std::string& Fi
   SetAttrStr(atLcaFile, Stored);
 }
 
-std::string TVantNode::LcaFilePath(const std::string& ProjectFile) const {
+std::string TVantNode::LcaFilePath(const std::string& ProjectFileName) const {
   const std::string Stored = GetAttrStr(atLcaFile);
   if (Stored.empty()) return {};
+  const std::string ProjectFile = Utf8ToCp1252(ProjectFileName);
+  std::string Path;
   switch (PathKind()) {
     case pkSubDir:
     case pkSameDir:
-      return ToSystemSeparators(ExtractFilePath(ProjectFile) + Stored);
+      Path = ExtractFilePath(ProjectFile) + Stored;
+      break;
     case pkSameDrive:
-      return ToSystemSeparators(ExtractFileDrive(ProjectFile) + Stored);
+      Path = ExtractFileDrive(ProjectFile) + Stored;
+      break;
     default:
-      return ToSystemSeparators(Stored);
+      Path = Stored;
+      break;
   }
+  return Cp1252ToUtf8(ToSystemSeparators(Path));
 }
 
 void TVantNode::AttachDbRefs(const TProject& Project) {

@@ -165,7 +165,7 @@ class TVantNode : public TVantBase {
   bool CheckShares(const TVantNode*& Offending) const;
 
   // The file of an additional life cycle, stored relative to the project
-  // file where it can be.
+  // file where it can be. File names are in the system's encoding.
   uint8_t PathKind() const { return static_cast<uint8_t>(GetFlagBits(3, 0)); }
   void SetPathKind(uint8_t Kind);
   void SetLcaFile(const std::string& ProjectFile, const std::string& File);

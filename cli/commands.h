@@ -1,0 +1,12 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Each adds its sub-commands to App. A command runs in its callback and
+// leaves its exit status in Result.
+void AddDumpCommand(CLI::App& App, int& Result);
+void AddReportCommands(CLI::App& App, int& Result);
+void AddDbCommands(CLI::App& App, int& Result);
+void AddProjectCommands(CLI::App& App, int& Result);
