@@ -1,0 +1,479 @@
+// The life-cycle calculation on generated projects: the calculation alone on
+// wide and on deep trees of growing size, a project file opened, calculated
+// and saved again, and the additional life cycles of a chain of linked
+// project files.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "displaymode.h"
+#include "project.h"
+#include "qxstream.h"
+#include "streamregistry.h"
+#include "textutil.h"
+#include "unitmm.h"
+#include "vantdb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Children per part in the wide trees.
+constexpr int Fanout = 10;
+// The editor adds a part only under a line of depth 9 or less (the root has
+// depth 1, Product and Use depth 2), so the deepest part has depth 10 and the
+// deepest process line depth 11.
+constexpr int DeepestPartDepth = 10;
+// Process lines at the bottom of every chain of the deep trees.
+constexpr int LinesPerChain = 10;
+
+enum class TShape { Balanced, Deep };
+
+// The program-wide state the model reads, as the program sets it at start-up.
+void InitModel() {
+  static const bool Done = [] {
+    CreateUnitMM();
+    CreateObjectStream();
+    CreateLifeCycleCheckList();
+    SetDecimalSeparator('.');
+    ShowCO2 = false;
+    return true;
+  }();
+  (void)Done;
+}
+
+// Fills a project with lines. The numbers come from a fixed seed, so every
+// run calculates the same project.
+class TGenerator {
+ public:
+  explicit TGenerator(TProject& AProject) : Project(AProject) {
+    MaterialsRef = Project.FindOrAddDbRef("Bench materials", "Bench method", 1);
+    EnergyRef = Project.FindOrAddDbRef("Bench energy and transport", "Bench method", 2);
+  }
+
+  int Lines = 0;
+
+  TVantNode& AddPart(TVantNode& Parent, uint8_t Kind) {
+    auto Part = std::make_unique<TVantNode>(0);
+    Part->Kind = Kind;
+    Part->Name = KindName(Kind) + " " + std::to_string(Lines + 1);
+    Part->Amount = MakeFv(Whole(1, 3), 1);
+    Part->UnitId = UnitP;
+    Part->ProcessUnit = UnitP;
+    return Add(Parent, std::move(Part));
+  }
+
+  // A material, energy or transport line in the production phase; an
+  // energy or transport line in the use phase.
+  void AddProcessLine(TVantNode& Parent, bool UsePhase) {
+    const double Pick = Uniform(0, 1);
+    if (UsePhase && Pick < 0.7)
+      AddEnergy(Parent, 50, 2000);
+    else if (UsePhase)
+      AddTransport(Parent, 0.5, 20);
+    else if (Pick < 0.6)
+      AddMaterial(Parent);
+    else if (Pick < 0.8)
+      AddEnergy(Parent, 0.1, 20);
+    else
+      AddTransport(Parent, 0.01, 2);
+  }
+
+  // Below Parent, Budget lines: parts of Fanout children each, level by
+  // level, until the rest fits under one part as process lines.
+  void GrowBalanced(TVantNode& Parent, int Budget, bool UsePhase) {
+    if (Budget < 2 * Fanout) {
+      for (int I = 0; I < Budget; ++I) AddProcessLine(Parent, UsePhase);
+      return;
+    }
+    const int Rest = Budget - Fanout;
+    for (int I = 0; I < Fanout; ++I) {
+      TVantNode& Part = AddPart(Parent, UsePhase ? nkUsePart : nkProductionPart);
+      GrowBalanced(Part, Rest / Fanout + (I < Rest % Fanout ? 1 : 0), UsePhase);
+    }
+  }
+
+  // Below the Product, Budget lines as chains of parts down to the deepest
+  // part the editor allows, each with process lines at its bottom.
+  void GrowDeep(int Budget) {
+    const int PartsPerChain = DeepestPartDepth - ProductDepth;
+    const int ChainCost = PartsPerChain + LinesPerChain;
+    const int Chains = std::max(1, Budget / ChainCost);
+    for (int C = 0; C < Chains; ++C) {
+      TVantNode* Node = Project.ProductNode;
+      for (int D = 0; D < PartsPerChain; ++D) Node = &AddPart(*Node, nkProductionPart);
+      const int Extra = C == Chains - 1 ? Budget - Chains * ChainCost : 0;
+      for (int I = 0; I < LinesPerChain + Extra; ++I) AddProcessLine(*Node, false);
+    }
+  }
+
+ private:
+  static constexpr int ProductDepth = 2;
+
+  TProject& Project;
+  int32_t MaterialsRef = 0;
+  int32_t EnergyRef = 0;
+  std::mt19937 Random{20240611};
+
+  double Uniform(double Low, double High) {
+    return std::uniform_real_distribution<double>(Low, High)(Random);
+  }
+  // Three significant digits, as a user types them.
+  double Typed(double Low, double High) {
+    const double X = Uniform(Low, High);
+    const double Step = std::pow(10.0, std::floor(std::log10(X)) - 2);
+    return std::round(X / Step) * Step;
+  }
+  double Whole(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+
+  TVantNode& Add(TVantNode& Parent, std::unique_ptr<TVantNode> Line) {
+    TVantNode& Added = *Line;
+    Parent.AddChild(std::move(Line));
+    ++Lines;
+    return Added;
+  }
+
+  std::unique_ptr<TVantNode> NewLine(uint8_t Kind, int32_t DbRefId, const char* Name) {
+    auto Line = std::make_unique<TVantNode>(DbRefId);
+    Line->Kind = Kind;
+    Line->Name = std::string(Name) + " " + std::to_string(Lines + 1);
+    return Line;
+  }
+
+  static void SetMain(TVantNode& Line, double PointsPerUnit, double CO2PerUnit) {
+    Line.Points->SetMainValue(MainRowId, MakeFv(PointsPerUnit, 3));
+    Line.CO2->SetMainValue(MainRowId, MakeFv(CO2PerUnit, 3));
+  }
+
+  void AddMaterial(TVantNode& Parent) {
+    auto Line = NewLine(nkMaterial, MaterialsRef, "Material");
+    // Mostly kilograms, some grams; the process is per kilogram.
+    if (Uniform(0, 1) < 0.7) {
+      Line->Amount = MakeFv(Typed(0.01, 2), 3);
+      Line->UnitId = UnitKg;
+    } else {
+      Line->Amount = MakeFv(Typed(5, 900), 3);
+      Line->UnitId = 27;  // g
+    }
+    Line->ProcessUnit = UnitKg;
+    SetMain(*Line, Typed(50, 900), Typed(0.5, 12));
+    // Disposal per kilogram: municipal, household, recycling (a credit),
+    // incineration, landfill.
+    const double Cells[RouteCount] = {Typed(1, 6), Typed(1, 6), -Typed(5, 60), Typed(1, 9),
+                                      Typed(0.5, 4)};
+    for (int Route = 1; Route <= RouteCount; ++Route) {
+      const TFvRec Value = MakeFv(Cells[Route - 1], 3);
+      Line->Points->SetCellValue(MainRowId, Route, Value);
+      Line->CO2->SetCellValue(MainRowId, Route, MakeFv(Value.Value / 100, 3));
+    }
+    Add(Parent, std::move(Line));
+  }
+
+  void AddEnergy(TVantNode& Parent, double Low, double High) {
+    auto Line = NewLine(nkEnergy, EnergyRef, "Electricity");
+    Line->Amount = MakeFv(Typed(Low, High), 3);
+    Line->UnitId = 9;       // kWh
+    Line->ProcessUnit = 8;  // MJ
+    SetMain(*Line, Typed(10, 40), Typed(0.05, 0.2));
+    Add(Parent, std::move(Line));
+  }
+
+  void AddTransport(TVantNode& Parent, double Low, double High) {
+    auto Line = NewLine(nkTransport, EnergyRef, "Truck");
+    Line->Amount = MakeFv(Typed(Low, High), 3);
+    Line->UnitId = 36;  // tkm
+    Line->ProcessUnit = 36;
+    SetMain(*Line, Typed(5, 30), Typed(0.05, 0.15));
+    Add(Parent, std::move(Line));
+  }
+};
+
+int CountLines(const TVantNode& Node) {
+  int Count = Node.ChildCount();
+  for (int I = 0; I < Node.ChildCount(); ++I) Count += CountLines(*Node.ChildAt(I));
+  return Count;
+}
+
+int MaxDepth(const TVantNode& Node, int Depth = 1) {
+  int Deepest = Depth;
+  for (int I = 0; I < Node.ChildCount(); ++I)
+    Deepest = std::max(Deepest, MaxDepth(*Node.ChildAt(I), Depth + 1));
+  return Deepest;
+}
+
+// A project with exactly Lines lines below Product and Use. The balanced
+// shape puts one line in twenty under Use.
+std::unique_ptr<TProject> MakeProject(TShape Shape, int Lines, const std::string& Name) {
+  auto Project = std::make_unique<TProject>("Bench", 45000.0);
+  Project->Root->Name = Name;
+  // Production 10 %, household 10 %, recycling 40 %, incineration 30 %,
+  // landfill 10 %; every line below inherits them.
+  const int16_t Shares[RouteCount] = {1000, 1000, 4000, 3000, 1000};
+  for (int Route = 1; Route <= RouteCount; ++Route)
+    Project->ProductNode->SetShare(Route, Shares[Route - 1]);
+  TGenerator Generator(*Project);
+  if (Shape == TShape::Balanced) {
+    const int UseLines = Lines / 20;
+    Generator.GrowBalanced(*Project->ProductNode, Lines - UseLines, false);
+    Generator.GrowBalanced(*Project->UseNode, UseLines, true);
+  } else {
+    Generator.GrowDeep(Lines);
+  }
+  return Project;
+}
+
+// What a generated project must satisfy before its figures mean anything;
+// empty when it does. Calculates the project.
+std::string CheckProject(TProject& Project, TShape Shape, int Lines) {
+  const int Counted = CountLines(*Project.Root) - 2;
+  if (Counted != Lines)
+    return "generated " + std::to_string(Counted) + " lines instead of " + std::to_string(Lines);
+  const int Deepest = MaxDepth(*Project.Root);
+  if (Shape == TShape::Deep ? Deepest != DeepestPartDepth + 1 : Deepest > DeepestPartDepth + 1)
+    return "generated a tree " + std::to_string(Deepest) + " levels deep";
+  Project.Calculate(true);
+  const TVantNode* Offending = nullptr;
+  if (!Project.ProductNode->CheckShares(Offending))
+    return "disposal shares of '" + Offending->Name + "' do not add up to 100 %";
+  if (Project.Root->Status != 0) return "a disposal value is unknown";
+  if (!(Project.Root->Result(0) > 0)) return "the life cycle total is not positive";
+  if (Project.DbRefs().Count() != 2) return "a database reference went unused";
+  return {};
+}
+
+// The project of the last shape and size asked for, generated and checked
+// once. Google Benchmark runs a benchmark function several times while it
+// settles the iteration count; only one project is kept at a time, since the
+// largest take a few hundred megabytes.
+TProject* CachedProject(TShape Shape, int Lines, std::string& Error) {
+  static std::unique_ptr<TProject> Project;
+  static TShape CachedShape = TShape::Balanced;
+  static int CachedLines = 0;
+  static std::string CachedError;
+  if (!Project || CachedShape != Shape || CachedLines != Lines) {
+    Project.reset();
+    Project = MakeProject(Shape, Lines, "Bench life cycle");
+    CachedShape = Shape;
+    CachedLines = Lines;
+    CachedError = CheckProject(*Project, Shape, Lines);
+  }
+  Error = CachedError;
+  return Project.get();
+}
+
+// The time per line as a counter. Google Benchmark multiplies an iteration
+// invariant counter by the iteration count and divides a rate by the CPU time
+// of all iterations, which makes Lines lines per second; kInvert turns that
+// into seconds per line, which the console shows with its prefix ("190ns")
+// and JSON output in seconds. The calculation runs on the calling thread
+// alone, so CPU time and wall time agree.
+void SetLineCounters(benchmark::State& State, int Lines) {
+  State.counters["lines"] = Lines;
+  State.counters["time/line"] = benchmark::Counter(
+      Lines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  State.SetComplexityN(Lines);
+}
+
+void CalculateShape(benchmark::State& State, TShape Shape) {
+  InitModel();
+  const int Lines = static_cast<int>(State.range(0));
+  std::string Error;
+  TProject* Project = CachedProject(Shape, Lines, Error);
+  if (!Error.empty()) {
+    State.SkipWithError(Error.c_str());
+    return;
+  }
+  for (auto _ : State) {
+    Project->Calculate(true);
+    benchmark::DoNotOptimize(Project->Root->Production);
+    benchmark::ClobberMemory();
+  }
+  SetLineCounters(State, Lines);
+}
+
+void BM_CalculateBalanced(benchmark::State& State) {
+  CalculateShape(State, TShape::Balanced);
+}
+
+void BM_CalculateDeep(benchmark::State& State) {
+  CalculateShape(State, TShape::Deep);
+}
+
+// A directory of its own below the system's temporary directory, removed
+// with everything in it when the object goes.
+class TTempDir {
+ public:
+  TTempDir() {
+    std::random_device Entropy;
+    const fs::path Base = fs::temp_directory_path();
+    for (;;) {
+      Path = Base / ("vantor-model-bench-" + std::to_string(Entropy()));
+      if (fs::create_directory(Path)) break;
+    }
+  }
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  ~TTempDir() {
+    std::error_code Ignored;
+    fs::remove_all(Path, Ignored);
+  }
+
+  std::string File(const std::string& Name) const { return (Path / Name).string(); }
+
+ private:
+  fs::path Path;
+};
+
+constexpr int FileLines = 10000;
+
+void BM_LoadCalculateSave(benchmark::State& State) {
+  InitModel();
+  const TTempDir Dir;
+  const std::string Source = Dir.File("source.vpj");
+  const std::string Target = Dir.File("target.vpj");
+  {
+    std::unique_ptr<TProject> Project =
+        MakeProject(TShape::Balanced, FileLines, "Bench life cycle");
+    ObjectStream->SaveToFile(Project.get(), Source);
+  }
+  for (auto _ : State) {
+    std::unique_ptr<TQxObject> Root;
+    if (!ObjectStream->LoadFromFile(Source, Root)) {
+      State.SkipWithError("the saved project cannot be read");
+      break;
+    }
+    auto* Project = dynamic_cast<TProject*>(Root.get());
+    if (!Project) {
+      State.SkipWithError("the saved file holds no project");
+      break;
+    }
+    Project->FileName = Source;
+    Project->Calculate(true);
+    ObjectStream->SaveToFile(Project, Target);
+    // Closing the project is not part of the measurement.
+    State.PauseTiming();
+    Root.reset();
+    State.ResumeTiming();
+  }
+  State.counters["lines"] = FileLines;
+  State.counters["file MB"] = double(fs::file_size(Source)) / 1e6;
+}
+
+// A top project and LinkedProjects linked ones nested below it: projects 0
+// to LinkedProjects - 1 each link the next one through an additional life
+// cycle line under Use, and project LinkedProjects links none. Every project
+// also has LinkedLines ordinary lines.
+constexpr int LinkedProjects = 5;
+constexpr int LinkedLines = 1000;
+
+std::string ChainFile(const TTempDir& Dir, int Index) {
+  return Dir.File("chain" + std::to_string(Index) + ".vpj");
+}
+
+// The additional life cycle line of a project, if it has one.
+TVantNode* LinkLine(const TProject& Project) {
+  for (int I = 0; I < Project.UseNode->ChildCount(); ++I)
+    if (Project.UseNode->ChildAt(I)->Kind == nkAdditionalLca) return Project.UseNode->ChildAt(I);
+  return nullptr;
+}
+
+// Writes the chain and answers the top project, whose file is saved too.
+std::unique_ptr<TProject> MakeChain(const TTempDir& Dir) {
+  std::unique_ptr<TProject> Top;
+  for (int P = 0; P <= LinkedProjects; ++P) {
+    std::unique_ptr<TProject> Project =
+        MakeProject(TShape::Balanced, LinkedLines, "Bench life cycle " + std::to_string(P));
+    Project->FileName = ChainFile(Dir, P);
+    if (P < LinkedProjects) {
+      auto Line = std::make_unique<TVantNode>(0);
+      Line->Kind = nkAdditionalLca;
+      Line->UnitId = UnitX;
+      Line->ProcessUnit = UnitX;
+      Line->Amount = OneFv;
+      Line->SetLcaFile(Project->FileName, ChainFile(Dir, P + 1));
+      Project->UseNode->AddChild(std::move(Line));
+    }
+    ObjectStream->SaveToFile(Project.get(), Project->FileName);
+    if (P == 0) Top = std::move(Project);
+  }
+  return Top;
+}
+
+// The life cycle total of project 1 as the chain gives it, worked out from
+// the saved files from the bottom up.
+bool ExpectedChainTotal(const TTempDir& Dir, double& Total) {
+  Total = 0;
+  for (int P = LinkedProjects; P >= 1; --P) {
+    std::unique_ptr<TQxObject> Root;
+    if (!ObjectStream->LoadFromFile(ChainFile(Dir, P), Root)) return false;
+    auto* Project = dynamic_cast<TProject*>(Root.get());
+    if (!Project) return false;
+    if (TVantNode* Line = LinkLine(*Project)) Line->ActiveGrid().SetMainNumber(MainRowId, Total);
+    Project->Calculate(false);
+    Total = Project->Root->Result(0);
+  }
+  return true;
+}
+
+std::string CheckChain(const TTempDir& Dir, TProject& Top) {
+  int Count = 0;
+  bool MethodMismatch = false, Changed = false;
+  if (!Top.RecalcAdditional(Count, MethodMismatch, Changed))
+    return "RecalcAdditional failed on the chain";
+  if (Count != LinkedProjects)
+    return "RecalcAdditional counted " + std::to_string(Count) + " additional life cycles";
+  if (MethodMismatch || !Changed) return "RecalcAdditional reported the wrong changes";
+  double Expected = 0;
+  if (!ExpectedChainTotal(Dir, Expected)) return "a linked project cannot be read back";
+  const TVantNode* Line = LinkLine(Top);
+  const double Value = Line->ActiveGrid().MainValue(MainRowId).Value;
+  if (!(Expected > 0) || std::fabs(Value - Expected) > 1e-12 * Expected)
+    return "the top line took " + std::to_string(Value) + " instead of the linked total " +
+           std::to_string(Expected);
+  if (Line->Name != "Bench life cycle 1") return "the top line did not take the linked name";
+  return {};
+}
+
+void BM_RecalcAdditionalChain(benchmark::State& State) {
+  InitModel();
+  const TTempDir Dir;
+  std::unique_ptr<TProject> Top = MakeChain(Dir);
+  const std::string Error = CheckChain(Dir, *Top);
+  if (!Error.empty()) {
+    State.SkipWithError(Error.c_str());
+    return;
+  }
+  for (auto _ : State) {
+    int Count = 0;
+    bool MethodMismatch = false, Changed = false;
+    benchmark::DoNotOptimize(Top->RecalcAdditional(Count, MethodMismatch, Changed));
+    benchmark::DoNotOptimize(Count);
+  }
+  State.counters["linked projects"] = LinkedProjects;
+  State.counters["lines"] = (LinkedProjects + 1) * LinkedLines;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CalculateBalanced)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_CalculateDeep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadCalculateSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcAdditionalChain)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
