@@ -86,15 +86,18 @@ int32_t TProject::FindOrAddDbRef(const std::string& Name, const std::string& Met
 }
 
 bool TProject::MethodName(std::string& Text) const {
-  Text.clear();
-  if (Refs->Count() == 0) return true;
-  Text = static_cast<const TVantDBRef*>(Refs->At(0))->Method;
+  if (Refs->Count() == 0) {
+    Text.clear();
+    return true;
+  }
+  const std::string& First = static_cast<const TVantDBRef*>(Refs->At(0))->Method;
   for (int I = 1; I < Refs->Count(); ++I) {
-    if (!SameName(static_cast<const TVantDBRef*>(Refs->At(I))->Method, Text)) {
-      Text = "-";
+    if (!SameName(static_cast<const TVantDBRef*>(Refs->At(I))->Method, First)) {
+      Text.assign(1, '-');
       return false;
     }
   }
+  Text = First;
   return true;
 }
 
