@@ -356,7 +356,7 @@ void BM_LoadCalculateSave(benchmark::State& State) {
     }
     Project->FileName = Source;
     Project->Calculate(true);
-    ObjectStream->SaveToFile(Project, Target);
+    if (State.range(0) != 0) ObjectStream->SaveToFile(Project, Target);
     // Closing the project is not part of the measurement.
     State.PauseTiming();
     Root.reset();
@@ -474,6 +474,7 @@ BENCHMARK(BM_CalculateDeep)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_LoadCalculateSave)->Unit(benchmark::kMillisecond);
+// Argument 0: open and calculate, as after opening a file; 1: and save.
+BENCHMARK(BM_LoadCalculateSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcAdditionalChain)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

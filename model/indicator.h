@@ -36,6 +36,7 @@ class TIndicatorPnts : public TDynamicArea {
   QX_CLASS(TIndicatorPnts, 1007)
  public:
   TIndicatorPnts();
+  static TIndicatorPnts* NewToFill() { return new TIndicatorPnts(TFill{}); }
 
   std::unique_ptr<TQxObject> NewCell() override;
   std::unique_ptr<TQxObject> NewHeader() override;
@@ -50,6 +51,7 @@ class TIndicatorPnts : public TDynamicArea {
   bool SetCellValue(int32_t RowId, int Col, const TFvRec& Value);
 
  private:
+  explicit TIndicatorPnts(TFill Fill) : TDynamicArea(Fill) {}
   TVantPnt* RowHeader(int32_t RowId) const;
   TVantPnt* RowCell(int32_t RowId, int Col) const;
 };

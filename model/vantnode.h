@@ -57,6 +57,7 @@ class TVantBase : public TMainObject {
   QX_CLASS(TVantBase, 1000)
  public:
   TVantBase();
+  static TVantBase* NewToFill() { return new TVantBase(TFill{}); }
 
   uint8_t Kind = nkNone;
   std::string Name;
@@ -76,6 +77,9 @@ class TVantBase : public TMainObject {
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
+
+ protected:
+  explicit TVantBase(TFill) {}
 };
 
 // A grid as a new line or process gets it: main value 0, route values unknown.
@@ -110,6 +114,7 @@ class TVantNode : public TVantBase {
   // database reference, which also picks the unit of the display mode.
   TVantNode();
   explicit TVantNode(int32_t ADbRefId);
+  static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
   int32_t DbRefId = 0;
   TVantNode* Parent = nullptr;
@@ -197,6 +202,7 @@ class TVantNode : public TVantBase {
   void Load(TQxStream& Stream) override;
 
  private:
+  explicit TVantNode(TFill Fill) : TVantBase(Fill) {}
   void AdoptChildren();
 
   std::unique_ptr<TCollection> Children;

@@ -1,1 +1,143 @@
-// placeholder
+#include "report.h"
+
+#include <exception>
+
+#include "project.h"
+#include "textutil.h"
+#include "vantnode.h"
+
+namespace {
+
+constexpr TColumnDef ValueColumn{1000, TColumnAlign::Left};
+
+void SetLabelColumns(TOutputMM& Output, int LabelWidth) {
+  Output.SetColumns({{LabelWidth, TColumnAlign::Left}}, 0, 1, ValueColumn);
+}
+
+void WriteDatabases(TOutputMM& Output, const TProject& Project) {
+  Output.AddField("Databases used:");
+  const TObjStrList& Refs = Project.DbRefs();
+  if (Refs.Count() == 0) {
+    Output.AddLastField("");
+    return;
+  }
+  for (int I = 0; I < Refs.Count(); ++I) {
+    const auto* Ref = static_cast<const TVantDBRef*>(Refs.At(I));
+    if (I > 0) Output.AddField("");
+    Output.AddLastField(Ref->GetName() + " (" + Ref->UseCountText() + ")");
+  }
+}
+
+void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
+  SetLabelColumns(Output, 20);
+  Output.AddField("Name:");
+  Output.AddLastField(Project.ProjectName());
+  if (Part == rpLifeCycle) {
+    Output.AddField("Date:");
+    Output.AddLastField(Project.DateText());
+    Output.AddField("Author:");
+    Output.AddLastField(Project.AuthorText());
+    Output.AddField("Description:");
+    Output.AddLines(*Project.Description);
+    WriteDatabases(Output, Project);
+  }
+  std::string Method;
+  Project.MethodName(Method);
+  Output.AddField("Method:");
+  Output.AddLastField(Method);
+  Output.EndLine();
+
+  if (Part == rpLifeCycle) {
+    Output.ResetColumns();
+    Output.AddLastField(FormatMsg("Total impact per phase (in %s):", Project.DisplayUnitText()));
+    SetLabelColumns(Output, 15);
+    WritePhaseTotal(Output, phLifeCycle, Project.Root->ResultText(0));
+    WritePhaseTotal(Output, phProduction, Project.ProductNode->ProductionText());
+    WritePhaseTotal(Output, phUse, Project.UseNode->ProductionText());
+    WritePhaseTotal(Output, phDisposal, Project.ProductNode->ResultText(1));
+    Output.ResetColumns();
+    Output.EndLine();
+    Output.EndLine();
+    Output.AddLastField(
+        FormatMsg("Detailed impacts per phase (all scores in %s):", Project.DisplayUnitText()));
+  }
+  if (Part == rpLifeCycle || Part == rpProduction) {
+    if (Part == rpProduction) Output.EndLine();
+    WriteTreeTable(Output, *Project.ProductNode, phProduction, false);
+  }
+  if (Part == rpLifeCycle || Part == rpUse) {
+    Output.EndLine();
+    WriteTreeTable(Output, *Project.UseNode, phUse, false);
+  }
+  if (Part == rpLifeCycle || Part == rpDisposal) {
+    Output.EndLine();
+    WriteTreeTable(Output, *Project.ProductNode, phDisposal, true);
+  }
+}
+
+}  // namespace
+
+void WritePhaseTotal(TOutputMM& Output, int Phase, const std::string& Text) {
+  Output.AddField(PhaseName(Phase) + ":");
+  Output.AddField(Text);
+  Output.EndLine();
+}
+
+void WriteTreeTable(TOutputMM& Output, TVantNode& Node, int Phase, bool DisposalColumns) {
+  Output.AddHeading(PhaseName(Phase));
+  if (DisposalColumns) {
+    for (int Route = 1; Route <= RouteCount; ++Route) Output.AddHeading(RouteName(Route));
+  } else {
+    for (const char* Heading : {"Amount", "Unit", "Number"}) Output.AddHeading(Heading);
+  }
+  Output.AddHeading("Impact");
+
+  constexpr TColumnAlign L = TColumnAlign::Left;
+  constexpr TColumnAlign R = TColumnAlign::Right;
+  if (DisposalColumns) {
+    Output.SetColumns({{35, L}, {12, R}, {12, R}, {12, R}, {12, R}, {12, R}, {10, R}}, 6, 1,
+                      ValueColumn);
+  } else {
+    Output.SetColumns({{45, L}, {10, R}, {5, L}, {8, R}, {10, R}}, 4, 1, ValueColumn);
+  }
+  Output.WriteHeadings();
+  WriteTreeRows(Output, Node, Phase, DisposalColumns);
+  Output.ClearHeadings();
+}
+
+void WriteTreeRows(TOutputMM& Output, TVantNode& Node, int Phase, bool DisposalColumns) {
+  if (DisposalColumns && !Node.BelongsToPhase(phDisposal)) return;
+  Output.AddObject({&Node, Phase});
+  if (DisposalColumns) {
+    for (int Route = 1; Route <= RouteCount; ++Route) Output.AddField(Node.ShareText(Route));
+    Output.AddLastField(Node.DisposalText());
+  } else {
+    Output.AddField(Node.AmountText());
+    Output.AddField(Node.UnitText());
+    Output.AddField(Node.NumberText());
+    Output.AddLastField(Node.ProductionText());
+  }
+  for (int I = 0; I < Node.ChildCount(); ++I)
+    WriteTreeRows(Output, *Node.ChildAt(I), Phase, DisposalColumns);
+}
+
+bool WriteReport(TOutputMM& Output, TProject& Project, int Mode, int Part,
+                 const std::string& Title) {
+  Output.Mode = static_cast<uint8_t>(Mode);
+  Output.Title = Title;
+  Output.Subtitle = "Project";
+  bool Started = false;
+  try {
+    if (!Output.BeginOutput()) return false;
+    Started = true;
+    do {
+      WriteDocument(Output, Project, Part);
+    } while (!Output.EndOutput());
+    return true;
+  } catch (const std::exception& E) {
+    if (Started) Output.AbortOutput();
+    Output.ClearHeadings();
+    ShowMessage(TMsgType::Error, E.what());
+    return false;
+  }
+}

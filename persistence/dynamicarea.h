@@ -14,6 +14,7 @@ class TDynamicArea : public TMainObject {
   QX_CLASS(TDynamicArea, 2001)
  public:
   TDynamicArea();
+  static TDynamicArea* NewToFill() { return new TDynamicArea(TFill{}); }
 
   uint8_t AreaFlag = 0;
   // How cells and headers are made when no subclass decides; not stored.
@@ -42,6 +43,9 @@ class TDynamicArea : public TMainObject {
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
+
+ protected:
+  explicit TDynamicArea(TFill) {}
 
  private:
   std::unique_ptr<TCollection> RowHeaders;

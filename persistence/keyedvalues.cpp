@@ -61,10 +61,37 @@ void TOwnerObject::Assign(const TQxObject& Source) {
   TQxObject::Assign(Source);
 }
 
+namespace {
+
+// The list every object without attributes writes and reads.
+const TObjCodeList& EmptyAttributes() {
+  static const TObjCodeList Empty;
+  return Empty;
+}
+
+// An empty list that writes the same bytes as the empty list of a new
+// object, so nothing is lost by not keeping it.
+bool IsPlainEmpty(const TObjCodeList& List) {
+  return List.Count() == 0 && List.Id == 0 && List.Flags == 0 && List.OwnsItems &&
+         !List.Duplicates && !List.HasListeners();
+}
+
+}  // namespace
+
+TObjCodeList& TMainObject::GetAttributes() {
+  if (!Attributes) Attributes = std::make_unique<TObjCodeList>();
+  return *Attributes;
+}
+
+const TObjCodeList& TMainObject::GetAttributes() const {
+  return Attributes ? *Attributes : EmptyAttributes();
+}
+
 bool TMainObject::FindAttr(int32_t AId, TQxObject*& Attr) const {
   int Index;
-  const bool Found = Attributes->SearchId(AId, Index);
-  Attr = Found ? Attributes->At(Index) : nullptr;
+  const TObjCodeList& List = GetAttributes();
+  const bool Found = List.SearchId(AId, Index);
+  Attr = Found ? List.At(Index) : nullptr;
   return Found;
 }
 
@@ -77,10 +104,11 @@ std::string TMainObject::GetAttrStr(int32_t AId) const {
 
 bool TMainObject::SetAttr(std::unique_ptr<TQxObject> Attr) {
   if (!Attr) return false;
+  TObjCodeList& List = GetAttributes();
   int Index;
-  const bool Replaced = Attributes->SearchId(Attr->Id, Index);
-  if (Replaced) Attributes->FreeAt(Index);
-  Attributes->Add(std::move(Attr));
+  const bool Replaced = List.SearchId(Attr->Id, Index);
+  if (Replaced) List.FreeAt(Index);
+  List.Add(std::move(Attr));
   return Replaced;
 }
 
@@ -91,28 +119,39 @@ bool TMainObject::SetAttrStr(int32_t AId, const std::string& Text) {
 
 bool TMainObject::RemoveAttr(int32_t AId) {
   int Index;
-  if (!Attributes->SearchId(AId, Index)) return false;
+  if (!Attributes || !Attributes->SearchId(AId, Index)) return false;
   Attributes->FreeAt(Index);
   return true;
 }
 
 void TMainObject::SetAttributes(std::unique_ptr<TObjCodeList> List) {
-  Attributes = List ? std::move(List) : std::make_unique<TObjCodeList>();
+  if (List && IsPlainEmpty(*List)) List.reset();
+  Attributes = std::move(List);
 }
 
 void TMainObject::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TMainObject*>(&Source))
-    SetAttributes(CloneAs(*Other->Attributes));
+    SetAttributes(Other->Attributes ? CloneAs(*Other->Attributes) : nullptr);
   TOwnerObject::Assign(Source);
 }
 
 void TMainObject::Store(TQxStream& Stream) const {
   TOwnerObject::Store(Stream);
-  Stream.WriteObject(Attributes.get());
+  Stream.WriteObject(&GetAttributes());
 }
 
 void TMainObject::Load(TQxStream& Stream) {
   TOwnerObject::Load(Stream);
+  // The empty list of almost every object is read without making one.
+  const size_t Start = Stream.Position();
+  TObjCodeList Empty;
+  if (Stream.ReadObjectInto(Empty)) {
+    if (IsPlainEmpty(Empty)) {
+      Attributes.reset();
+      return;
+    }
+    Stream.Seek(Start);
+  }
   SetAttributes(Stream.ReadObjectOf<TObjCodeList>());
 }
 

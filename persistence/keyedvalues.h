@@ -150,14 +150,17 @@ class TOwnerObject : public TQxObject {
 class TMainObject : public TOwnerObject {
   QX_CLASS(TMainObject, 116)
  public:
-  TMainObject() : Attributes(std::make_unique<TObjCodeList>()) {}
+  TMainObject() = default;
   TMainObject(void* AOwner, int32_t AId) : TMainObject() {
     Owner = AOwner;
     Id = AId;
   }
 
-  TObjCodeList& GetAttributes() { return *Attributes; }
-  const TObjCodeList& GetAttributes() const { return *Attributes; }
+  // Most objects have no attributes, and a file holds hundreds of thousands
+  // of them: the list is only made when an attribute is set, while reading
+  // and writing behave as if an empty list were always there.
+  TObjCodeList& GetAttributes();
+  const TObjCodeList& GetAttributes() const;
 
   bool FindAttr(int32_t AId, TQxObject*& Attr) const;
   // The text of the string attribute with that Id; empty when there is none.
@@ -168,7 +171,7 @@ class TMainObject : public TOwnerObject {
   // An empty text removes the attribute: empty texts are never stored.
   bool SetAttrStr(int32_t AId, const std::string& Text);
   bool RemoveAttr(int32_t AId);
-  // A nil list is replaced by an empty one.
+  // A nil list is the same as an empty one.
   void SetAttributes(std::unique_ptr<TObjCodeList> List);
 
   void Assign(const TQxObject& Source) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -145,9 +146,22 @@ class TQxObject {
 void RegisterClassByName(const TQxClassInfo& Info);
 const TQxClassInfo* FindClassByName(const std::string& Name);
 
+// Tag of the constructors that make an object only to be filled at once by
+// Load or Assign, which replace everything it owns: it skips making parts
+// that would be thrown away. A class with such a constructor offers it to the
+// registries as its own static NewToFill.
+struct TFill {};
+
 template <class T>
 TQxClassInfo ClassInfoOf() {
-  return TQxClassInfo{T::StaticClassName, T::StaticClassId, &T::NewInstance};
+  // Only a NewToFill of T itself, not one inherited from a parent.
+  if constexpr (requires {
+                  { T::NewToFill() } -> std::same_as<T*>;
+                })
+    return TQxClassInfo{T::StaticClassName, T::StaticClassId,
+                        [] { return static_cast<TQxObject*>(T::NewToFill()); }};
+  else
+    return TQxClassInfo{T::StaticClassName, T::StaticClassId, &T::NewInstance};
 }
 
 // Clone of a possibly nil object: nil clones to nil.

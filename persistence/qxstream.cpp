@@ -119,10 +119,21 @@ void TQxStream::RegisterClass(const TQxClassInfo& Info) {
   TQxClassInfo Existing{};
   if (FindClassById(Info.Id, Existing))
     throw EQxStream(std::string("Class '") + Info.Name + "' already registered");
+  if (Info.Id > 0) {
+    if (static_cast<size_t>(Info.Id) >= ClassIndex.size())
+      ClassIndex.resize(static_cast<size_t>(Info.Id) + 1, -1);
+    ClassIndex[static_cast<size_t>(Info.Id)] = static_cast<int16_t>(Classes.size());
+  }
   Classes.push_back(Info);
 }
 
 bool TQxStream::FindClassById(int16_t Id, TQxClassInfo& Info) const {
+  if (Id > 0) {
+    if (static_cast<size_t>(Id) >= ClassIndex.size() || ClassIndex[static_cast<size_t>(Id)] < 0)
+      return false;
+    Info = Classes[static_cast<size_t>(ClassIndex[static_cast<size_t>(Id)])];
+    return true;
+  }
   for (const TQxClassInfo& Class : Classes) {
     if (Class.Id == Id) {
       Info = Class;
@@ -156,11 +167,11 @@ void TQxStream::Write(const void* Data, size_t Count) {
 }
 
 void TQxStream::Read(void* Data, size_t Count) {
-  if (Count > Buffer.size() - Pos) throw EQxStream("Unexpected end of stream");
   if (Count == 0) return;
-  std::memcpy(Data, Buffer.data() + Pos, Count);
-  Pos += Count;
+  std::memcpy(Data, Take(Count), Count);
 }
+
+void TQxStream::ThrowEndOfStream() { throw EQxStream("Unexpected end of stream"); }
 
 void TQxStream::WriteInt16(int16_t Value) {
   WriteUInt16(static_cast<uint16_t>(Value));
@@ -211,34 +222,6 @@ void TQxStream::WriteTextBlock(std::string_view Text) {
   WriteInt16(static_cast<int16_t>(Text.size()));
   const std::string Scrambled = ScrambleStr(Text);
   Write(Scrambled.data(), Scrambled.size());
-}
-
-uint8_t TQxStream::ReadByte() {
-  uint8_t Value;
-  Read(&Value, 1);
-  return Value;
-}
-
-int16_t TQxStream::ReadInt16() {
-  return static_cast<int16_t>(ReadUInt16());
-}
-
-uint16_t TQxStream::ReadUInt16() {
-  uint8_t Bytes[2];
-  Read(Bytes, 2);
-  return static_cast<uint16_t>(Bytes[0] | (Bytes[1] << 8));
-}
-
-int32_t TQxStream::ReadInt32() {
-  return static_cast<int32_t>(ReadUInt32());
-}
-
-uint32_t TQxStream::ReadUInt32() {
-  uint8_t Bytes[4];
-  Read(Bytes, 4);
-  uint32_t Value = 0;
-  for (int I = 3; I >= 0; --I) Value = (Value << 8) | Bytes[I];
-  return Value;
 }
 
 double TQxStream::ReadDouble() {
@@ -298,6 +281,21 @@ std::unique_ptr<TQxObject> TQxStream::ReadObject() {
   Obj->Load(*this);
   Obj->AfterLoad();
   return Obj;
+}
+
+bool TQxStream::ReadObjectInto(TQxObject& Target) {
+  const size_t Start = Pos;
+  const int16_t Id = ReadInt16();
+  TQxClassInfo Info{};
+  if (Id != Target.ClassId() || !FindClassById(Id, Info) ||
+      std::string_view(Info.Name) != Target.ClassName()) {
+    Pos = Start;
+    return false;
+  }
+  TDepthGuard Guard(Depth);
+  Target.Load(*this);
+  Target.AfterLoad();
+  return true;
 }
 
 void TQxStream::ThrowUnexpectedClass(int16_t Id) {
@@ -368,11 +366,13 @@ void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName) {
 
 bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj) {
   Obj.reset();
-  std::ifstream File(FileName, std::ios::binary);
+  std::ifstream File(FileName, std::ios::binary | std::ios::ate);
   if (!File) throw EFileError("Cannot open file \"" + FileName + "\".");
-  std::vector<uint8_t> Data((std::istreambuf_iterator<char>(File)),
-                            std::istreambuf_iterator<char>());
-  if (File.bad()) throw EFileError("Cannot read file \"" + FileName + "\".");
+  const std::streamoff Length = File.tellg();
+  File.seekg(0);
+  std::vector<uint8_t> Data(Length > 0 ? static_cast<size_t>(Length) : 0);
+  if (Length < 0 || !File.read(reinterpret_cast<char*>(Data.data()), Length))
+    throw EFileError("Cannot read file \"" + FileName + "\".");
   Buffer = std::move(Data);
   Pos = 0;
   Obj = ReadRoot();

@@ -53,7 +53,10 @@ class TQxStream {
   bool FindClassById(int16_t Id, TQxClassInfo& Info) const;
   const std::vector<TQxClassInfo>& Registry() const { return Classes; }
   // Uses the registry of another stream (a temporary stream of IsEqual).
-  void ShareRegistry(const TQxStream& Other) { Classes = Other.Classes; }
+  void ShareRegistry(const TQxStream& Other) {
+    Classes = Other.Classes;
+    ClassIndex = Other.ClassIndex;
+  }
 
   // The image.
   const std::vector<uint8_t>& Image() const { return Buffer; }
@@ -79,12 +82,20 @@ class TQxStream {
   void WriteReal48(double Value);
   void WriteStr(std::string_view Text);
   void WriteTextBlock(std::string_view Text);
-  uint8_t ReadByte();
+  // The small reads are inline: a file is mostly made of them.
+  uint8_t ReadByte() { return Take(1)[0]; }
   bool ReadBool() { return ReadByte() != 0; }
-  int16_t ReadInt16();
-  uint16_t ReadUInt16();
-  int32_t ReadInt32();
-  uint32_t ReadUInt32();
+  int16_t ReadInt16() { return static_cast<int16_t>(ReadUInt16()); }
+  uint16_t ReadUInt16() {
+    const uint8_t* P = Take(2);
+    return static_cast<uint16_t>(P[0] | (P[1] << 8));
+  }
+  int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
+  uint32_t ReadUInt32() {
+    const uint8_t* P = Take(4);
+    return uint32_t(P[0]) | (uint32_t(P[1]) << 8) | (uint32_t(P[2]) << 16) |
+           (uint32_t(P[3]) << 24);
+  }
   double ReadDouble();
   double ReadReal48();
   std::string ReadStr();
@@ -93,6 +104,9 @@ class TQxStream {
   // Object records.
   void WriteObject(const TQxObject* Obj);
   std::unique_ptr<TQxObject> ReadObject();
+  // Reads the next record into Target when it is a record of Target's
+  // class, and answers whether it was; otherwise nothing is read.
+  bool ReadObjectInto(TQxObject& Target);
   // ReadObject for a place that only takes objects of class T (or nil).
   template <class T>
   std::unique_ptr<T> ReadObjectOf() {
@@ -122,8 +136,19 @@ class TQxStream {
 
  private:
   [[noreturn]] static void ThrowUnexpectedClass(int16_t Id);
+  [[noreturn]] static void ThrowEndOfStream();
+  // The next Count bytes of the image, which the position then passes.
+  const uint8_t* Take(size_t Count) {
+    if (Count > Buffer.size() - Pos) ThrowEndOfStream();
+    const uint8_t* P = Buffer.data() + Pos;
+    Pos += Count;
+    return P;
+  }
 
   std::vector<TQxClassInfo> Classes;
+  // Position in Classes by identifier, -1 where none: every record read or
+  // written looks its class up.
+  std::vector<int16_t> ClassIndex;
   std::vector<uint8_t> Buffer;
   size_t Pos = 0;
   int Depth = 0;
