@@ -1,6 +1,185 @@
+// report and calc: a project calculated as the desktop program does after
+// opening it, printed as the report text or as JSON.
 #include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "cliutil.h"
 #include "commands.h"
+#include "datetime.h"
+#include "displaymode.h"
+#include "outputmm.h"
+#include "project.h"
+#include "report.h"
+#include "unitmm.h"
 
-void AddReportCommands(CLI::App&, int&) {}
+namespace {
+
+struct TCalcOptions {
+  std::string FileName;
+  bool Points = false;
+  bool Co2 = false;
+  bool NoAutoScale = false;
+  std::string Part = "life-cycle";
+  std::string Today;
+};
+
+// CO2 equivalents unless points are asked for, as the settings default.
+void SetDisplayMode(const TCalcOptions& Options) { ShowCO2 = !Options.Points; }
+
+int ParsePart(const std::string& Part) {
+  if (Part == "production") return rpProduction;
+  if (Part == "use") return rpUse;
+  if (Part == "disposal") return rpDisposal;
+  return rpLifeCycle;
+}
+
+// "YYYY-MM-DD" as a day count; 0 when the text is not a valid date.
+double ParseIsoDate(const std::string& Text) {
+  int Year = 0, Month = 0, Day = 0;
+  char Dash1 = 0, Dash2 = 0;
+  std::istringstream In(Text);
+  In >> Year >> Dash1 >> Month >> Dash2 >> Day;
+  if (!In || Dash1 != '-' || Dash2 != '-' || !In.eof() || !IsValidDate(Year, Month, Day)) return 0;
+  return EncodeDate(Year, Month, Day);
+}
+
+int Report(const TCalcOptions& Options) {
+  double Today = 0;
+  if (!Options.Today.empty()) {
+    Today = ParseIsoDate(Options.Today);
+    if (Today == 0) {
+      std::cerr << "--today: not a date of the form YYYY-MM-DD: " << Options.Today << '\n';
+      return ExitUsage;
+    }
+  }
+  SetDisplayMode(Options);
+  TMessageLog Log;
+  std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
+  if (!Project) return ExitBadFile;
+  CalculateAsOpened(*Project);
+
+  TOutputMM Output;
+  Output.FixedDate = Today;
+  Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
+  return WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4") ? ExitOk
+                                                                                        : ExitBadFile;
+}
+
+nlohmann::json Range(const TRange& R) { return nlohmann::json::array({R.Min, R.Max}); }
+
+void AddLines(nlohmann::json& Lines, const TVantNode& Node, int Depth) {
+  nlohmann::json Routes = nlohmann::json::array(), Shares = nlohmann::json::array(),
+                 ShareTexts = nlohmann::json::array();
+  for (int Route = 1; Route <= RouteCount; ++Route) {
+    Routes.push_back(Node.RouteStatus[static_cast<size_t>(Route)]);
+    Shares.push_back(Node.ShareOf(Route));
+    ShareTexts.push_back(Utf8(Node.ShareText(Route)));
+  }
+  std::string KindText;
+  try {
+    KindText = KindName(Node.Kind);
+  } catch (const std::exception&) {
+    KindText = "?";  // a kind this program does not know
+  }
+  Lines.push_back({{"depth", Depth},
+                   {"kind", Node.Kind},
+                   {"kind_name", Utf8(KindText)},
+                   {"name", Utf8(Node.Name)},
+                   {"amount_text", Utf8(Node.AmountText())},
+                   {"unit", Utf8(Node.UnitText())},
+                   {"number", Node.Number},
+                   {"number_text", Utf8(Node.NumberText())},
+                   {"production", Node.Production},
+                   {"production_text", Utf8(Node.ProductionText())},
+                   {"disposal", Node.Disposal},
+                   {"disposal_text", Utf8(Node.DisposalText())},
+                   {"result_unit", Utf8(Node.ResultUnitText())},
+                   {"status", Node.Status},
+                   {"route_status", Routes},
+                   {"shares", Shares},
+                   {"share_texts", ShareTexts}});
+  for (int I = 0; I < Node.ChildCount(); ++I) AddLines(Lines, *Node.ChildAt(I), Depth + 1);
+}
+
+int Calc(const TCalcOptions& Options) {
+  SetDisplayMode(Options);
+  TMessageLog Log(false);
+  std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
+  if (!Project) return ExitBadFile;
+  CalculateAsOpened(*Project, !Options.NoAutoScale);
+
+  const TProject& P = *Project;
+  std::string Method;
+  P.MethodName(Method);
+  nlohmann::json Databases = nlohmann::json::array();
+  for (const TQxObject* Item : P.DbRefs().List()) {
+    const auto& Ref = static_cast<const TVantDBRef&>(*Item);
+    Databases.push_back({{"id", Ref.Id},
+                         {"name", Utf8(Ref.Name)},
+                         {"method", Utf8(Ref.Method)},
+                         {"number", Ref.DbNumber},
+                         {"use_count", Ref.UseCount}});
+  }
+  nlohmann::json Lines = nlohmann::json::array();
+  AddLines(Lines, *P.Root, 0);
+  nlohmann::json Messages = nlohmann::json::array();
+  for (const std::string& Text : Log.Messages()) Messages.push_back(Utf8(Text));
+
+  const double Production = P.ProductNode->Production;
+  const double Use = P.UseNode->Production;
+  const double Disposal = P.ProductNode->Disposal;
+  const double LifeCycle = P.Root->Result(0);
+  const nlohmann::json Result = {
+      {"project", Utf8(P.ProjectName())},
+      {"display_unit", Utf8(P.DisplayUnitText())},
+      {"scale_factor", P.ScaleFactor},
+      {"method", Utf8(Method)},
+      {"totals",
+       {{"life_cycle", LifeCycle}, {"production", Production}, {"use", Use}, {"disposal", Disposal}}},
+      {"totals_text",
+       {{"life_cycle", Utf8(ImpactText(LifeCycle))},
+        {"production", Utf8(ImpactText(Production))},
+        {"use", Utf8(ImpactText(Use))},
+        {"disposal", Utf8(ImpactText(Disposal))}}},
+      {"unknown", {{"life_cycle", P.Root->Status != 0}, {"disposal", P.ProductNode->Status != 0}}},
+      {"ranges",
+       {{"production", Range(P.PhaseRanges[rgProduction])},
+        {"use", Range(P.PhaseRanges[rgUse])},
+        {"disposal", Range(P.PhaseRanges[rgDisposal])},
+        {"life_cycle", Range(P.PhaseRanges[rgLifeCycle])}}},
+      {"databases", Databases},
+      {"lines", Lines},
+      {"messages", Messages}};
+  // Doubles with all their digits, so that the figures compare exactly.
+  std::cout << Result.dump(2) << '\n';
+  return ExitOk;
+}
+
+void AddModeFlags(CLI::App& Command, TCalcOptions& Options) {
+  auto* Co2 = Command.add_flag("--co2", Options.Co2, "Results in kg CO2-eq (the default)");
+  auto* Points = Command.add_flag("--points", Options.Points, "Results in points (mPt)");
+  Co2->excludes(Points);
+}
+
+}  // namespace
+
+void AddReportCommands(CLI::App& App, int& Result) {
+  auto Options = std::make_shared<TCalcOptions>();
+  auto* Report = App.add_subcommand("report", "Print the report of a project as tab-separated text");
+  Report->add_option("PROJECT", Options->FileName, "Project file (.vpj)")->required();
+  Report->add_option("--part", Options->Part, "Part of the report")
+      ->check(CLI::IsMember({"life-cycle", "production", "use", "disposal"}));
+  AddModeFlags(*Report, *Options);
+  Report->add_option("--today", Options->Today, "Date of the header line, YYYY-MM-DD");
+  Report->callback([Options, &Result] { Result = ::Report(*Options); });
+
+  auto CalcOptions = std::make_shared<TCalcOptions>();
+  auto* Calc = App.add_subcommand("calc", "Calculate a project and print the results as JSON");
+  Calc->add_option("PROJECT", CalcOptions->FileName, "Project file (.vpj)")->required();
+  AddModeFlags(*Calc, *CalcOptions);
+  Calc->add_flag("--no-autoscale", CalcOptions->NoAutoScale,
+                 "Results in the base unit, not in a unit chosen by magnitude");
+  Calc->callback([CalcOptions, &Result] { Result = ::Calc(*CalcOptions); });
+}

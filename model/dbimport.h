@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TVantDB;
+
+// The outcome of reading a process table. Either Db holds every process of
+// the table, or Db is null and Line and Reason name the first row that
+// cannot be used. Line counts physical lines from 1, so a quoted field that
+// spans several lines advances it; Reason is UTF-8 and quotes the table.
+struct TProcessImport {
+  std::unique_ptr<TVantDB> Db;
+  int Line = 0;
+  std::string Reason;
+  int ProcessCount = 0;
+  // Processes whose main value was left empty and so stays unknown. An
+  // unknown main value counts as 0 in the calculation without marking the
+  // total, so callers tell the user how many there are.
+  int UnknownPointsMain = 0;
+  int UnknownCO2Main = 0;
+};
+
+// The columns of a process table, found by their header names in any order.
+extern const char* const ProcessCsvColumns[18];
+
+// Reads a UTF-8 process table (RFC 4180: fields with commas, quotes or line
+// breaks are quoted, quotes inside doubled; CRLF or LF line ends) into a new
+// database with the given name, method, number and date, which are
+// Windows-1252 texts like everything the database holds.
+//
+// Each row is one process: its category picks the kind, its sub-category is
+// created on first use, its unit is a unit name of the unit table, and its
+// values keep the notation they were written in, with "." as the decimal
+// separator whatever the locale. An empty value cell is the unknown value.
+// The source and the comment become the lines of the process comment.
+TProcessImport ImportProcessCsv(std::string_view Csv, const std::string& Name,
+                                const std::string& Method, int16_t DbNumber, double Date);

@@ -1,0 +1,253 @@
+#include "dbimport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "category.h"
+#include "collection.h"
+#include "fvrec.h"
+#include "indicator.h"
+#include "textutil.h"
+#include "unitmm.h"
+#include "vantdb.h"
+#include "vantnode.h"
+
+namespace {
+
+const std::string Header =
+    "category,subcategory,name,unit,co2_per_unit,mpt_per_unit,co2_municipal,co2_household,"
+    "co2_recycling,co2_incineration,co2_landfill,mpt_municipal,mpt_household,mpt_recycling,"
+    "mpt_incineration,mpt_landfill,source,comment\n";
+
+// One table row; the route arguments hold five fields each.
+std::string Row(const std::string& Category, const std::string& Sub, const std::string& Name,
+                const std::string& Unit, const std::string& CO2 = "1",
+                const std::string& Points = "", const std::string& CO2Routes = ",,,,",
+                const std::string& PointRoutes = ",,,,", const std::string& Tail = "src,note") {
+  return Category + "," + Sub + "," + Name + "," + Unit + "," + CO2 + "," + Points + "," +
+         CO2Routes + "," + PointRoutes + "," + Tail + "\n";
+}
+
+class DbImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateUnitMM();
+    // A locale with a decimal comma: the table's numbers use a point anyway.
+    SetDecimalSeparator(',');
+  }
+  void TearDown() override { ResetDecimalSeparator(); }
+
+  TProcessImport Import(const std::string& Body) {
+    return ImportProcessCsv(Header + Body, "Db", "Method", 3, 45000);
+  }
+
+  // The one process of a successful import of Body.
+  const TVantBase& Only(const TProcessImport& Result, int Kind, const std::string& Name) {
+    static TVantBase None;
+    EXPECT_TRUE(Result.Db) << Result.Line << ": " << Result.Reason;
+    if (!Result.Db) return None;
+    TVantBase* Process = nullptr;
+    EXPECT_TRUE(Result.Db->FindProcess(Kind, Name, Process)) << Name;
+    return Process ? *Process : None;
+  }
+};
+
+struct BadCase {
+  const char* What;
+  std::string Csv;  // without the header line
+  int Line;
+  const char* Reason;
+};
+
+class DbImportBadRowTest : public DbImportTest, public ::testing::WithParamInterface<BadCase> {};
+
+const std::string Steel = Row("Materials", "Metals", "Steel", "kg");
+
+const BadCase BadCases[] = {
+    {"too few fields", Steel + "Materials,Metals,Iron,kg,1\n", 3, "expected 18 fields, found 5"},
+    {"too many fields", Row("Energy", "Fuels", "Diesel", "l", "1", "", ",,,,", ",,,,", "s,c,x"), 2,
+     "expected 18 fields, found 19"},
+    {"unknown category", Row("Food", "Oils", "Palm oil", "kg"), 2, "unknown category 'Food'"},
+    {"empty category", Row("", "Oils", "Palm oil", "kg"), 2, "unknown category ''"},
+    {"unit in other case", Row("Materials", "Metals", "Iron", "KG"), 2, "unknown unit 'KG'"},
+    {"micro sign that is a Greek mu", Row("Materials", "Metals", "Gold", "\xCE\xBCg"), 2,
+     "unknown unit '\xCE\xBCg'"},
+    {"decimal comma", Steel + Row("Materials", "Metals", "Iron", "kg", "\"1,5\""), 3,
+     "co2_per_unit: '1,5' is not a number"},
+    {"text in a route", Row("Materials", "Metals", "Iron", "kg", "1", "", ",,n/a,,"), 2,
+     "co2_recycling: 'n/a' is not a number"},
+    {"text in a points route", Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,x"),
+     2, "mpt_landfill: 'x' is not a number"},
+    {"duplicate name, other case", Steel + Row("Materials", "Metals", "STEEL", "kg"), 3,
+     "process 'STEEL' appears twice in sub-category 'Metals'"},
+    {"empty name", Row("Materials", "Metals", "", "kg"), 2, "name is empty"},
+    {"empty sub-category", Row("Materials", "", "Iron", "kg"), 2, "sub-category is empty"},
+    {"name of 256 characters", Row("Materials", "Metals", std::string(256, 'n'), "kg"), 2,
+     "name is longer than 255 characters"},
+    {"character outside Windows-1252", Row("Materials", "Metals", "CO\xE2\x82\x82 salt", "kg"), 2,
+     "name holds a character that Windows-1252 cannot represent"},
+    {"not UTF-8",
+     Row("Materials", "Metals",
+         "Fa\xE7"
+         "ade",
+         "kg"),
+     2, "name holds a character that Windows-1252 cannot represent"},
+    {"after a comment of three lines",
+     Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,", "s,\"a\nb\r\nc\"") +
+         Row("Materials", "Metals", "Iron", "kg"),
+     5, "process 'Iron' appears twice in sub-category 'Metals'"},
+    {"after CRLF line ends and a blank line", "\r\n" + Steel + "\r\n" + Steel, 5,
+     "process 'Steel' appears twice"},
+    {"quote never closed", Steel + "Materials,Metals,\"Iron,kg\n\n", 3,
+     "quoted field is not closed"},
+    {"text after a closing quote", "Materials,Metals,\"Iron\" bar,kg" + std::string(14, ','), 2,
+     "unexpected text after the closing quote of a field"},
+    {"quote inside an unquoted field", Row("Materials", "Metals", "12\" pipe", "kg"), 2,
+     "quote inside an unquoted field"},
+};
+
+TEST_P(DbImportBadRowTest, NamesTheLineAndProducesNothing) {
+  const BadCase& Case = GetParam();
+  const TProcessImport Result = Import(Case.Csv);
+  EXPECT_EQ(Result.Db, nullptr);
+  EXPECT_EQ(Result.Line, Case.Line);
+  EXPECT_NE(Result.Reason.find(Case.Reason), std::string::npos) << Result.Reason;
+  EXPECT_EQ(Result.ProcessCount, 0);
+  EXPECT_EQ(DecimalSeparator(), ',');
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DbImportBadRowTest, ::testing::ValuesIn(BadCases),
+                         [](const auto& Info) {
+                           std::string Name;
+                           for (char C : std::string(Info.param.What))
+                             Name += std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+                           return Name;
+                         });
+
+TEST_F(DbImportTest, HeaderNamesColumnsInAnyOrderAndMustNameEachOnce) {
+  std::string Reordered = Header;
+  Reordered.replace(0, std::string("category,subcategory,name").size(),
+                    "name,subcategory,category");
+  TProcessImport Result =
+      ImportProcessCsv(Reordered + Row("Steel", "Metals", "Materials", "kg"), "Db", "Method", 1, 0);
+  EXPECT_EQ(Only(Result, nkMaterial, "Steel").Kind, nkMaterial);
+
+  struct {
+    std::string Csv;
+    const char* Reason;
+  } const Cases[] = {
+      {"", "the file is empty"},
+      {"category,subcategory\n", "missing column 'name'"},
+      {Header.substr(0, Header.size() - 1) + ",remarks\n", "unknown column 'remarks'"},
+      {Header.substr(0, Header.size() - 1) + ",Name\n", "column 'Name' appears twice"},
+  };
+  for (const auto& Case : Cases) {
+    Result = ImportProcessCsv(Case.Csv, "Db", "Method", 1, 0);
+    EXPECT_EQ(Result.Db, nullptr) << Case.Reason;
+    EXPECT_EQ(Result.Line, 1) << Case.Reason;
+    EXPECT_EQ(Result.Reason, Case.Reason);
+  }
+}
+
+TEST_F(DbImportTest, DatabaseFieldsComeFromTheCaller) {
+  const TProcessImport Result =
+      ImportProcessCsv(Header + Steel, "Sample \xE9t\xE9", "EF 3.1", 7, 45900.0);
+  ASSERT_TRUE(Result.Db);
+  EXPECT_EQ(Result.Db->Name, "Sample \xE9t\xE9");
+  EXPECT_EQ(Result.Db->Method, "EF 3.1");
+  EXPECT_EQ(Result.Db->DbNumber, 7);
+  EXPECT_EQ(Result.Db->Date, 45900.0);
+  EXPECT_EQ(Result.ProcessCount, 1);
+}
+
+TEST_F(DbImportTest, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
+  const TProcessImport Result = Import(
+      "\"Materials\",Metals,\"Aluminium, \"\"cans\"\"\",kg,1,,,,,,,,,,,,"
+      "\"UK, 2025\",\"first line\r\nsecond, \"\"quoted\"\"\nthird\"\r\n" +
+      Row("materials", "Metals", "Tin", "kg", "2", "", ",,,,", ",,,,", ","));
+  const TVantBase& Process = Only(Result, nkMaterial, "Aluminium, \"cans\"");
+  EXPECT_EQ(Process.Comment->Lines, (std::vector<std::string>{"Source: UK, 2025", "first line",
+                                                              "second, \"quoted\"", "third"}));
+  // Category names compare without regard to case; empty source and comment
+  // leave the comment empty.
+  EXPECT_TRUE(Only(Result, nkMaterial, "Tin").Comment->Lines.empty());
+  EXPECT_EQ(Result.ProcessCount, 2);
+}
+
+TEST_F(DbImportTest, TextsAreStoredAsWindows1252) {
+  const TProcessImport Result = Import(Row("Materials", "Food & bio-based", "Amidon de ma\xC3\xAFs",
+                                           "kg", "1", "", ",,,,", ",,,,",
+                                           "AGB \xE2\x80\x9C"
+                                           "Eau\xE2\x80\x9D,note"));
+  const TVantBase& Process = Only(Result, nkMaterial, "Amidon de ma\xEFs");
+  EXPECT_EQ(Process.Comment->GetFirstLine(),
+            "Source: AGB \x93"
+            "Eau\x94");
+}
+
+TEST_F(DbImportTest, CategoriesGiveKindsAndSubCategoriesAreMadeOnce) {
+  const TProcessImport Result = Import(
+      Row("Materials", "Metals", "Steel", "kg") + Row("Energy", "Electricity", "Grid", "kWh") +
+      Row("Transport", "Road", "Van", "tkm") + Row("Processing", "Services", "Plating", "USD") +
+      Row("Services&Infrastructure", "Office", "Homeworking", "hr") +
+      Row("Materials", "metals", "Copper", "kg") + Row("Energy", "Heat", "Grid", "MJ"));
+  ASSERT_TRUE(Result.Db) << Result.Reason;
+  const struct {
+    int Kind;
+    const char* Name;
+    int16_t Unit;
+  } Expected[] = {{nkMaterial, "Steel", UnitKg},
+                  {nkEnergy, "Grid", 9},
+                  {nkTransport, "Van", 36},
+                  {nkProcessing, "Plating", 84},
+                  {nkServices, "Homeworking", 73}};
+  for (const auto& E : Expected) {
+    const TVantBase& Process = Only(Result, E.Kind, E.Name);
+    EXPECT_EQ(Process.Kind, E.Kind) << E.Name;
+    EXPECT_EQ(Process.UnitId, E.Unit) << E.Name;
+  }
+  // "metals" joins "Metals"; the same name in two sub-categories is allowed.
+  const auto* Materials = dynamic_cast<const TCt*>(Result.Db->Categories->At(0));
+  ASSERT_NE(Materials, nullptr);
+  EXPECT_EQ(Materials->SubCategories().Count(), 1);
+  const auto* Energy = dynamic_cast<const TCt*>(Result.Db->Categories->At(1));
+  ASSERT_NE(Energy, nullptr);
+  EXPECT_EQ(Energy->SubCategories().Count(), 2);
+}
+
+TEST_F(DbImportTest, UnitsWithTheMicroSign) {
+  const TProcessImport Result =
+      Import(Row("Materials", "Traces", "Gold", "\xC2\xB5g") + Row("Energy", "Nuclear", "Decay",
+                                                                   "\xC2\xB5"
+                                                                   "Bq"));
+  EXPECT_EQ(Only(Result, nkMaterial, "Gold").UnitId, 25);
+  EXPECT_EQ(Only(Result, nkEnergy, "Decay").UnitId, 46);
+}
+
+TEST_F(DbImportTest, ValuesKeepTheirNotationAndEmptyCellsAreUnknown) {
+  const TProcessImport Result = Import(Row("Materials", "Plastics", "PET", "kg", "0.50", "",
+                                           "1200,,-1.20,2.5E3, 7 ", ",0.000,,,12.3E5") +
+                                       Row("Materials", "Plastics", "PE", "kg", "", "0"));
+  ASSERT_TRUE(Result.Db) << Result.Reason;
+  EXPECT_EQ(DecimalSeparator(), ',');
+  SetDecimalSeparator('.');
+  const TVantBase& Pet = Only(Result, nkMaterial, "PET");
+  EXPECT_EQ(FvText(Pet.CO2->MainValue()), "0.50");
+  EXPECT_TRUE(IsUnknownFv(Pet.Points->MainValue()));
+  const char* CO2Routes[] = {"1200", "#", "-1.20", "2.5E3", "7"};
+  const char* PointRoutes[] = {"#", "0.000", "#", "#", "12.3E5"};
+  for (int Route = 1; Route <= RouteCount; ++Route) {
+    EXPECT_EQ(FvText(Pet.CO2->CellValue(MainRowId, Route)), CO2Routes[Route - 1]) << Route;
+    EXPECT_EQ(FvText(Pet.Points->CellValue(MainRowId, Route)), PointRoutes[Route - 1]) << Route;
+  }
+  EXPECT_EQ(Pet.CO2->CellValue(MainRowId, 3).Value, -1.2);
+  const TVantBase& Pe = Only(Result, nkMaterial, "PE");
+  EXPECT_TRUE(IsUnknownFv(Pe.CO2->MainValue()));
+  EXPECT_EQ(FvText(Pe.Points->MainValue()), "0");
+  EXPECT_EQ(Result.UnknownCO2Main, 1);
+  EXPECT_EQ(Result.UnknownPointsMain, 1);
+}
+
+}  // namespace
