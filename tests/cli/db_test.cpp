@@ -1,6 +1,7 @@
 // The "db" commands as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "clifixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,48 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct TRun {
-  int Exit = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadAll(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
-
-std::string Quoted(const std::string& Arg) {
-  std::string Text = "'";
-  for (char C : Arg) Text += C == '\'' ? std::string("'\\''") : std::string(1, C);
-  return Text + "'";
-}
-
-class DbCommandTest : public ::testing::Test {
+class DbCommandTest : public CliTest {
  protected:
-  void SetUp() override {
-    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir = fs::temp_directory_path() /
-          (std::string("vantor-db-") + Info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  TRun Run(const std::string& Args) {
-    const fs::path Out = Dir / "stdout.txt", Err = Dir / "stderr.txt";
-    const std::string Command = Quoted(VANTOR_CLI) + " " + Args + " >" + Quoted(Out.string()) +
-                                " 2>" + Quoted(Err.string());
-    const int Status = std::system(Command.c_str());
-    TRun Result;
-    Result.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-    Result.Out = ReadAll(Out);
-    Result.Err = ReadAll(Err);
-    return Result;
-  }
-
   // Builds a bundled table into a database and reads it back as JSON.
   json BuildAndRead(const std::string& Csv, const std::string& Name, const std::string& Method,
                     int Number) {
@@ -69,8 +30,6 @@ class DbCommandTest : public ::testing::Test {
     EXPECT_EQ(Info.Exit, 0) << Info.Err;
     return json::parse(Info.Out, nullptr, false);
   }
-
-  fs::path Dir;
 };
 
 // The process of that name in a category and sub-category of db info --json.
