@@ -163,6 +163,15 @@ void TCollection::Assign(const TQxObject& Source) {
   TQxObject::Assign(Source);
 }
 
+void TCollection::TakeOver(TCollection& Other) {
+  Id = Other.Id;
+  Flags = Other.Flags;
+  Tag = Other.Tag;
+  OwnsItems = Other.OwnsItems;
+  Items.swap(Other.Items);
+  Adopted.swap(Other.Adopted);
+}
+
 void TCollection::Store(TQxStream& Stream) const {
   TQxObject::Store(Stream);
   if (Items.size() > 65535)
@@ -235,6 +244,11 @@ bool TSortedCollection::Add(TQxObject* Item) {
   }
   Insert(Index, Item);
   return true;
+}
+
+void TSortedCollection::TakeOver(TCollection& Other) {
+  if (auto* Sorted = dynamic_cast<TSortedCollection*>(&Other)) Duplicates = Sorted->Duplicates;
+  TCollection::TakeOver(Other);
 }
 
 void TSortedCollection::Assign(const TQxObject& Source) {

@@ -99,6 +99,9 @@ class TCollection : public TQxObject {
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
+  // Moves the items and the stored fields of Other, a list of the same class,
+  // into this empty list; Other is left empty.
+  virtual void TakeOver(TCollection& Other);
 
  protected:
   // How a loaded or copied item enters the list.
@@ -135,6 +138,7 @@ class TSortedCollection : public TCollection {
   bool Search(const TSearchKey& Key, int& Index) const;
   bool Add(TQxObject* Item) override;
   using TCollection::Add;
+  void TakeOver(TCollection& Other) override;
 
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;

@@ -142,15 +142,17 @@ void TMainObject::Store(TQxStream& Stream) const {
 
 void TMainObject::Load(TQxStream& Stream) {
   TOwnerObject::Load(Stream);
-  // The empty list of almost every object is read without making one.
-  const size_t Start = Stream.Position();
-  TObjCodeList Empty;
-  if (Stream.ReadObjectInto(Empty)) {
-    if (IsPlainEmpty(Empty)) {
-      Attributes.reset();
-      return;
+  // The empty list of almost every object is read without making one; the
+  // rare list with attributes then moves to one of its own.
+  TObjCodeList Read;
+  if (Stream.ReadObjectInto(Read)) {
+    std::unique_ptr<TObjCodeList> List;
+    if (!IsPlainEmpty(Read)) {
+      List = std::make_unique<TObjCodeList>();
+      List->TakeOver(Read);
     }
-    Stream.Seek(Start);
+    Attributes = std::move(List);
+    return;
   }
   SetAttributes(Stream.ReadObjectOf<TObjCodeList>());
 }

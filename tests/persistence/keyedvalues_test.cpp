@@ -109,3 +109,26 @@ TEST(OwnerObjectTest, OwnerIsCopiedNotStored) {
   EXPECT_EQ(Copy.Owner, &Holder);
   EXPECT_EQ(Copy.Id, 3);
 }
+
+TEST_F(StreamTest, NestedAttributesAreReadOnce) {
+  // Objects whose attributes hold objects with attributes, many levels deep:
+  // reading any level twice would take longer than the test may run.
+  auto Root = std::make_unique<TMainObject>();
+  TMainObject* Level = Root.get();
+  for (int I = 0; I < 60; ++I) {
+    auto Inner = std::make_unique<TMainObject>();
+    TMainObject* Next = Inner.get();
+    Level->SetAttr(std::make_unique<TIdObjectObj>(1, std::move(Inner)));
+    Level = Next;
+  }
+  Level->SetAttrStr(2, "bottom");
+  auto Copy = RoundTripAs(*Root);
+  ASSERT_NE(Copy, nullptr);
+  const TMainObject* Walk = Copy.get();
+  for (int I = 0; I < 60; ++I) {
+    TQxObject* Attr = nullptr;
+    ASSERT_TRUE(Walk->FindAttr(1, Attr));
+    Walk = static_cast<const TMainObject*>(static_cast<TIdObjectObj*>(Attr)->Obj.get());
+  }
+  EXPECT_EQ(Walk->GetAttrStr(2), "bottom");
+}
