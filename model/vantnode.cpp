@@ -392,8 +392,10 @@ void TVantNode::Assign(const TQxObject& Source) {
     Status = Other->Status;
     ResultUnit = Other->ResultUnit;
     DbRefId = Other->DbRefId;
-    Children = std::make_unique<TCollection>();
-    for (int I = 0; I < Other->ChildCount(); ++I) AddChild(CloneAs(*Other->ChildAt(I)));
+    // The list is copied whole, with its own stored fields, so that the copy
+    // writes the same bytes.
+    Children = CloneAs(*Other->Children);
+    AdoptChildren();
   }
   TVantBase::Assign(Source);
 }
