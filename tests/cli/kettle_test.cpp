@@ -1,0 +1,66 @@
+// The kettle example built from its description and reported as a user does.
+#include <gtest/gtest.h>
+
+#include "clifixture.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KettleTest : public CliTest {
+ protected:
+  // Copies a description of examples/ beside the projects, so that the kettle
+  // finds the water filter where the examples build puts it.
+  TRun BuildExample(const std::string& Name) {
+    fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "examples" / (Name + ".json"),
+                  Dir / (Name + ".json"), fs::copy_options::overwrite_existing);
+    return Run("project build " + Quoted(PathOf(Name + ".json")) + " -o " +
+               Quoted(PathOf(Name + ".vpj")) + " --database " +
+               Quoted(std::string(VANTOR_BINARY_DIR) + "/data/sample-ghg-factors.vpd"));
+  }
+};
+
+TEST_F(KettleTest, ReportShowsHeaderTotalsAndTables) {
+  const TRun Filter = BuildExample("water-filter");
+  ASSERT_EQ(Filter.Exit, 0) << Filter.Err;
+  const TRun Kettle = BuildExample("kettle");
+  ASSERT_EQ(Kettle.Exit, 0) << Kettle.Err;
+  EXPECT_EQ(Kettle.Err, "");
+
+  TRun Report = Run("report " + Quoted(PathOf("kettle.vpj")) + " --today 2026-01-01");
+  ASSERT_EQ(Report.Exit, 0) << Report.Err;
+  // The report's lines end in CR LF, as on the clipboard.
+  std::erase(Report.Out, '\r');
+  const char* const Expected[] = {
+      "Vantor 1.4\tProject\t\t01/01/26\n",
+      "Name:\tElectric kettle 1.7 l\n",
+      "Databases used:\tSample GHG factors (UK DESNZ 2025, US EPA v1.3) (19 processes)\n",
+      "Method:\tIPCC AR5 GWP100\n",
+      "Total impact per phase (in kg CO2-eq):\nLife cycle:\t166\nProduction:\t5.6\nUse:\t160\n"
+      "Disposal:\t-0.29\n",
+      "Production\tAmount\tUnit\tNumber\tImpact\n",
+      "Use\tAmount\tUnit\tNumber\tImpact\n",
+      "Disposal\tMunicipal\tHousehold\tRecycling\tIncineration\tLandfill\tImpact\n",
+      "Water filter cartridge\t20\tx\t1\t11\n",
+  };
+  for (const char* Text : Expected)
+    EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
+}
+
+TEST_F(KettleTest, BrokenDescriptionWritesNothing) {
+  fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "examples" / "kettle.json", Dir / "kettle.json");
+  // Without the water filter project beside it the link cannot be made.
+  const TRun Build =
+      Run("project build " + Quoted(PathOf("kettle.json")) + " -o " + Quoted(PathOf("kettle.vpj")) +
+          " --database " + Quoted(std::string(VANTOR_BINARY_DIR) + "/data/sample-ghg-factors.vpd"));
+  EXPECT_EQ(Build.Exit, 1);
+  EXPECT_EQ(Build.Err.rfind("use[1].life_cycle: Cannot find project file ", 0), 0u) << Build.Err;
+  EXPECT_FALSE(fs::exists(Dir / "kettle.vpj"));
+
+  EXPECT_EQ(Run("project build " + Quoted(PathOf("kettle.json"))).Exit, 2);
+}
+
+}  // namespace

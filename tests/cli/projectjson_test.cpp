@@ -1,0 +1,271 @@
+// Projects built from JSON descriptions as the desktop program builds them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "dbimport.h"
+#include "displaymode.h"
+#include "project.h"
+#include "projectjson.h"
+#include "qxstream.h"
+#include "streamregistry.h"
+#include "unitmm.h"
+#include "vantdb.h"
+#include "vantnode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A process table row: the CO2 value per unit and, for materials, the
+// recycling and landfill values; everything else is left unknown.
+std::string Row(const std::string& Category, const std::string& Name, const std::string& Unit,
+                const std::string& Co2, const std::string& Recycling = "",
+                const std::string& Landfill = "") {
+  return Category + ",Sub,\"" + Name + "\"," + Unit + "," + Co2 + ",,,," + Recycling + ",," +
+         Landfill + ",,,,,,,\n";
+}
+
+std::string Table(const std::string& Rows) {
+  std::string Header;
+  for (const char* Column : ProcessCsvColumns)
+    Header += std::string(Header.empty() ? "" : ",") + Column;
+  return Header + "\n" + Rows;
+}
+
+const std::string GhgCsv =
+    Table(Row("Materials", "Steel, cans", "kg", "2.5", "-1", "0.01") +
+          Row("Energy", "Electricity", "kWh", "0.25") + Row("Transport", "Truck", "tkm", "0.1"));
+const std::string FoodCsv = Table(Row("Services&Infrastructure", "Tap water", "m3", "0.34"));
+
+class ProjectJsonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowCO2 = true;
+    CreateObjectStream();
+    CreateUnitMM();
+    Dir = fs::temp_directory_path() /
+          ("vantor-projectjson-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(Dir);
+    fs::create_directories(Dir / "db");
+    SaveDatabase(GhgCsv, "GHG", "IPCC AR5 GWP100", 1, "ghg.vpd");
+    SaveDatabase(FoodCsv, "Food", "EF 3.1", 2, "food.vpd");
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  void SaveDatabase(const std::string& Csv, const char* Name, const char* Method, int16_t Number,
+                    const char* File) {
+    TProcessImport Import = ImportProcessCsv(Csv, Name, Method, Number, 45000);
+    ASSERT_TRUE(Import.Db) << Import.Reason;
+    ObjectStream->SaveToFile(Import.Db.get(), (Dir / "db" / File).string());
+  }
+
+  // Builds a description whose databases are both sample tables.
+  TProjectJsonBuild Build(json Description, const std::string& Output = "out.vpj") {
+    if (!Description.contains("name")) Description["name"] = "Test";
+    if (!Description.contains("databases"))
+      Description["databases"] = {"db/ghg.vpd", "db/food.vpd"};
+    TProjectJsonOptions Options;
+    Options.JsonFile = (Dir / "project.json").string();
+    Options.OutputFile = (Dir / Output).string();
+    Options.Databases = Extra;
+    return BuildProjectFromJson(Description, Options);
+  }
+
+  fs::path Dir;
+  std::vector<std::string> Extra;
+};
+
+// Parts nested Levels deep under the Product, the last holding Leaf.
+json NestedParts(int Levels, const json& Leaf) {
+  json Item = Leaf;
+  for (int I = 0; I < Levels; ++I) Item = {{"part", "P" + std::to_string(I)}, {"items", {Item}}};
+  return Item;
+}
+
+struct TErrorCase {
+  const char* Title;
+  json Description;
+  const char* Error;
+};
+
+TEST_F(ProjectJsonTest, MistakesAreReportedWithTheirPlace) {
+  const json Steel = {{"process", "Steel, cans"}, {"amount", "1"}};
+  const TErrorCase Cases[] = {
+      {"missing process",
+       {{"production",
+         {{{"part", "Body"}, {"items", {Steel, {{"process", "Steel"}, {"amount", "1"}}}}}}}},
+       "production[0].items[1]: cannot find process 'Steel'"},
+      {"method of another database",
+       {{"production", {Steel, {{"process", "Tap water"}, {"amount", "1"}}}}},
+       "production[1]: Cannot insert process 'Tap water'. This project contains indicator values "
+       "that are calculated with a different method."},
+      {"unit of another quantity",
+       {{"production", {{{"process", "Steel, cans"}, {"amount", "1"}, {"unit", "kWh"}}}}},
+       "production[0].unit: wrong unit 'kWh' for process 'Steel, cans' (its unit is kg)"},
+      {"unknown unit",
+       {{"production", {{{"process", "Steel, cans"}, {"amount", "1"}, {"unit", "kilo"}}}}},
+       "production[0].unit: unknown unit 'kilo'"},
+      {"material under Use",
+       {{"use", {{{"process", "Steel, cans"}, {"category", "Materials"}, {"amount", "1"}}}}},
+       "use[0]: a line of kind 'Material' cannot stand under 'Product' (Use)"},
+      {"material under Use found without a category",
+       {{"use", {{{"part", "Care"}, {"items", {Steel}}}}}},
+       "use[0].items[0]: a line of kind 'Material' cannot stand under 'Care' (Use part)"},
+      {"life cycle under Product",
+       {{"production", {{{"life_cycle", "other.vpj"}}}}},
+       "production[0]: a line of kind 'Additional LCA' cannot stand under 'Product' (Product)"},
+      {"part below the tenth level",
+       {{"production", {NestedParts(9, Steel)}}},
+       "production[0].items[0].items[0].items[0].items[0].items[0].items[0].items[0].items[0]: "
+       "You cannot insert a part at this point. The tree can have a maximun of 10 levels."},
+      {"amount that is not a number",
+       {{"production", {{{"process", "Steel, cans"}, {"amount", "2,5 kg"}}}}},
+       "production[0].amount: '2,5 kg' is not a number"},
+      {"process line without amount",
+       {{"production", {{{"process", "Steel, cans"}}}}},
+       "production[0]: amount is missing"},
+      {"misspelt member",
+       {{"production", {{{"process", "Steel, cans"}, {"ammount", "1"}}}}},
+       "production[0].ammount: unknown member"},
+      {"unknown route",
+       {{"disposal", {{"Compost", 100}}}},
+       "disposal.Compost: unknown disposal route"},
+      {"share above 100 %",
+       {{"disposal", {{"Recycling", 120}}}},
+       "disposal.Recycling: Value is higher than 100. Value will be rounded to 100."},
+      {"shares on an energy line",
+       {{"production",
+         {{{"process", "Electricity"}, {"amount", "1"}, {"disposal", {{"Landfill", 100}}}}}}},
+       "production[0].disposal: disposal shares apply to the Product, production parts and "
+       "materials only"},
+      {"database not given",
+       {{"production", {{{"process", "Truck"}, {"database", "Other"}, {"amount", "1"}}}}},
+       "production[0].database: no database 'Other' is given"},
+      {"missing database file",
+       {{"databases", {"db/none.vpd"}}},
+       "databases[0]: Cannot find database file "},
+      {"missing linked project",
+       {{"use", {{{"life_cycle", "none.vpj"}}}}},
+       "use[0].life_cycle: Cannot find project file "},
+      {"empty name", {{"name", ""}}, "name: You must enter the name."},
+      {"bad date",
+       {{"date", "2025-02-30"}},
+       "date: '2025-02-30' is not a date of the form YYYY-MM-DD"},
+  };
+  for (const TErrorCase& Case : Cases) {
+    SCOPED_TRACE(Case.Title);
+    const TProjectJsonBuild Result = Build(Case.Description);
+    EXPECT_FALSE(Result.Project);
+    EXPECT_EQ(Result.Error.substr(0, std::string(Case.Error).size()), Case.Error) << Result.Error;
+  }
+}
+
+TEST_F(ProjectJsonTest, ShareWarningNamesTheOffendingLine) {
+  const TProjectJsonBuild Result =
+      Build({{"production",
+              {{{"part", "Box"},
+                {"items", {{{"process", "Steel, cans"}, {"amount", "1"}}}},
+                {"disposal", {{"Recycling", "60"}, {"Landfill", "30"}}}}}},
+             {"disposal", {{"Recycling", 50}, {"Landfill", 50}}}});
+  ASSERT_TRUE(Result.Project) << Result.Error;
+  ASSERT_EQ(Result.Warnings.size(), 1u);
+  EXPECT_EQ(Result.Warnings[0], "The disposal percentages of 'Box' do not add up to 100%.");
+}
+
+TEST_F(ProjectJsonTest, BuildsLinesAsTheProgramMakesThem) {
+  // The linked project, built first, in a folder below the main project.
+  fs::create_directories(Dir / "sub");
+  const TProjectJsonBuild Linked =
+      Build({{"name", "Filter"},
+             {"production", {{{"process", "Steel, cans"}, {"amount", "0.1"}}}},
+             {"disposal", {{"Landfill", 100}}}},
+            "sub/filter.vpj");
+  ASSERT_TRUE(Linked.Project) << Linked.Error;
+  Linked.Project->SaveProject();
+
+  // The description names a database that only the command line supplies.
+  Extra = {(Dir / "db" / "ghg.vpd").string()};
+  const TProjectJsonBuild Result = Build(
+      {{"databases", {"elsewhere/ghg.vpd"}},
+       {"author", "Ana"},
+       {"description", {"One line", "Two lines"}},
+       {"production",
+        {{{"part", "Body"},
+          {"amount", "2"},
+          {"items",
+           {{{"process", "Steel, cans"}, {"amount", "250"}, {"unit", "g"}},
+            {{"process", "Truck"}, {"category", "Transport"}, {"amount", "1.50"}}}}}}},
+       {"use",
+        {{{"process", "Electricity"}, {"amount", "3.6"}, {"unit", "MJ"}},
+         {{"life_cycle", "sub/filter.vpj"}, {"amount", "4"}}}},
+       {"disposal", {{"Recycling", "33.33"}, {"Incineration", 33.33}, {"Landfill", "33.34 %"}}}});
+  ASSERT_TRUE(Result.Project) << Result.Error;
+  EXPECT_TRUE(Result.Warnings.empty());
+  const TProject& P = *Result.Project;
+  EXPECT_EQ(P.ProjectName(), "Test");
+  EXPECT_EQ(P.AuthorText(), "Ana");
+  EXPECT_EQ(P.Description->Lines, (std::vector<std::string>{"One line", "Two lines"}));
+
+  ASSERT_EQ(P.DbRefs().Count(), 1);
+  const auto& Ref = static_cast<const TVantDBRef&>(*P.DbRefs().At(0));
+  EXPECT_EQ(Ref.Name, "GHG");
+  EXPECT_EQ(Ref.Method, "IPCC AR5 GWP100");
+  EXPECT_EQ(Ref.DbNumber, 1);
+  EXPECT_EQ(Ref.UseCount, 3);
+
+  const TVantNode& Body = *P.ProductNode->ChildAt(0);
+  EXPECT_EQ(Body.Kind, nkProductionPart);
+  EXPECT_EQ(Body.AmountText(), "2");
+  EXPECT_EQ(Body.UnitId, UnitP);
+
+  struct TLineCase {
+    const TVantNode* Line;
+    uint8_t Kind;
+    const char* Name;
+    const char* Amount;
+    const char* Unit;
+    const char* ProcessUnit;
+  };
+  const TLineCase Lines[] = {
+      {Body.ChildAt(0), nkMaterial, "Steel, cans", "250", "g", "kg"},
+      {Body.ChildAt(1), nkTransport, "Truck", "1.50", "tkm", "tkm"},
+      {P.UseNode->ChildAt(0), nkEnergy, "Electricity", "3.6", "MJ", "kWh"},
+  };
+  for (const TLineCase& Case : Lines) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_NE(Case.Line, nullptr);
+    EXPECT_EQ(Case.Line->Kind, Case.Kind);
+    EXPECT_EQ(Case.Line->Name, Case.Name);
+    EXPECT_EQ(Case.Line->AmountText(), Case.Amount);
+    EXPECT_EQ(Case.Line->UnitText(), Case.Unit);
+    EXPECT_EQ(UnitMM->UnitName(Case.Line->ProcessUnit), Case.ProcessUnit);
+    EXPECT_EQ(Case.Line->DbRefId, Ref.Id);
+  }
+  // 2 bodies of 250 g steel at 2.5, 2 x 1.5 tkm at 0.1, 1 kWh at 0.25, and 4 filters
+  // of 0.1 kg steel with its landfill.
+  EXPECT_NEAR(P.ProductNode->Production + P.UseNode->Production,
+              1.25 + 0.3 + 0.25 + 4 * (0.25 + 0.001), 1e-9 * 1000)
+      << "display unit " << P.DisplayUnitText();
+
+  const TVantNode& Filter = *P.UseNode->ChildAt(1);
+  EXPECT_EQ(Filter.Kind, nkAdditionalLca);
+  EXPECT_EQ(Filter.Name, "Filter");
+  EXPECT_EQ(Filter.UnitId, UnitX);
+  EXPECT_EQ(Filter.ProcessUnit, UnitX);
+  EXPECT_EQ(Filter.PathKind(), pkSubDir);
+  EXPECT_EQ(Filter.GetAttrStr(atLcaFile), "sub/filter.vpj");
+
+  const int16_t Expected[] = {0, 0, 3333, 3333, 3334};
+  for (int Route = 1; Route <= RouteCount; ++Route) {
+    EXPECT_TRUE(P.ProductNode->IsOwnShare(Route));
+    EXPECT_EQ(P.ProductNode->ShareOf(Route), Expected[Route - 1]) << RouteName(Route);
+  }
+}
+
+}  // namespace
