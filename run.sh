@@ -8,5 +8,6 @@ install_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF >/dev/null
 cmake --build build-run
 
-# The process categories of the bundled sample database, read from their file.
-./build-run/cli/vantor-cli dump examples/process-categories.img
+# The life-cycle report of the example kettle, built from the bundled sample
+# database; the desktop program will open it in a window.
+./build-run/cli/vantor-cli report build-run/examples/kettle.vpj

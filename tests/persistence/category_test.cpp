@@ -159,16 +159,3 @@ TEST_F(StreamTest, DamagedTableIsRefused) {
   Writer.WriteByte(0);
   EXPECT_THROW(ReadImage(Writer.Image()), EQxStream);
 }
-
-TEST_F(StreamTest, BundledCategoryExampleLoads) {
-  std::unique_ptr<TQxObject> Root;
-  ASSERT_TRUE(Stream.LoadFromFile(VANTOR_SOURCE_DIR "/examples/process-categories.img", Root));
-  auto* List = dynamic_cast<TCtList*>(Root.get());
-  ASSERT_NE(List, nullptr);
-  EXPECT_EQ(List->Count(), 5);
-  TCt* Materials = nullptr;
-  ASSERT_TRUE(List->FindByGroup(6, Materials));
-  TSc* Sc = nullptr;
-  TQxObject* Item = nullptr;
-  EXPECT_TRUE(Materials->FindScItem("steel, CANS", Sc, Item));
-}
