@@ -49,17 +49,6 @@ class EProjectJson : public std::runtime_error {
       : std::runtime_error(Where.empty() ? What : Where + ": " + What) {}
 };
 
-// Numbers in the description use "." whatever the locale.
-class TDecimalPointScope {
- public:
-  TDecimalPointScope() : Saved(DecimalSeparator()) { SetDecimalSeparator('.'); }
-  ~TDecimalPointScope() { SetDecimalSeparator(Saved); }
-  TDecimalPointScope(const TDecimalPointScope&) = delete;
-  TDecimalPointScope& operator=(const TDecimalPointScope&) = delete;
-
- private:
-  char Saved;
-};
 
 // Keeps the messages the model shows, so that they become errors of the
 // build instead of appearing on their own.
@@ -466,7 +455,8 @@ class TBuilder {
 TProjectJsonBuild BuildProjectFromJson(const json& Description,
                                        const TProjectJsonOptions& Options) {
   TProjectJsonBuild Result;
-  TDecimalPointScope Point;
+  // Numbers in the description use "." whatever the locale.
+  TDecimalSeparatorScope Point('.');
   if (!UnitMM) CreateUnitMM();
   try {
     TBuilder Builder(Description, Options);

@@ -129,18 +129,6 @@ std::string Trimmed(std::string_view Text) {
   return std::string(Text.substr(First, Last - First + 1));
 }
 
-// Number texts in the table use "." whatever the locale; the separator the
-// program uses is back in place when the import ends, however it ends.
-class TDecimalPointScope {
- public:
-  TDecimalPointScope() : Saved(DecimalSeparator()) { SetDecimalSeparator('.'); }
-  ~TDecimalPointScope() { SetDecimalSeparator(Saved); }
-  TDecimalPointScope(const TDecimalPointScope&) = delete;
-  TDecimalPointScope& operator=(const TDecimalPointScope&) = delete;
-
- private:
-  char Saved;
-};
 
 // UTF-8 text of the table as the database holds it; false when a character
 // has no Windows-1252 form (or the text is not UTF-8), as it would come out
@@ -298,7 +286,8 @@ TProcessImport ImportProcessCsv(std::string_view Csv, const std::string& Name,
   };
 
   if (Csv.starts_with("\xEF\xBB\xBF")) Csv.remove_prefix(3);
-  TDecimalPointScope DecimalPoint;
+  // Number texts in the table use "." whatever the locale.
+  TDecimalSeparatorScope DecimalPoint('.');
   auto Db = std::make_unique<TVantDB>();
   Db->Name = Name;
   Db->Method = Method;

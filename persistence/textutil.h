@@ -69,6 +69,22 @@ void SetDecimalSeparator(char Separator);
 // Back to the system locale's separator.
 void ResetDecimalSeparator();
 
+// Sets a decimal separator for as long as it lives, for texts that are
+// written with a separator of their own (files, descriptions); the one before
+// is back in place however the scope ends.
+class TDecimalSeparatorScope {
+ public:
+  explicit TDecimalSeparatorScope(char Separator) : Saved(DecimalSeparator()) {
+    SetDecimalSeparator(Separator);
+  }
+  ~TDecimalSeparatorScope() { SetDecimalSeparator(Saved); }
+  TDecimalSeparatorScope(const TDecimalSeparatorScope&) = delete;
+  TDecimalSeparatorScope& operator=(const TDecimalSeparatorScope&) = delete;
+
+ private:
+  char Saved;
+};
+
 // The one character shown for an unknown value (setting "UnknownChar").
 char UnknownChar();
 void SetUnknownChar(char C);

@@ -1,1 +1,312 @@
-// placeholder
+#include "evsetup.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QVariant>
+
+#include <string>
+
+#include "outputmm.h"
+#include "qxerrors.h"
+#include "streamregistry.h"
+#include "textutil.h"
+#include "unitmm.h"
+#include "vantdb.h"
+
+QString ProgramFolder;
+QString DataFolder;
+QString SettingsKey;
+TEvSetup* EvSetup = nullptr;
+
+namespace {
+
+const QString SecDatabase = QStringLiteral("Database");
+const QString SecProject = QStringLiteral("Project");
+const QString SecWindows = QStringLiteral("Windows");
+const QString SecOptions = QStringLiteral("Options");
+const QString SecDirs = QStringLiteral("Dirs");
+
+TStartupHook CreateClipboard;
+TStartupHook FreeClipboard;
+// Whether the clipboard object exists, so that a second shutdown leaves it.
+bool ClipboardCreated = false;
+
+QString Key(const QString& Section, const QString& Name) {
+  return Section + '/' + Name;
+}
+
+// A value as text. The INI reader turns an unquoted text with commas into a
+// list; such a value was meant as the text it shows.
+QString ReadText(QSettings& Store, const QString& Section, const QString& Name,
+                 const QString& Default) {
+  const QVariant Value = Store.value(Key(Section, Name));
+  if (!Value.isValid()) return Default;
+  if (Value.typeId() == QMetaType::QStringList) return Value.toStringList().join(',');
+  return Value.toString();
+}
+
+int ReadInt(QSettings& Store, const QString& Section, const QString& Name, int Default) {
+  bool Ok = false;
+  const int Value = ReadText(Store, Section, Name, QString()).toInt(&Ok);
+  return Ok ? Value : Default;
+}
+
+bool ReadBool(QSettings& Store, const QString& Section, const QString& Name, bool Default) {
+  return ReadInt(Store, Section, Name, Default ? 1 : 0) != 0;
+}
+
+void WriteText(QSettings& Store, const QString& Section, const QString& Name,
+               const QString& Value) {
+  Store.setValue(Key(Section, Name), Value);
+}
+
+void WriteInt(QSettings& Store, const QString& Section, const QString& Name, int Value) {
+  WriteText(Store, Section, Name, QString::number(Value));
+}
+
+void WriteBool(QSettings& Store, const QString& Section, const QString& Name, bool Value) {
+  WriteInt(Store, Section, Name, Value ? 1 : 0);
+}
+
+QString DatabasePathName(int N) {
+  return QStringLiteral("DatabasePath") + QString::number(N);
+}
+
+QString JoinFolder(const QString& Folder, const QString& Name) {
+  return Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> OpenSettings(QSettings::Scope Scope) {
+  auto Store = std::make_unique<QSettings>(QSettings::NativeFormat, Scope,
+                                           QLatin1String(SettingsOrganization),
+                                           QLatin1String(SettingsApplication));
+  Store->setFallbacksEnabled(false);
+  return Store;
+}
+
+TEvSetup::TEvSetup() : Databases(std::make_unique<TCollection>()) {}
+
+void TEvSetup::SetMainFormDefaults(uint8_t State, int Left, int Top, int Width, int Height) {
+  MainFormState = State;
+  MainFormLeft = Left;
+  MainFormTop = Top;
+  MainFormWidth = Width;
+  MainFormHeight = Height;
+}
+
+void TEvSetup::SetGraphFormDefaults(int Left, int Top, int Width, int Height) {
+  GraphFormLeft = Left;
+  GraphFormTop = Top;
+  GraphFormWidth = Width;
+  GraphFormHeight = Height;
+}
+
+QStringList TEvSetup::DatabasePaths() const {
+  QStringList Paths;
+  for (const TQxObject* Item : Databases->List()) {
+    const std::string Name = Item->GetName();
+    Paths.append(QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size())));
+  }
+  return Paths;
+}
+
+void TEvSetup::SetDatabasePaths(const QStringList& Paths) {
+  Databases->FreeAll();
+  for (const QString& Path : Paths) {
+    Databases->Add(std::make_unique<TObjStrObj>(0, Path.toUtf8().toStdString()));
+  }
+}
+
+namespace {
+
+constexpr int MaxDatabases = 1000;
+
+}  // namespace
+
+void TEvSetup::ReadSettings() {
+  const auto Store = OpenSettings();
+
+  // A damaged store may hold any count; no user opens more databases than
+  // this, and a count of millions would stall the start with empty entries.
+  const int Count =
+      std::min(ReadInt(*Store, SecDatabase, QStringLiteral("DatabaseCount"), 0), MaxDatabases);
+  QStringList Paths;
+  for (int N = 1; N <= Count; ++N) {
+    Paths.append(ReadText(*Store, SecDatabase, DatabasePathName(N), QString()));
+  }
+  SetDatabasePaths(Paths);
+
+  ProjectOpen = ReadBool(*Store, SecProject, QStringLiteral("Open"), false);
+  ProjectPath = ReadText(*Store, SecProject, QStringLiteral("Path"), QString());
+
+  // The state is stored as an integer of which only the low byte counts; a
+  // state the window does not know shows it normal.
+  MainFormState = static_cast<uint8_t>(
+      ReadInt(*Store, SecWindows, QStringLiteral("MainFormState"), MainFormState) & 0xFF);
+  if (MainFormState > wsMaximized) MainFormState = wsNormal;
+  MainFormLeft = ReadInt(*Store, SecWindows, QStringLiteral("MainFormLeft"), MainFormLeft);
+  MainFormTop = ReadInt(*Store, SecWindows, QStringLiteral("MainFormTop"), MainFormTop);
+  MainFormWidth = ReadInt(*Store, SecWindows, QStringLiteral("MainFormWidth"), MainFormWidth);
+  MainFormHeight = ReadInt(*Store, SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
+  IndicatorBar = ReadBool(*Store, SecWindows, QStringLiteral("IndicatorBar"), true);
+  ShowCO2Equivalents = ReadBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), true);
+  GraphForm = ReadBool(*Store, SecWindows, QStringLiteral("GraphForm"), false);
+  GraphFormLeft = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
+  GraphFormTop = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
+  GraphFormWidth = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormWidth"), GraphFormWidth);
+  GraphFormHeight = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormHeight"), GraphFormHeight);
+  GraphFormStayOnTop = ReadBool(*Store, SecWindows, QStringLiteral("GraphFormStayOnTop"), false);
+  GraphFormChartType = static_cast<uint8_t>(
+      ReadInt(*Store, SecWindows, QStringLiteral("GraphFormChartType"), 0) & 0xFF);
+  SkinName = ReadText(*Store, SecWindows, QStringLiteral("SkinName"), QStringLiteral("Office2007"));
+
+  // The unknown character is Windows-1252 like every text of the core; one
+  // the code page cannot hold arrives as "?". A store without it gets the
+  // current one, so that users find the value to edit.
+  const QString Unknown = ReadText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString());
+  if (!Unknown.isEmpty()) {
+    const std::string First = Utf8ToCp1252(QString(Unknown.front()).toUtf8().toStdString());
+    SetUnknownChar(First.empty() ? '?' : First.front());
+  } else {
+    const std::string Current = Cp1252ToUtf8(std::string(1, ::UnknownChar()));
+    WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString::fromStdString(Current));
+  }
+  UnknownChar = ::UnknownChar();
+}
+
+void TEvSetup::WriteSettings() const {
+  const auto Store = OpenSettings();
+
+  WriteInt(*Store, SecDatabase, QStringLiteral("DatabaseCount"), Databases->Count());
+  const QStringList Paths = DatabasePaths();
+  for (int N = 1; N <= Paths.size(); ++N) {
+    WriteText(*Store, SecDatabase, DatabasePathName(N), Paths[N - 1]);
+  }
+
+  WriteBool(*Store, SecProject, QStringLiteral("Open"), ProjectOpen);
+  WriteText(*Store, SecProject, QStringLiteral("Path"), ProjectPath);
+
+  WriteInt(*Store, SecWindows, QStringLiteral("MainFormState"), MainFormState);
+  WriteInt(*Store, SecWindows, QStringLiteral("MainFormLeft"), MainFormLeft);
+  WriteInt(*Store, SecWindows, QStringLiteral("MainFormTop"), MainFormTop);
+  WriteInt(*Store, SecWindows, QStringLiteral("MainFormWidth"), MainFormWidth);
+  WriteInt(*Store, SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
+  WriteBool(*Store, SecWindows, QStringLiteral("IndicatorBar"), IndicatorBar);
+  WriteBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), ShowCO2Equivalents);
+  WriteBool(*Store, SecWindows, QStringLiteral("GraphForm"), GraphForm);
+  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
+  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
+  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormWidth"), GraphFormWidth);
+  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormHeight"), GraphFormHeight);
+  WriteBool(*Store, SecWindows, QStringLiteral("GraphFormStayOnTop"), GraphFormStayOnTop);
+  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormChartType"), GraphFormChartType);
+  WriteText(*Store, SecWindows, QStringLiteral("SkinName"), SkinName);
+}
+
+void CreateEvSetup() {
+  if (!EvSetup) EvSetup = new TEvSetup();
+}
+
+void FreeEvSetup() {
+  delete EvSetup;
+  EvSetup = nullptr;
+}
+
+namespace {
+
+QString DirName(TSettingsDir Dir) {
+  return Dir == TSettingsDir::Project ? QStringLiteral("ProjectDir")
+                                      : QStringLiteral("DatabaseDir");
+}
+
+QString DirDefault(TSettingsDir Dir) {
+  return JoinFolder(DataFolder, Dir == TSettingsDir::Project ? QStringLiteral("Project")
+                                                             : QStringLiteral("Database"));
+}
+
+}  // namespace
+
+QString ReadDir(TSettingsDir Dir) {
+  const auto Store = OpenSettings();
+  return ReadText(*Store, SecDirs, DirName(Dir), DirDefault(Dir));
+}
+
+void WriteDir(TSettingsDir Dir, const QString& Folder) {
+  const auto Store = OpenSettings();
+  WriteText(*Store, SecDirs, DirName(Dir), Folder);
+}
+
+void CopyMachineSettings() {
+  const auto User = OpenSettings(QSettings::UserScope);
+  if (User->childGroups().contains(SecDatabase)) return;
+
+  const auto Machine = OpenSettings(QSettings::SystemScope);
+  const QStringList Sections = Machine->childGroups();
+  if (Sections.isEmpty()) return;
+  // The INI format keeps each value's type in its text (plain text, numbers
+  // as text, "@ByteArray(...)" for raw bytes), so a value copied as it was
+  // read keeps its type.
+  for (const QString& Section : Sections) {
+    Machine->beginGroup(Section);
+    for (const QString& Name : Machine->childKeys()) {
+      User->setValue(Key(Section, Name), Machine->value(Name));
+    }
+    Machine->endGroup();
+  }
+  User->sync();
+  if (User->status() != QSettings::NoError) {
+    throw EFileError(("Cannot write the settings file " + User->fileName()).toStdString());
+  }
+}
+
+bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path) {
+  Path = QStandardPaths::writableLocation(FolderId);
+  return !Path.isEmpty();
+}
+
+void SetClipboardHooks(TStartupHook Create, TStartupHook Free) {
+  CreateClipboard = std::move(Create);
+  FreeClipboard = std::move(Free);
+}
+
+void SettingsStartup(const QFont& PrintFont) {
+  ProgramFolder = JoinFolder(QCoreApplication::applicationDirPath(), QString());
+  SettingsKey = QLatin1String(SettingsOrganization) + '/' + QLatin1String(SettingsApplication);
+
+  CopyMachineSettings();
+
+  QString Documents;
+  DataFolder = GetSpecialFolder(QStandardPaths::DocumentsLocation, Documents)
+                   ? JoinFolder(Documents, QStringLiteral("Vantor"))
+                   : ProgramFolder;
+
+  CreateEvSetup();
+  EvSetup->PrintFont = PrintFont;
+  EvSetup->ReadSettings();
+
+  CreateObjectStream();
+  // The list-box manager will be created here, before the clipboard object.
+  if (CreateClipboard && !ClipboardCreated) {
+    CreateClipboard();
+    ClipboardCreated = true;
+  }
+  CreateUnitMM();
+  CreateOutputMM();
+  CreateLifeCycleCheckList();
+}
+
+void SettingsShutdown() {
+  FreeLifeCycleCheckList();
+  FreeOutputMM();
+  FreeUnitMM();
+  if (ClipboardCreated && FreeClipboard) FreeClipboard();
+  ClipboardCreated = false;
+  // The list-box manager will be freed here, after the clipboard object.
+  FreeObjectStream();
+  FreeEvSetup();
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QFont>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "collection.h"
+
+// The user's settings live in QSettings' native format for organisation
+// "KELMAR" and application "Vantor 1.4". On Linux that is an INI file:
+// sections are its groups, values its keys, and every value this module
+// writes is text (integers as decimal text, booleans as "0" or "1").
+//
+//   user store:    <XDG config home>/KELMAR/Vantor 1.4.conf  (UserScope)
+//   machine store: <XDG config dir>/KELMAR/Vantor 1.4.conf   (SystemScope,
+//                  /etc/xdg unless XDG_CONFIG_DIRS says otherwise)
+//
+// Both are opened without QSettings' fallbacks, so the user store never
+// shows machine-wide or organisation-wide values through: a value the user
+// does not have reads as its default, and the machine-wide values reach the
+// user only through CopyMachineSettings. QSettings::setPath moves either
+// store (tests point both at temporary folders).
+inline constexpr char SettingsOrganization[] = "KELMAR";
+inline constexpr char SettingsApplication[] = "Vantor 1.4";
+
+// Opens the program's store of Scope. Every read and write of the settings
+// goes through here.
+std::unique_ptr<QSettings> OpenSettings(QSettings::Scope Scope = QSettings::UserScope);
+
+// Fixed by SettingsStartup. ProgramFolder ends with "/"; DataFolder ends with
+// "/" only when it fell back to ProgramFolder.
+// SettingsKey names the store: organisation "/" application.
+extern QString ProgramFolder;
+extern QString DataFolder;
+extern QString SettingsKey;
+
+// Window states as MainFormState stores them.
+enum : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+
+// The persisted user settings, one field per stored value. Never streamed.
+class TEvSetup : public TQxObject {
+  QX_CLASS_NAME(TEvSetup)
+ public:
+  TEvSetup();
+
+  // "Database": the database files opened last time, in order. The names of
+  // the TObjStrObj items are the paths as UTF-8 bytes, not Windows-1252 like
+  // other core texts: a file name on this system need not fit Windows-1252.
+  std::unique_ptr<TCollection> Databases;
+
+  // "Project"
+  bool ProjectOpen = false;
+  QString ProjectPath;
+
+  // "Windows". The bounds fields hold the windows' own values until
+  // ReadSettings runs, and a value missing from the store keeps them.
+  uint8_t MainFormState = wsNormal;
+  int MainFormLeft = 0;
+  int MainFormTop = 0;
+  int MainFormWidth = 800;
+  int MainFormHeight = 595;
+  bool IndicatorBar = true;
+  bool ShowCO2Equivalents = true;
+  bool GraphForm = false;
+  int GraphFormLeft = 446;
+  int GraphFormTop = 98;
+  int GraphFormWidth = 483;
+  int GraphFormHeight = 355;
+  bool GraphFormStayOnTop = false;
+  uint8_t GraphFormChartType = 0;
+  QString SkinName = QStringLiteral("Office2007");
+
+  // "Options": the unknown character as read (Windows-1252); ReadSettings
+  // also makes it the program's unknown character.
+  char UnknownChar = '#';
+
+  // The font the output module prints with, handed in at start-up; the
+  // printer target takes it from here.
+  QFont PrintFont;
+
+  // Defaults that the windows put in before the first ReadSettings.
+  void SetMainFormDefaults(uint8_t State, int Left, int Top, int Width, int Height);
+  void SetGraphFormDefaults(int Left, int Top, int Width, int Height);
+
+  // The database list as file names, and back.
+  QStringList DatabasePaths() const;
+  void SetDatabasePaths(const QStringList& Paths);
+
+  void ReadSettings();
+  // Writes everything but "UnknownChar". Path values beyond the new count
+  // stay in the store; the count tells readers where the list ends.
+  void WriteSettings() const;
+};
+
+// The one settings object, made by the main window when it is created.
+extern TEvSetup* EvSetup;
+void CreateEvSetup();
+void FreeEvSetup();
+
+// The folders in "Dirs", read and written by the file dialogs each time they
+// open and after a file was chosen; they are not fields of TEvSetup.
+enum class TSettingsDir { Project, Database };
+// The stored folder, or DataFolder + "/Project" (or "/Database") when none.
+QString ReadDir(TSettingsDir Dir);
+void WriteDir(TSettingsDir Dir, const QString& Folder);
+
+// First run of a user: when the user store has no "Database" section, every
+// value of every section of the machine store is copied into it with its
+// name and type. Values outside sections and deeper groups are not copied.
+// Throws EFileError when the user store cannot be written.
+void CopyMachineSettings();
+
+// The default path of a standard folder; false, with Path empty, when the
+// system gives none.
+bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path);
+
+// Creates and frees the clipboard object, installed by the program's
+// clipboard module; start-up and shutdown call them in their place of the
+// order. Empty hooks are skipped.
+using TStartupHook = std::function<void()>;
+void SetClipboardHooks(TStartupHook Create, TStartupHook Free);
+
+// Fixes the folders, copies the machine defaults on a first run, reads the
+// settings into EvSetup (made here when the main window has not) and creates
+// the program-wide objects in order: ObjectStream, the clipboard object,
+// UnitMM, OutputMM, LifeCycleCheckList.
+void SettingsStartup(const QFont& PrintFont);
+// Frees them in the reverse order, and the settings object last.
+void SettingsShutdown();
