@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include <QGuiApplication>
-
-TEST(QtPlaceholder, ApplicationRuns) { EXPECT_NE(QGuiApplication::instance(), nullptr); }
