@@ -15,6 +15,7 @@
 #include "outputmm.h"
 #include "qxerrors.h"
 #include "qxstream.h"
+#include "streamregistry.h"
 #include "textutil.h"
 #include "vantdb.h"
 
@@ -350,11 +351,22 @@ TEST_F(SettingsTest, CopyFailsWhenTheUserStoreCannotBeWritten) {
 
 // Start-up in a clean process state, with the clipboard hooks observing
 // which objects exist when they run.
+// The start-up makes the program-wide objects that other tests of this
+// program share: they are set aside before and made again after, so that the
+// order can be seen and the other tests find what they expect.
 class SettingsStartupTest : public SettingsTest {
  protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    FreeLifeCycleCheckList();
+    FreeOutputMM();
+    FreeObjectStream();
+  }
   void TearDown() override {
     SetClipboardHooks({}, {});
     SettingsShutdown();
+    CreateObjectStream();
+    CreateLifeCycleCheckList();
     SettingsTest::TearDown();
   }
 };
