@@ -1,1 +1,561 @@
-// placeholder
+#include "cluster.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "qxstream.h"
+
+namespace {
+
+// Serves objects that are not (yet) part of a view.
+TClusterHost& DetachedHost() {
+  static TClusterHost Host;
+  return Host;
+}
+
+// The colour pair of a cell type in a state; false for types that draw
+// nothing with colours.
+bool ChooseColors(const TClusterHost& H, uint8_t CellType, bool Tagged, TCellState State,
+                  TColor& Text, TColor& Back) {
+  const bool Current = State == cstSelected || State == cstFocused;
+  switch (CellType) {
+    case ctLabel:
+    case ctMemoLabel:
+    case ctButton:
+    case ctSeparator:
+      Text = H.LabelColor, Back = H.LabelBColor;
+      return true;
+    case ctOutput:
+      Text = H.OutputColor, Back = H.OutputBColor;
+      return true;
+    case ctInsert:
+      if (Current)
+        Text = H.SelectColor, Back = H.SelectBColor;
+      else
+        Text = H.InsertColor, Back = H.InsertBColor;
+      return true;
+    default:
+      break;
+  }
+  if (!IsSelectableType(CellType)) return false;
+  if (Tagged)
+    Text = H.TagedColor, Back = H.TagedBColor;
+  else if (Current)
+    Text = H.SelectColor, Back = H.SelectBColor;
+  else
+    Text = H.EditColor, Back = H.EditBColor;
+  return true;
+}
+
+bool MatchesFilter(const TCell& Cell, int Filter) {
+  switch (Filter) {
+    case 0:
+      return Cell.IsSelectable();
+    case 1:
+      return Cell.IsEditable();
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- TCell
+
+TClusterHost& TCell::Host() const {
+  return Cluster ? Cluster->Host() : DetachedHost();
+}
+
+bool TCell::IsShown() const {
+  return (!Cluster || Cluster->IsShown()) && (Host().ShowHidden || !IsHidden());
+}
+
+bool TCell::IsVisible() const {
+  return IsShown() && CellType != ctNone;
+}
+
+bool TCell::IsCompactRow() const {
+  return Cluster && Cluster->Kind == ckHeader && Host().Compact;
+}
+
+bool TCell::IsFramed() const {
+  return IsFrameableType(CellType) && !IsCompactRow() && !(ViewFlags & (vfNoFrame | vfSideLines));
+}
+
+int TCell::Index() const {
+  return Cluster ? Cluster->Cells.IndexOf(this) : -1;
+}
+
+int32_t TCell::SuperClusterId() const {
+  return Cluster && Cluster->SuperCluster ? Cluster->SuperCluster->Id : 0;
+}
+
+TPoint TCell::CellOrigin() const {
+  const TPoint Row = Cluster ? Cluster->ClusterOrigin() : TPoint{};
+  return {Row.X + Left, Row.Y + Top};
+}
+
+TRect TCell::CellRect() const {
+  const TPoint O = CellOrigin();
+  const TPoint Off = Host().ScrollOffset();
+  return TRect{O.X, O.Y, O.X + Width, O.Y + Height}.Offset(-Off.X, -Off.Y);
+}
+
+TRect TCell::TextRect() const {
+  return TextRectAt(Cluster ? Cluster->Index() : -1, Index());
+}
+
+TRect TCell::TextRectAt(int ClusterIndex, int CellIndex) const {
+  TClusterHost& H = Host();
+  TRect R = CellRect();
+  if (DataKind == dkOwnerDraw && H.DoAdjustEditRect(SuperClusterId(), ClusterIndex, CellIndex, R))
+    return R;
+  if (!IsFramed() && !HasSideLines() && CellType != ctButton && CellType != ctSeparator)
+    return R.Inflated(-1);
+  R.Left += H.CellLeftMargin;
+  R.Right -= H.CellRightMargin;
+  R.Top += H.CellTopMargin;
+  R.Bottom -= H.CellBottomMargin;
+  return R;
+}
+
+TCellState TCell::CellState() const {
+  return CellStateAt(Index());
+}
+
+TCellState TCell::CellStateAt(int CellIndex) const {
+  if (!Cluster) return cstNormal;
+  const TClusterHost& H = Host();
+  const TCellAddress Cur = H.CurrentPosition();
+  if (Cur.Cluster != Cluster || Cur.SuperCluster != Cluster->SuperCluster || Cur.Cell != CellIndex)
+    return cstNormal;
+  if (H.IsEditing()) return cstEditing;
+  return H.HasInputFocus() ? cstFocused : cstSelected;
+}
+
+void TCell::DrawCell(bool Measure, int32_t& AHeight) {
+  AHeight = DrawCellAt(Measure, Cluster ? Cluster->Index() : -1, Index());
+}
+
+int32_t TCell::DrawCellAt(bool Measure, int ClusterIndex, int CellIndex) {
+  TClusterHost& H = Host();
+  TQxCanvas* C = H.Canvas();
+  int32_t Result = IsCompactRow() ? 2 : H.CellTopMargin + H.CellBottomMargin;
+  const TCellState State = CellStateAt(CellIndex);
+  TColor TextColor = clBlack, BackColor = clWhite;
+  ChooseColors(H, CellType, Cluster && Cluster->Tagged, State, TextColor, BackColor);
+
+  const TRect Rect = CellRect();
+  TRect Fill = Rect;
+  if (IsFramed())
+    Fill = InnerRect();
+  else if (HasSideLines())
+    Fill = {Rect.Left + 1, Rect.Top, Rect.Right - 1, Rect.Bottom};
+
+  if (!Measure && C) {
+    if (IsFramed()) FrameRectColor(*C, Rect, clGray);
+    if (HasSideLines()) {
+      DrawLine(*C, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom, H.GridColor);
+      DrawLine(*C, Rect.Right - 1, Rect.Top, Rect.Right - 1, Rect.Bottom, H.GridColor);
+    }
+    if (IsFilledType(CellType))
+      FillRectColor(*C, Fill, BackColor);
+    else if (CellType == ctButton)
+      Draw3DBox(*C, Fill, BackColor);
+    else if (CellType == ctSeparator)
+      Draw3DLine(*C, Fill);
+  }
+
+  uint16_t Format = Measure ? dtCalcRect : 0;
+  const int32_t Id = SuperClusterId();
+  if (CellType == ctGap || CellType == ctSeparator) {
+    // nothing to write
+  } else if (CellType == ctBlank || CellType == ctSpace) {
+    if (C)
+      Result += DrawTextIn(*C, std::string_view(" "), TextRectAt(ClusterIndex, CellIndex),
+                           dtCalcRect | dtSingleLine, TextColor, BackColor);
+  } else if (DataKind == dkText || DataKind == dkRightText) {
+    if (CellType == ctButton) Format |= dtCenter;
+    if (DataKind == dkRightText) Format |= dtRight;
+    TDrawStringRec Rec{std::string(), TextColor};
+    H.DoDrawData(Id, ClusterIndex, CellIndex, &Rec);
+    TextColor = Rec.Color;
+    if (C)
+      Result += DrawTextIn(*C, std::string_view(Rec.Text.empty() ? " " : Rec.Text),
+                           TextRectAt(ClusterIndex, CellIndex), Format | dtSingleLine, TextColor,
+                           BackColor);
+  } else if (DataKind == dkStrings) {
+    TQxStrings* Strings = nullptr;
+    H.DoDrawData(Id, ClusterIndex, CellIndex, &Strings);
+    std::string Text;
+    if (Strings)
+      for (size_t I = 0; I < Strings->Lines.size(); ++I) {
+        if (I) Text.push_back('\n');
+        Text.append(Strings->Lines[I]);
+      }
+    // An absent or empty list is one blank line.
+    const std::string_view Shown = Text.empty() ? std::string_view(" ") : std::string_view(Text);
+    if (C)
+      Result += DrawTextIn(*C, Shown, TextRectAt(ClusterIndex, CellIndex), Format | dtWordBreak,
+                           TextColor, BackColor);
+  } else if (DataKind == dkOwnerDraw) {
+    Result += H.DoCellDraw(Id, ClusterIndex, CellIndex, State, Rect, BackColor, TextColor, Format);
+  }
+
+  if (!Measure && C && H.DrawFocusRect && IsSelectableType(CellType) && State == cstFocused)
+    DrawFocusMark(*C, Fill);
+  return Result;
+}
+
+void TCell::MeasureCell() {
+  MeasureCellAt(Cluster ? Cluster->Index() : -1, Index());
+}
+
+void TCell::MeasureCellAt(int ClusterIndex, int CellIndex) {
+  if (CellType == ctGap)
+    Height = 12;
+  else if (CellType == ctSeparator)
+    Height = 4;
+  else
+    Height = IsVisible() ? DrawCellAt(true, ClusterIndex, CellIndex) : 0;
+}
+
+std::unique_ptr<TCell> TCell::CloneCell(TCluster* NewRow) const {
+  auto Copy = std::make_unique<TCell>(NewRow);
+  Copy->Left = Left;
+  Copy->Top = Top;
+  Copy->Width = Width;
+  Copy->Height = Height;
+  Copy->CellType = CellType;
+  Copy->DataKind = DataKind;
+  Copy->ViewFlags = ViewFlags;
+  return Copy;
+}
+
+// ---- TCluster
+
+TClusterHost& TCluster::Host() const {
+  return SuperCluster ? SuperCluster->Host() : DetachedHost();
+}
+
+bool TCluster::IsShown() const {
+  return (!SuperCluster || SuperCluster->IsShown()) && (Host().ShowHidden || !IsHidden());
+}
+
+TCell* TCluster::CellAt(int Index) const {
+  if (Index < 0 || Index >= Cells.Count()) return nullptr;
+  return static_cast<TCell*>(Cells.List()[static_cast<size_t>(Index)]);
+}
+
+TCell* TCluster::AddCell(int32_t AWidth, uint8_t ACellType, uint8_t ADataKind,
+                         uint16_t AViewFlags) {
+  auto Cell = std::make_unique<TCell>(this);
+  Cell->Width = AWidth;
+  Cell->CellType = ACellType;
+  Cell->DataKind = ADataKind;
+  Cell->ViewFlags = AViewFlags;
+  return Cells.Add(std::move(Cell));
+}
+
+int TCluster::Index() const {
+  return SuperCluster ? SuperCluster->Clusters.IndexOf(this) : -1;
+}
+
+TPoint TCluster::ClusterOrigin() const {
+  if (!SuperCluster) return {Left, Top};
+  return {SuperCluster->Left + Left, SuperCluster->Top + Top};
+}
+
+TRect TCluster::ClusterRect() const {
+  const TPoint O = ClusterOrigin();
+  const TPoint Off = Host().ScrollOffset();
+  return TRect{O.X, O.Y, O.X + Width, O.Y + Height}.Offset(-Off.X, -Off.Y);
+}
+
+void TCluster::LayoutCells(bool Measure) {
+  LayoutCellsAt(Measure, Index());
+}
+
+void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
+  Width = 0;
+  Height = 0;
+  for (int I = 0; I < Count(); ++I) {
+    TCell* Cell = CellAt(I);
+    if (!Cell->IsVisible()) continue;
+    if (Measure) Cell->MeasureCellAt(ClusterIndex, I);
+    // Neighbours share their border pixel, also with an invisible first cell.
+    Cell->Left = I == 0 ? Width : Width - 1;
+    Width = Cell->Left + Cell->Width;
+    Cell->Top = 0;
+    Height = std::max(Height, Cell->Top + Cell->Height);
+  }
+}
+
+void TCluster::Paint(const TRect& Area, int ClusterIndex) {
+  for (int I = 0; I < Count(); ++I) {
+    TCell* Cell = CellAt(I);
+    if (Cell->IsVisible() && Cell->CellRect().Intersects(Area))
+      Cell->DrawCellAt(false, ClusterIndex, I);
+  }
+}
+
+bool TCluster::HitTest(TPoint Point, int& CellIndex) const {
+  if (!IsVisible() || !ClusterRect().Contains(Point)) return false;
+  for (int I = 0; I < Count(); ++I) {
+    const TCell* Cell = CellAt(I);
+    if (Cell->IsVisible() && Cell->CellRect().Contains(Point)) {
+      CellIndex = I;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TCluster::FindCell(int Mode, int Filter, int32_t X, int& CellIndex) const {
+  const int N = Count();
+  auto Matches = [&](int I) { return MatchesFilter(*CellAt(I), Filter); };
+  switch (Mode) {
+    case 0:
+    case 2: {
+      int First = 0;
+      while (First < N && !Matches(First)) ++First;
+      if (First >= N) return false;
+      int Result = First;
+      if (Mode == 2 && X >= 0) {
+        for (int I = First; I < N; ++I) {
+          const TCell* Cell = CellAt(I);
+          if (Matches(I) && Cell->Left + Cell->Width - 1 > X) {
+            Result = I;
+            break;
+          }
+        }
+      }
+      CellIndex = Result;
+      return true;
+    }
+    case 1:
+      for (int I = N - 1; I >= 0; --I)
+        if (Matches(I)) {
+          CellIndex = I;
+          return true;
+        }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TCluster::FindStep(int Step, int Start, int& CellIndex) const {
+  if (Step == 0) return false;
+  int I = Start + Step;
+  while (I >= 0 && I < Count() && !CellAt(I)->IsSelectable()) I += Step;
+  if (I < 0 || I >= Count()) return false;
+  CellIndex = I;
+  return true;
+}
+
+bool TCluster::HasEditableCell() const {
+  for (int I = 0; I < Count(); ++I)
+    if (CellAt(I)->IsEditable()) return true;
+  return false;
+}
+
+bool TCluster::NoneSelectableBefore(int Index) const {
+  for (int I = 0; I < std::min(Index, Count()); ++I)
+    if (CellAt(I)->IsSelectable()) return false;
+  return true;
+}
+
+void TCluster::SetTagged(bool On) {
+  if (Tagged == On) return;
+  Tagged = On;
+  TClusterHost& H = Host();
+  const TRect Content = H.ContentRect();
+  for (int I = 0; I < Count(); ++I) {
+    const TRect R = CellAt(I)->CellRect();
+    if (R.Intersects(Content)) H.InvalidateRect(R);
+  }
+}
+
+std::unique_ptr<TCluster> TCluster::CloneCluster(TSuperCluster* NewOwner) const {
+  auto Copy = std::make_unique<TCluster>(NewOwner);
+  Copy->Left = Left;
+  Copy->Top = Top;
+  Copy->Width = Width;
+  Copy->Height = Height;
+  Copy->Kind = Kind;
+  for (int I = 0; I < Count(); ++I) Copy->Cells.Add(CellAt(I)->CloneCell(Copy.get()));
+  return Copy;
+}
+
+// ---- TSuperCluster
+
+TClusterHost& TSuperCluster::Host() const {
+  return EditView ? *EditView : DetachedHost();
+}
+
+bool TSuperCluster::IsShown() const {
+  return Host().ShowHidden || !IsHidden();
+}
+
+TCluster* TSuperCluster::ClusterAt(int Index) const {
+  if (Index < 0 || Index >= Clusters.Count()) return nullptr;
+  return static_cast<TCluster*>(Clusters.List()[static_cast<size_t>(Index)]);
+}
+
+TRect TSuperCluster::ClientRect() const {
+  const TPoint Off = Host().ScrollOffset();
+  return TRect{Left, Top, Left + Width, Top + Height}.Offset(-Off.X, -Off.Y);
+}
+
+TCluster* TSuperCluster::AddCluster(bool AsTemplate) {
+  auto Row = std::make_unique<TCluster>(this);
+  if (AsTemplate) {
+    Template = std::move(Row);
+    return Template.get();
+  }
+  return Clusters.Add(std::move(Row));
+}
+
+TCluster* TSuperCluster::InsertFromTemplate(int Index) {
+  if (!Template || Index < 0 || Index > Count()) return nullptr;
+  TCluster* Row = Template->CloneCluster(this).release();
+  Clusters.Insert(Index, Row);
+  // The row index of the last layout no longer matches the indices.
+  SpansValid = false;
+  return Row;
+}
+
+bool TSuperCluster::DeleteClusterAt(int Index) {
+  if (Index < 0 || Index >= Count()) return false;
+  Clusters.FreeAt(Index);
+  SpansValid = false;
+  return true;
+}
+
+void TSuperCluster::LayoutClusters(bool Measure) {
+  const TClusterHost& H = Host();
+  Width = 0;
+  Height = H.SuperClusterTopMargin;
+  Spans.clear();
+  for (int I = 0; I < Count(); ++I) {
+    TCluster* Row = ClusterAt(I);
+    if (!Row->IsVisible()) continue;
+    if (Measure) Row->LayoutCellsAt(true, I);
+    Row->Top = I > 0 && H.OverlapRows && Row->Kind != ckDetached ? Height - 1 : Height;
+    Height = Row->Top + Row->Height;
+    Row->Left = 0;
+    Width = std::max(Width, Row->Left + Row->Width);
+    if (Row->Height > 0) Spans.push_back({I, Row->Top, Row->Top + Row->Height, 0, 0});
+  }
+  Height += H.SuperClusterBottomMargin;
+  int32_t MaxBottom = INT32_MIN;
+  for (TRowSpan& S : Spans) S.MaxBottom = MaxBottom = std::max(MaxBottom, S.Bottom);
+  int32_t MinTop = INT32_MAX;
+  for (auto S = Spans.rbegin(); S != Spans.rend(); ++S)
+    S->MinTopFrom = MinTop = std::min(MinTop, S->Top);
+  SpansValid = true;
+}
+
+template <class F>
+void TSuperCluster::ForRowsBetween(int32_t Y1, int32_t Y2, F&& Visit) const {
+  if (!SpansValid) {
+    for (int I = 0; I < Count(); ++I)
+      if (Visit(I)) return;
+    return;
+  }
+  auto S = std::partition_point(Spans.begin(), Spans.end(),
+                                [Y1](const TRowSpan& R) { return R.MaxBottom <= Y1; });
+  for (; S != Spans.end() && S->MinTopFrom < Y2; ++S)
+    if (Visit(S->Cluster)) return;
+}
+
+void TSuperCluster::Paint(const TRect& Area) {
+  const int32_t OriginY = ClientRect().Top;
+  ForRowsBetween(Area.Top - OriginY, Area.Bottom - OriginY, [&](int I) {
+    TCluster* Row = ClusterAt(I);
+    if (Row && Row->IsVisible() && Row->ClusterRect().Intersects(Area)) Row->Paint(Area, I);
+    return false;
+  });
+}
+
+bool TSuperCluster::HitTest(TPoint Point, int& ClusterIndex, int& CellIndex) const {
+  const int32_t Y = Point.Y - ClientRect().Top;
+  bool Hit = false;
+  ForRowsBetween(Y, Y + 1, [&](int I) {
+    const TCluster* Row = ClusterAt(I);
+    int Cell = -1;
+    if (Row && Row->HitTest(Point, Cell)) {
+      ClusterIndex = I;
+      CellIndex = Cell;
+      Hit = true;
+    }
+    return Hit;
+  });
+  return Hit;
+}
+
+bool TSuperCluster::FindCluster(int Mode, int Step, int32_t X, int Start, int& ClusterIndex,
+                                int& CellIndex) const {
+  if (Step == 0) return false;
+  int Cell = -1;
+  int I = Start + Step;
+  while (I >= 0 && I < Count() && !ClusterAt(I)->FindCell(Mode, 0, X, Cell)) I += Step;
+  if (I < 0 || I >= Count()) return false;
+  ClusterIndex = I;
+  CellIndex = Cell;
+  return true;
+}
+
+bool TSuperCluster::TagRange(int32_t Y1, int32_t Y2) {
+  if (Top + Height - 1 < Y1 || Top > Y2) return false;
+  bool NewlyTagged = false;
+  for (int I = 0; I < Count(); ++I) {
+    TCluster* Row = ClusterAt(I);
+    const int32_t RowTop = Top + Row->Top;
+    if (RowTop + Row->Height - 1 >= Y1 && RowTop <= Y2) {
+      if (!Row->Tagged) NewlyTagged = true;
+      Row->SetTagged(true);
+    }
+  }
+  return NewlyTagged;
+}
+
+void TSuperCluster::ClearTags() {
+  for (int I = 0; I < Count(); ++I) ClusterAt(I)->SetTagged(false);
+}
+
+bool TSuperCluster::AnyTagged() const {
+  for (int I = 0; I < Count(); ++I)
+    if (ClusterAt(I)->Tagged) return true;
+  return false;
+}
+
+// ---- TClusterObjList
+
+void TClusterObjList::Add(int32_t AId, std::unique_ptr<TQxObject> Obj) {
+  Items.Add(std::make_unique<TIdObjectObj>(AId, std::move(Obj)));
+}
+
+bool TClusterObjList::Get(int Index, int32_t& AId, TQxObject*& Obj) const {
+  if (Index < 0 || Index >= Items.Count()) return false;
+  const auto* Item = dynamic_cast<const TIdObjectObj*>(Items.At(Index));
+  if (!Item) return false;
+  AId = Item->Id;
+  Obj = Item->Obj.get();
+  return true;
+}
+
+void TClusterObjList::Store(TQxStream& Stream) const {
+  TQxObject::Store(Stream);
+  Stream.WriteObject(&Items);
+}
+
+void TClusterObjList::Load(TQxStream& Stream) {
+  TQxObject::Load(Stream);
+  Items.FreeAll();
+  if (Stream.ReadObjectInto(Items)) return;
+  // A stored nil (or a list of a derived class) takes the general road.
+  if (std::unique_ptr<TCollection> Read = Stream.ReadObjectOf<TCollection>())
+    for (TQxObject* Item : Read->List()) Items.Add(CloneOrNil(Item).release());
+}

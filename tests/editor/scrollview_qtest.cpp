@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <utility>
+#include <vector>
+
+#include "scrollview.h"
+
+namespace {
+
+class TRecordingView : public TScrollView {
+ public:
+  std::vector<std::pair<int, int>> Scrolls;
+
+ protected:
+  void ScrollContents(int32_t Dx, int32_t Dy) override {
+    Scrolls.emplace_back(Dx, Dy);
+    TScrollView::ScrollContents(Dx, Dy);
+  }
+};
+
+class ScrollViewTest : public ::testing::Test {
+ protected:
+  ScrollViewTest() {
+    View.resize(200, 100);
+    View.SetScrollParams(0, 300, 0, 10, 100, 0, 1000, 0, 10, 40, true);
+    View.Scrolls.clear();
+  }
+  TRecordingView View;
+};
+
+TEST_F(ScrollViewTest, ScrollRequestsMoveByStepsWithinTheRange) {
+  struct TCase {
+    TScrollBarKind Bar;
+    TScrollCode Code;
+    int Thumb;
+    int HPos, VPos;
+  } Steps[] = {
+      {sbVertical, scLineDown, 0, 0, 10},      {sbVertical, scPageDown, 0, 0, 50},
+      {sbVertical, scPageUp, 0, 0, 10},        {sbVertical, scLineUp, 0, 0, 0},
+      {sbVertical, scLineUp, 0, 0, 0},         {sbVertical, scBottom, 0, 0, 1000},
+      {sbVertical, scLineDown, 0, 0, 1000},    {sbVertical, scTop, 0, 0, 0},
+      {sbHorizontal, scPosition, 250, 250, 0}, {sbHorizontal, scPageDown, 0, 300, 0},
+      {sbHorizontal, scPosition, -5, 0, 0},    {sbHorizontal, scTrack, 120, 0, 0},
+  };
+  for (const TCase& C : Steps) {
+    View.ScrollMessage(C.Bar, C.Code, C.Thumb);
+    EXPECT_EQ(std::make_pair(View.HPos(), View.VPos()), std::make_pair(C.HPos, C.VPos)) << C.Code;
+    EXPECT_FALSE(View.ScrollState(C.Bar).Changed);
+  }
+  EXPECT_EQ(View.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(View.verticalScrollBar()->maximum(), 1000);
+}
+
+TEST_F(ScrollViewTest, RangeBelowItsMinimumIsRaisedAndHoldsThePosition) {
+  View.SetScrollParams(5, 2, 9, 1, 1, 0, 1000, 30, 10, 40, false);
+  EXPECT_EQ(View.ScrollState(sbHorizontal).Max, 5);
+  EXPECT_EQ(View.HPos(), 5);
+  View.ScrollMessage(sbHorizontal, scLineDown);
+  EXPECT_EQ(View.HPos(), 5);
+}
+
+TEST_F(ScrollViewTest, ContentsMoveOnceForSeveralChanges) {
+  View.SetScrollPos(30, sbVertical);
+  View.SetScrollPos(5000, sbVertical);  // clamped to 1000
+  View.SetScrollPos(20, sbHorizontal);
+  EXPECT_TRUE(View.Scrolls.empty());
+  View.ApplyScroll();
+  ASSERT_EQ(View.Scrolls.size(), 1u);
+  EXPECT_EQ(View.Scrolls[0], std::make_pair(-20, -1000));
+
+  View.SetScrollPos(1000, sbVertical);
+  EXPECT_FALSE(View.ScrollState(sbVertical).Changed);
+  View.SetScrollPos(0, sbVertical);
+  View.SetScrollPos(1000, sbVertical);  // back where it was applied
+  View.ApplyScroll();
+  EXPECT_EQ(View.Scrolls.size(), 1u);
+}
+
+TEST_F(ScrollViewTest, ContentFollowsTheThumbOnlyWhenReleased) {
+  QScrollBar* Bar = View.verticalScrollBar();
+  Bar->setSliderDown(true);
+  Bar->setSliderPosition(600);
+  EXPECT_EQ(View.VPos(), 0);
+  EXPECT_TRUE(View.Scrolls.empty());
+  Bar->setSliderDown(false);
+  EXPECT_EQ(View.VPos(), 600);
+  ASSERT_EQ(View.Scrolls.size(), 1u);
+  EXPECT_EQ(View.Scrolls[0], std::make_pair(0, -600));
+}
+
+TEST_F(ScrollViewTest, KeysScrollByLinePageAndToTheEnds) {
+  struct TCase {
+    Qt::Key Key;
+    int HPos, VPos;
+  } Keys[] = {
+      {Qt::Key_PageDown, 0, 40}, {Qt::Key_Down, 0, 50}, {Qt::Key_End, 0, 1000},
+      {Qt::Key_PageUp, 0, 960},  {Qt::Key_Up, 0, 950},  {Qt::Key_Right, 10, 950},
+      {Qt::Key_Left, 0, 950},    {Qt::Key_Home, 0, 0},
+  };
+  for (const TCase& C : Keys) {
+    QKeyEvent Press(QEvent::KeyPress, C.Key, Qt::NoModifier);
+    QApplication::sendEvent(&View, &Press);
+    EXPECT_EQ(std::make_pair(View.HPos(), View.VPos()), std::make_pair(C.HPos, C.VPos)) << C.Key;
+  }
+}
+
+QImage WhiteImage(int W, int H) {
+  QImage Image(W, H, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  return Image;
+}
+
+TEST(DrawBarTest, FillsTheRoundedShareFromTheLeft) {
+  struct TCase {
+    double Ratio;
+    int Width;
+    QColor Color;
+  } Cases[] = {
+      {0.5, 50, Qt::green},   {-0.5, 50, Qt::red},   {0, 0, Qt::green},  {1, 100, Qt::green},
+      {0.125, 12, Qt::green}, {-0.135, 14, Qt::red}, {-2, 100, Qt::red},
+  };
+  for (const TCase& C : Cases) {
+    QImage Image = WhiteImage(120, 20);
+    QPainter P(&Image);
+    TQxCanvas Canvas(QFont(), &P);
+    DrawBar(Canvas, {10, 2, 110, 18}, 3, RgbColor(0, 0, 255), RgbColor(0, 255, 0),
+            RgbColor(255, 0, 0), C.Ratio);
+    P.end();
+    EXPECT_EQ(Image.pixelColor(9, 10), QColor(Qt::white)) << C.Ratio;
+    EXPECT_EQ(Image.pixelColor(10, 3), QColor(Qt::blue)) << C.Ratio;  // inset rows
+    EXPECT_EQ(Image.pixelColor(10, 16), QColor(Qt::blue)) << C.Ratio;
+    if (C.Width > 0) {
+      EXPECT_EQ(Image.pixelColor(10, 5), C.Color) << C.Ratio;
+      EXPECT_EQ(Image.pixelColor(10 + C.Width - 1, 14), C.Color) << C.Ratio;
+    }
+    if (C.Width < 100) {
+      EXPECT_EQ(Image.pixelColor(10 + C.Width, 10), QColor(Qt::blue)) << C.Ratio;
+    }
+    EXPECT_EQ(Image.pixelColor(110, 10), QColor(Qt::white)) << C.Ratio;
+  }
+}
+
+// Columns of the picture in which some pixel is not white.
+std::vector<bool> InkedColumns(const QImage& Image) {
+  std::vector<bool> Inked(static_cast<size_t>(Image.width()), false);
+  for (int X = 0; X < Image.width(); ++X)
+    for (int Y = 0; Y < Image.height(); ++Y)
+      if (Image.pixelColor(X, Y) != QColor(Qt::white)) Inked[static_cast<size_t>(X)] = true;
+  return Inked;
+}
+
+TEST(DrawTextInTest, AlignsTextAndPaintsItsBackgroundOnly) {
+  struct TCase {
+    uint16_t Format;
+    bool LeftInked, MiddleInked, RightInked;
+  } Cases[] = {
+      {dtSingleLine, true, false, false},
+      {dtSingleLine | dtCenter, false, true, false},
+      {dtSingleLine | dtRight, false, false, true},
+      {dtSingleLine | dtCalcRect, false, false, false},
+  };
+  for (const TCase& C : Cases) {
+    QImage Image = WhiteImage(400, 40);
+    QPainter P(&Image);
+    TQxCanvas Canvas(QFont(), &P);
+    const int32_t Height = DrawTextIn(Canvas, std::string_view("ab"), {0, 0, 400, 40}, C.Format,
+                                      clBlack, RgbColor(255, 0, 0));
+    P.end();
+    EXPECT_EQ(Height, QFontMetrics(Canvas.Font(), &Image).height());
+    const std::vector<bool> Inked = InkedColumns(Image);
+    EXPECT_EQ(Inked[2], C.LeftInked) << C.Format;
+    EXPECT_EQ(Inked[200], C.MiddleInked) << C.Format;
+    EXPECT_EQ(Inked[397], C.RightInked) << C.Format;
+    if (C.Format & dtCalcRect) continue;
+    bool Red = false;
+    for (int X = 0; X < 400; ++X)
+      for (int Y = 0; Y < 40; ++Y) Red = Red || Image.pixelColor(X, Y) == QColor(Qt::red);
+    EXPECT_TRUE(Red) << C.Format;
+  }
+}
+
+TEST(DrawTextInTest, WordBreakAnswersTheHeightOfAllLines) {
+  TQxCanvas Canvas;
+  const QString Long = "several words that cannot fit into one narrow column";
+  const int32_t One = DrawTextIn(Canvas, Long, {0, 0, 60, 20}, dtSingleLine | dtCalcRect, 0, 0);
+  const int32_t Many = DrawTextIn(Canvas, Long, {0, 0, 60, 20}, dtWordBreak | dtCalcRect, 0, 0);
+  EXPECT_GE(Many, 3 * One);
+  EXPECT_EQ(DrawTextIn(Canvas, QString("a\nb"), {0, 0, 600, 20}, dtCalcRect, 0, 0), 2 * One);
+}
+
+TEST(DrawFunctionsTest, RaisedBoxAndGrooveLines) {
+  QImage Image = WhiteImage(30, 30);
+  Image.fill(Qt::black);
+  QPainter P(&Image);
+  TQxCanvas Canvas(QFont(), &P);
+  Draw3DBox(Canvas, {0, 0, 20, 10}, RgbColor(0, 0, 255));
+  Draw3DLine(Canvas, {0, 20, 20, 24});
+  FrameRectColor(Canvas, {22, 0, 28, 5}, RgbColor(255, 0, 0));
+  P.end();
+  const QColor Grey(128, 128, 128), White(Qt::white), Black(Qt::black);
+  struct TCase {
+    int X, Y;
+    QColor Color;
+  } Pixels[] = {
+      {5, 0, Grey},     {0, 5, Grey},     {5, 8, Grey},   {18, 5, Grey},    {5, 1, White},
+      {1, 5, White},    {5, 9, White},    {19, 5, White}, {5, 5, Qt::blue}, {20, 5, Black},
+      {5, 20, Grey},    {20, 20, Grey},   {1, 20, Black}, {5, 21, White},   {5, 22, Black},
+      {22, 0, Qt::red}, {27, 4, Qt::red}, {28, 4, Black}, {24, 2, Black},
+  };
+  for (const TCase& C : Pixels) EXPECT_EQ(Image.pixelColor(C.X, C.Y), C.Color) << C.X << "," << C.Y;
+}
+
+TEST(ColorTest, KeepsRgbFormAndResolvesSystemColoursThroughThePalette) {
+  EXPECT_EQ(RgbColor(0, 255, 255), 0x00FFFF00u);
+  EXPECT_EQ(clBtnFace, 0x8000000Fu);
+  EXPECT_EQ(ToQColor(RgbColor(1, 2, 3)), QColor(1, 2, 3));
+  QPalette Palette;
+  Palette.setColor(QPalette::Button, QColor(1, 1, 1));
+  Palette.setColor(QPalette::ButtonText, QColor(2, 2, 2));
+  Palette.setColor(QPalette::Base, QColor(3, 3, 3));
+  Palette.setColor(QPalette::Highlight, QColor(4, 4, 4));
+  Palette.setColor(QPalette::HighlightedText, QColor(5, 5, 5));
+  Palette.setColor(QPalette::Text, QColor(6, 6, 6));
+  Palette.setColor(QPalette::Disabled, QPalette::Text, QColor(7, 7, 7));
+  struct TCase {
+    TColor Color;
+    QColor Expected;
+  } Cases[] = {
+      {clBtnFace, QColor(1, 1, 1)},       {clBtnText, QColor(2, 2, 2)},
+      {clWindow, QColor(3, 3, 3)},        {clHighlight, QColor(4, 4, 4)},
+      {clHighlightText, QColor(5, 5, 5)}, {clWindowText, QColor(6, 6, 6)},
+      {clGrayText, QColor(7, 7, 7)},      {RgbColor(9, 8, 7), QColor(9, 8, 7)},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(ToQColor(C.Color, Palette), C.Expected) << C.Color;
+}
+
+}  // namespace
