@@ -2,7 +2,11 @@
 // opening it, printed as the report text or as JSON.
 #include <CLI/CLI.hpp>
 
+#include <QApplication>
+#include <QFont>
+
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "cliutil.h"
@@ -10,6 +14,7 @@
 #include "datetime.h"
 #include "displaymode.h"
 #include "outputmm.h"
+#include "printmm.h"
 #include "project.h"
 #include "report.h"
 #include "unitmm.h"
@@ -23,6 +28,7 @@ struct TCalcOptions {
   bool NoAutoScale = false;
   std::string Part = "life-cycle";
   std::string Today;
+  std::string PdfFileName;
 };
 
 // CO2 equivalents unless points are asked for, as the settings default.
@@ -45,6 +51,22 @@ double ParseIsoDate(const std::string& Text) {
   return EncodeDate(Year, Month, Day);
 }
 
+// The report as the desktop program prints it, into a PDF file: no printer,
+// no dialog and no display are needed.
+int PrintToPdf(const TCalcOptions& Options, TOutputMM& Output, TProject& Project) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int Argc = 1;
+  char Name[] = "vantor-cli";
+  char* Argv[] = {Name, nullptr};
+  QApplication App(Argc, Argv);
+  auto Printer = std::make_unique<TPrintMM>(QFont(QStringLiteral("Arial"), 8));
+  Printer->PdfFileName = Options.PdfFileName;
+  Output.SetPrintModule(std::move(Printer));
+  return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4")
+             ? ExitOk
+             : ExitBadFile;
+}
+
 int Report(const TCalcOptions& Options) {
   double Today = 0;
   if (!Options.Today.empty()) {
@@ -62,6 +84,7 @@ int Report(const TCalcOptions& Options) {
 
   TOutputMM Output;
   Output.FixedDate = Today;
+  if (!Options.PdfFileName.empty()) return PrintToPdf(Options, Output, *Project);
   Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
   return WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4") ? ExitOk
                                                                                         : ExitBadFile;
@@ -173,6 +196,8 @@ void AddReportCommands(CLI::App& App, int& Result) {
       ->check(CLI::IsMember({"life-cycle", "production", "use", "disposal"}));
   AddModeFlags(*Report, *Options);
   Report->add_option("--today", Options->Today, "Date of the header line, YYYY-MM-DD");
+  Report->add_option("--pdf", Options->PdfFileName,
+                     "Print the report into this PDF file instead of writing text");
   Report->callback([Options, &Result] { Result = ::Report(*Options); });
 
   auto CalcOptions = std::make_shared<TCalcOptions>();

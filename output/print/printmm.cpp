@@ -1,1 +1,394 @@
-// placeholder
+#include "printmm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "datetime.h"
+#include "textutil.h"
+#include "vantnode.h"
+
+namespace {
+
+QString ToQString(const std::string& Text) {
+  return QString::fromStdString(Cp1252ToUtf8(Text));
+}
+
+Qt::Alignment HorizontalFlag(TColumnAlign Align) {
+  switch (Align) {
+    case TColumnAlign::Center:
+      return Qt::AlignHCenter;
+    case TColumnAlign::Right:
+      return Qt::AlignRight;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+void ProcessEvents() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The printing window.
+
+TAbortPrintingDlg::TAbortPrintingDlg(QWidget* Parent) : QDialog(Parent) {
+  setWindowTitle(QStringLiteral("Printing"));
+  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+  setModal(false);
+  TaskStrField = new QLabel(this);
+  TaskStrField->setAlignment(Qt::AlignCenter);
+  TaskStrField->setTextFormat(Qt::PlainText);
+  TaskStrField->setMinimumWidth(240);
+  AbortBtn = new QPushButton(QStringLiteral("&Abort"), this);
+  AbortBtn->setDefault(true);
+  auto* Layout = new QVBoxLayout(this);
+  Layout->addWidget(TaskStrField);
+  Layout->addWidget(AbortBtn, 0, Qt::AlignHCenter);
+  connect(AbortBtn, &QPushButton::clicked, this, [this] { AbortBtnClick(); });
+}
+
+void TAbortPrintingDlg::ShowCentred() {
+  adjustSize();
+  if (const QScreen* Screen = QGuiApplication::primaryScreen())
+    move(Screen->availableGeometry().center() - rect().center());
+  show();
+  raise();
+}
+
+void TAbortPrintingDlg::AbortBtnClick() {
+  if (OnAbort) OnAbort();
+  hide();
+}
+
+void TAbortPrintingDlg::reject() {
+  AbortBtnClick();
+}
+
+// The printer target.
+
+TPrintMM::TPrintMM(const QFont& PrintFont, QWidget* Owner) : OwnerForm(Owner) {
+  SetPrintFont(PrintFont);
+}
+
+void TPrintMM::SetPrintFont(const QFont& PrintFont) {
+  Font = PrintFont;
+  // No ligatures: the text of a PDF is then found and copied as it was
+  // written ("fi", not one ligature character).
+  Font.setStyleStrategy(QFont::PreferNoShaping);
+}
+
+TPrintMM::~TPrintMM() {
+  // A job left open by an error ends here rather than with a painter that
+  // outlives its printer.
+  if (Painter) {
+    Painter->end();
+    Painter.reset();
+  }
+}
+
+bool TPrintMM::StartJob() {
+  if (!PdfFileName.empty()) {
+    FilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FilePrinter->setOutputFormat(QPrinter::PdfFormat);
+    FilePrinter->setOutputFileName(QString::fromStdString(PdfFileName));
+    FilePrinter->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    Printer = FilePrinter.get();
+    CopiesAsked = std::max(1, PdfCopies);
+    return true;
+  }
+  if (!DialogPrinter) DialogPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog Dialog(DialogPrinter.get(), OwnerForm);
+  Dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  Dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+  if (Dialog.exec() != QDialog::Accepted) return false;
+  Printer = DialogPrinter.get();
+  // The copies are written one after the other by the caller; the printer
+  // must not repeat them again.
+  CopiesAsked = std::max(1, Printer->copyCount());
+  Printer->setCopyCount(1);
+  return true;
+}
+
+bool TPrintMM::BeginOutput(TOutputMM& AOutput) {
+  Output = &AOutput;
+  if (Painter) {
+    // A job that an error left open gives way to the new one.
+    Painter->end();
+    Painter.reset();
+  }
+  if (!StartJob()) return false;
+
+  if (OwnerForm) OwnerForm->setEnabled(false);
+  CopiesFinished = 0;
+  JobAborted = false;
+  PageClosed = false;
+  PageNo = 1;
+
+  Printer->setDocName(ToQString(AOutput.Title));
+  Painter = std::make_unique<QPainter>();
+  if (!Painter->begin(Printer)) {
+    Painter.reset();
+    EnableOwner();
+    std::string Message = "The printer cannot start the job.";
+    if (!Printer->outputFileName().isEmpty())
+      Message = "Cannot print to " + Utf8ToCp1252(Printer->outputFileName().toStdString()) + ".";
+    throw std::runtime_error(Message);
+  }
+  if (OwnerForm) {
+    if (!AbortDlg) {
+      AbortDlg = std::make_unique<TAbortPrintingDlg>();
+      AbortDlg->OnAbort = [this] {
+        if (Output != nullptr) Output->AbortOutput();
+      };
+    }
+    AbortDlg->TaskStrField->setText(ToQString(AOutput.Title));
+    AbortDlg->ShowCentred();
+    ProcessEvents();
+  }
+
+  Painter->setFont(Font);
+  Painter->setCompositionMode(QPainter::CompositionMode_Source);
+  Painter->setPen(Qt::black);
+
+  ResolutionX = Printer->logicalDpiX();
+  ResolutionY = Printer->logicalDpiY();
+  ColorCount = Printer->colorMode() == QPrinter::GrayScale ? 2 : Printer->colorCount();
+  const QFontMetrics Metrics(Font, Printer);
+  LineHeightPx = std::max(1, Metrics.height());
+  CharWidthPx = std::max(1, Metrics.averageCharWidth());
+  PageWidthPx = Printer->width();
+  PageHeightPx = Printer->height();
+  Margins[0] = Margins[2] = static_cast<int>(std::lround(0.5 * ResolutionX));
+  Margins[1] = Margins[3] = static_cast<int>(std::lround(0.5 * ResolutionY));
+
+  SingleLine = true;
+  ResetColumns();
+  TopOfPage();
+  return true;
+}
+
+void TPrintMM::EnableOwner() {
+  if (!OwnerForm) return;
+  OwnerForm->setEnabled(true);
+  OwnerForm->activateWindow();
+  OwnerForm->setFocus();
+}
+
+void TPrintMM::FinishJob() {
+  if (AbortDlg) AbortDlg->hide();
+  if (Painter) {
+    Painter->end();
+    Painter.reset();
+  }
+  EnableOwner();
+}
+
+bool TPrintMM::EndOutput() {
+  if (!Painter) return true;
+  PageFooter();
+  PageClosed = true;
+  ++CopiesFinished;
+  if (!JobAborted && CopiesFinished < CopiesAsked) return false;
+  FinishJob();
+  return true;
+}
+
+void TPrintMM::AbortOutput() {
+  if (!Painter || JobAborted) return;
+  JobAborted = true;
+  Printer->abort();
+  FinishJob();
+  // A file has no spooler to drop the job: what was written of it goes.
+  if (Printer->outputFormat() == QPrinter::PdfFormat && !Printer->outputFileName().isEmpty())
+    QFile::remove(Printer->outputFileName());
+  // The writing code may run on to its end; it draws nothing now, and its
+  // EndOutput answers true.
+  Painter.reset();
+}
+
+TOutputRect TPrintMM::ColumnRect(int C) const {
+  const int RightEdge = PageWidthPx - Margins[2];
+  TOutputRect Rect = CellRect;
+  const int FixedCount = static_cast<int>(FixedColumns.size());
+  if (C < 0) {
+    Rect.Left = Margins[0];
+    Rect.Right = RightEdge;
+  } else if (C < FixedCount) {
+    Rect.Left = FixedColumns[static_cast<size_t>(C)].Left;
+    Rect.Right = FixedColumns[static_cast<size_t>(C)].Right;
+  } else {
+    const int Start = FixedCount > 0 ? FixedColumns.back().Right + Gap : Margins[0];
+    Rect.Left = Start + (DefaultWidth + Gap) * (C - FixedCount);
+    Rect.Right = DefaultWidth == 0 ? RightEdge : Rect.Left + DefaultWidth;
+  }
+  Rect.Left = std::min(Rect.Left, RightEdge);
+  Rect.Right = std::min(Rect.Right, RightEdge);
+  return Rect;
+}
+
+TColumnAlign TPrintMM::ColumnAlign(int C) const {
+  if (C >= 0 && C < static_cast<int>(FixedColumns.size()))
+    return FixedColumns[static_cast<size_t>(C)].Align;
+  return DefaultAlign;
+}
+
+void TPrintMM::SetColumns(const std::vector<TColumnDef>& Layout, int LastIndex, int AGap,
+                          const TColumnDef& DefaultColumn) {
+  Gap = AGap * CharWidthPx;
+  int FixedCount = LastIndex + 1;
+  if (Layout.empty() || Layout.front().Width < 1) FixedCount = 0;
+  FixedCount =
+      std::clamp(FixedCount, 0, std::min(MaxFixedColumns, static_cast<int>(Layout.size())));
+  FixedColumns.clear();
+  int X = Margins[0];
+  for (int I = 0; I < FixedCount; ++I) {
+    TFixedColumn Column;
+    Column.Left = X;
+    X += Layout[static_cast<size_t>(I)].Width * CharWidthPx;
+    Column.Right = X;
+    Column.Align = Layout[static_cast<size_t>(I)].Align;
+    FixedColumns.push_back(Column);
+    X += Gap;
+  }
+  DefaultWidth = DefaultColumn.Width * CharWidthPx;
+  DefaultAlign = DefaultColumn.Align;
+  ColumnIndex = 0;
+  const TOutputRect Rect = ColumnRect(0);
+  CellRect.Left = Rect.Left;
+  CellRect.Right = Rect.Right;
+}
+
+void TPrintMM::ResetColumns() {
+  Gap = 0;
+  FixedColumns.clear();
+  DefaultWidth = 0;
+  DefaultAlign = TColumnAlign::Left;
+  ColumnIndex = 0;
+  const TOutputRect Rect = ColumnRect(0);
+  CellRect.Left = Rect.Left;
+  CellRect.Right = Rect.Right;
+}
+
+void TPrintMM::NextColumn() {
+  ++ColumnIndex;
+  const TOutputRect Rect = ColumnRect(ColumnIndex);
+  CellRect.Left = Rect.Left;
+  CellRect.Right = Rect.Right;
+}
+
+void TPrintMM::NextLine() {
+  CellRect.Top += LineHeightPx;
+  CellRect.Bottom += LineHeightPx;
+  ColumnIndex = 0;
+  const TOutputRect Rect = ColumnRect(0);
+  CellRect.Left = Rect.Left;
+  CellRect.Right = Rect.Right;
+}
+
+void TPrintMM::TopOfPage() {
+  CellRect.Top = Margins[1];
+  CellRect.Bottom = CellRect.Top + LineHeightPx;
+  ColumnIndex = 0;
+  const TOutputRect Rect = ColumnRect(0);
+  CellRect.Left = Rect.Left;
+  CellRect.Right = Rect.Right;
+}
+
+void TPrintMM::DrawText(const std::string& Text, const TOutputRect& Rect, TColumnAlign Align) {
+  if (!Painter || JobAborted || Rect.IsEmpty()) return;
+  // No mnemonic flag: ampersands print as they are.
+  int Flags = static_cast<int>(HorizontalFlag(Align)) | Qt::AlignTop;
+  Flags |= SingleLine ? Qt::TextSingleLine : Qt::TextWordWrap;
+  Painter->drawText(QRect(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1)),
+                    Flags, ToQString(Text));
+}
+
+void TPrintMM::EnsureRoom() {
+  if (!Painter || JobAborted) return;
+  if (PageClosed || PageHeightPx - Margins[3] < 2 * LineHeightPx + CellRect.Bottom) {
+    if (!PageClosed) PageFooter();
+    PageClosed = false;
+    Printer->newPage();
+    ++PageNo;
+    TopOfPage();
+    // The Abort button works between pages.
+    if (AbortDlg && AbortDlg->isVisible()) ProcessEvents();
+    if (!Painter || JobAborted) return;
+  }
+  if (CellRect.Top == Margins[1]) PageHeader();
+}
+
+void TPrintMM::PageHeader() {
+  const TOutputRect Line = ColumnRect(-1);
+  CellRect.Left = Line.Left;
+  CellRect.Right = Line.Right;
+  DrawText(Output->Title, CellRect, TColumnAlign::Left);
+  DrawText(Output->Subtitle, CellRect, TColumnAlign::Center);
+  DrawText("Date: " + FormatShortDate(Output->OutputDate()), CellRect, TColumnAlign::Right);
+  NextLine();
+  NextLine();
+  // Tables carry their column headings onto every page.
+  Output->WriteHeadings();
+}
+
+void TPrintMM::PageFooter() {
+  TOutputRect Line = ColumnRect(-1);
+  Line.Bottom = PageHeightPx - Margins[3];
+  Line.Top = Line.Bottom - LineHeightPx;
+  CellRect = Line;
+  DrawText("Page: " + std::to_string(PageNo), CellRect, TColumnAlign::Right);
+  NextLine();
+}
+
+void TPrintMM::AddField(const std::string& Text) {
+  EnsureRoom();
+  DrawText(Text, CellRect, ColumnAlign(ColumnIndex));
+  NextColumn();
+}
+
+void TPrintMM::AddLastField(const std::string& Text) {
+  AddField(Text);
+  NextLine();
+}
+
+void TPrintMM::EndLine() {
+  EnsureRoom();
+  NextLine();
+}
+
+void TPrintMM::DrawObject(const TOutputObject& Object) {
+  if (Object.Node == nullptr) return;
+  // Without a renderer the line's name stands indented by its level below
+  // the phase, as the outline shows it.
+  TOutputRect Rect = CellRect;
+  const int Level = std::max(0, Object.Node->Depth() - 2);
+  Rect.Left = std::min(Rect.Right, Rect.Left + 2 * Level * CharWidthPx);
+  DrawText(Object.Node->Name, Rect, TColumnAlign::Left);
+}
+
+void TPrintMM::AddObject(const TOutputObject& Object) {
+  EnsureRoom();
+  if (Painter && !JobAborted) {
+    if (Output->OnOutputObject)
+      Output->OnOutputObject(*Output, Object, omPrinter, CellRect);
+    else
+      DrawObject(Object);
+  }
+  NextColumn();
+}
