@@ -6,20 +6,6 @@
 
 #include "modelfixture.h"
 
-namespace {
-
-void SetOwnShares(TVantNode& Node, std::initializer_list<int16_t> Shares) {
-  int Route = 1;
-  for (int16_t Share : Shares) Node.SetShare(Route++, Share);
-}
-
-void SetRouteValues(TVantNode& Line, std::initializer_list<TFvRec> Values) {
-  int Route = 1;
-  for (const TFvRec& Value : Values) Line.ActiveGrid().SetCellValue(MainRowId, Route++, Value);
-}
-
-}  // namespace
-
 TEST_F(ModelTest, MaterialProductionConvertsUnits) {
   TProject Project("me", 0);
   TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 3);

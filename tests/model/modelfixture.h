@@ -13,6 +13,18 @@
 #include "unitmm.h"
 #include "vantdb.h"
 
+// Own disposal shares of routes 1, 2, ... in order.
+inline void SetOwnShares(TVantNode& Node, std::initializer_list<int16_t> Shares) {
+  int Route = 1;
+  for (int16_t Share : Shares) Node.SetShare(Route++, Share);
+}
+
+// Disposal values of routes 1, 2, ... in order, in the active grid.
+inline void SetRouteValues(TVantNode& Line, std::initializer_list<TFvRec> Values) {
+  int Route = 1;
+  for (const TFvRec& Value : Values) Line.ActiveGrid().SetCellValue(MainRowId, Route++, Value);
+}
+
 // The program-wide objects the model uses, points shown, "." as decimal
 // separator, and every message box collected instead of shown.
 class ModelTest : public StreamTest {

@@ -27,16 +27,6 @@ class ReportTest : public ModelTest, public OutputFixture {
   }
 };
 
-void SetOwnShares(TVantNode& Node, std::initializer_list<int16_t> Shares) {
-  int Route = 1;
-  for (int16_t Share : Shares) Node.SetShare(Route++, Share);
-}
-
-void SetRouteValues(TVantNode& Line, std::initializer_list<TFvRec> Values) {
-  int Route = 1;
-  for (const TFvRec& Value : Values) Line.ActiveGrid().SetCellValue(MainRowId, Route++, Value);
-}
-
 const TLines Header = {"Vantor 1.4\tProject\t\t05.03.2024"};
 const TLines NewProductionTable = {"Production\tAmount\tUnit\tNumber\tImpact",
                                    "Product\t1\tp\t1\t0"};
