@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "clusterobjlist.h"
 #include "collection.h"
 #include "keyedvalues.h"
 #include "qxobject.h"
@@ -338,19 +339,4 @@ class TSuperCluster : public TBaseObject {
 
   std::vector<TRowSpan> Spans;
   bool SpansValid = false;
-};
-
-// Rows copied to the clipboard: per row the super-cluster's Id and the object
-// the host bound to the row.
-class TClusterObjList : public TQxObject {
-  QX_CLASS_NAME(TClusterObjList)
- public:
-  TCollection Items;
-
-  int Count() const { return Items.Count(); }
-  void Add(int32_t AId, std::unique_ptr<TQxObject> Obj);
-  bool Get(int Index, int32_t& AId, TQxObject*& Obj) const;
-
-  void Store(TQxStream& Stream) const override;
-  void Load(TQxStream& Stream) override;
 };

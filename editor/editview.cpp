@@ -1,10 +1,20 @@
 #include "editview.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
+
+#include "cellmanager.h"
+#include "clusterobjlist.h"
+#include "datetime.h"
+#include "qxclipboard.h"
 
 namespace {
 
@@ -407,21 +417,88 @@ void TEditView::TagAt(int32_t ClientY) {
 }
 
 // ---- Editing and change marks
-//
-// In-cell editors, row insertion and deletion and the clipboard come with the
-// cell managers. Until then no cell type has an editor, so StartEdit and
-// EndEdit find nothing to do.
 
 bool TEditView::StartEdit() {
-  return false;
+  if (ReadOnly()) return false;
+  CellManager.reset();
+  if (!CurCell || !CurCell->IsEditable()) return false;
+  if (CurCell->CellType == ctPopUp) {
+    if (DoPopUpEditor(CurrentId(), CurClusterIndex, CurCellIndex)) {
+      if (CurCell->ViewFlags & vfChangesTree) SetTreeChanged(true);
+      RefreshAfterChange(utSetData);
+    }
+    return true;
+  }
+  std::unique_ptr<TCellManager> Manager;
+  if (!CreateCellManager(CurCell->CellType, Manager) || !Manager) return true;
+  EditingValue = true;
+  Manager->View = this;
+  Manager->Cell = CurCell;
+  Manager->CreateEditor();
+  CellManager = std::move(Manager);
+  if (QWidget* Editor = CellManager->Editor) {
+    Editor->setParent(viewport());
+    ConfigureEditor(Editor);
+  }
+  RedrawCurrent();
+  CellManager->ShowEditor();
+  CellManager->LoadEditor();
+  NotifyHost();
+  return true;
+}
+
+void TEditView::ConfigureEditor(QWidget* Editor) {
+  auto* Edit = qobject_cast<QLineEdit*>(Editor);
+  auto* Combo = qobject_cast<QComboBox*>(Editor);
+  if (Edit || Combo) {
+    QPalette P = Editor->palette();
+    P.setColor(QPalette::Base, ToQColor(EditorBColor, palette()));
+    P.setColor(QPalette::Window, ToQColor(EditorBColor, palette()));
+    P.setColor(QPalette::Text, ToQColor(EditorColor, palette()));
+    P.setColor(QPalette::WindowText, ToQColor(EditorColor, palette()));
+    P.setColor(QPalette::ButtonText, ToQColor(EditorColor, palette()));
+    Editor->setPalette(P);
+    Editor->setFont(font());
+  }
+  if (Edit) Edit->setFrame(false);
+  if (Combo) Combo->setFrame(false);
+  // The editors pass Tab on to the view, which moves to the next cell.
+  if (auto* E = dynamic_cast<TQxEdit*>(Editor)) E->WantTab = true;
+  if (auto* C = dynamic_cast<TQxCombobox*>(Editor)) C->WantTab = true;
 }
 
 bool TEditView::EndEdit() {
-  return false;
+  if (!CellManager) return false;
+  // The manager stays installed while it stores, so that the host may ask the
+  // view about the editor; it is freed even when storing throws.
+  bool Modified = false;
+  try {
+    Modified = CellManager->StoreEditor();
+  } catch (...) {
+    CellManager.reset();
+    EditingValue = false;
+    NotifyHost();
+    throw;
+  }
+  std::unique_ptr<TCellManager> Closing = std::move(CellManager);
+  Closing.reset();
+  EditingValue = false;
+  if (Modified) {
+    RemeasureCurrent();
+    RefreshAfterChange(utSetData);
+  } else {
+    RedrawCurrent();
+  }
+  NotifyHost();
+  return true;
 }
 
 bool TEditView::ToggleEdit() {
   return EditingValue ? EndEdit() : StartEdit();
+}
+
+void TEditView::ReshowEditor() {
+  if (CellManager) CellManager->ShowEditor();
 }
 
 bool TEditView::ClearCell() {
@@ -431,9 +508,11 @@ bool TEditView::ClearCell() {
 
 bool TEditView::InsertCommand() {
   if (ReadOnly()) return false;
-  if (!OnInsertCmd) return false;
-  OnInsertCmd(this, CurrentId(), CurClusterIndex);
-  return true;
+  if (OnInsertCmd) {
+    OnInsertCmd(this, CurrentId(), CurClusterIndex);
+    return true;
+  }
+  return InsertCluster(CurrentId(), CurClusterIndex, true);
 }
 
 void TEditView::RefreshAfterChange(TUpdateType UpdateType) {
@@ -442,10 +521,7 @@ void TEditView::RefreshAfterChange(TUpdateType UpdateType) {
   Cells.fill(-1);
   int NextCell = CurCellIndex;
   bool SetEditMode = false;
-  if (!OnUpdateCells) {
-    RedrawCurrent();
-    return;
-  }
+  if (!OnUpdateCells) return;
   DoUpdateCells(CurrentId(), CurClusterIndex, CurCellIndex, UpdateType, NextCell, SetEditMode,
                 Cells);
   // The host names the cells of the row whose shown values follow the change.
@@ -461,7 +537,277 @@ void TEditView::RefreshAfterChange(TUpdateType UpdateType) {
 }
 
 void TEditView::RemeasureCurrent() {
+  if (CurCell && CurCell->DataKind == dkStrings) {
+    const int32_t Old = CurCell->Height;
+    CurCell->MeasureCell();
+    if (CurCell->Height != Old) {
+      CurCluster->LayoutCellsAt(true, CurClusterIndex);
+      CurSuperCluster->LayoutClusters(false);
+      Layout(false);
+      UpdateScrollBars();
+      viewport()->update();
+      ScrollCellIntoView();
+    }
+  }
   RedrawCurrent();
+}
+
+// ---- Rows
+
+bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
+  int S = -1;
+  TSuperCluster* SC = nullptr;
+  if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
+  EndEdit();
+  if (!DoInsertCluster(SC->Id, Cluster)) return true;
+  if (!SC->InsertFromTemplate(Cluster)) return true;
+  DoClusterInserted(SC->Id, Cluster);
+  if (!Select) return true;
+  Relayout(true);
+  GoTo(true, S, Cluster, CurCellIndex);
+  int K = -1;
+  if (CurCluster && CurCluster->FindCell(0, EditAfterInsert ? 1 : 0, 0, K))
+    GoTo(true, S, Cluster, K);
+  if (EditAfterInsert) StartEdit();
+  return true;
+}
+
+bool TEditView::DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool DoRelayout) {
+  int S = -1;
+  TSuperCluster* SC = nullptr;
+  if (ReadOnly() || !SuperClusterById(Id, S, SC)) return false;
+  if (!SC->Insertable || !DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster))
+    return false;
+  EndEdit();
+  const bool WasCurrent = CurCluster && CurCluster == SC->ClusterAt(Cluster);
+  SC->DeleteClusterAt(Cluster);
+  if (ResetCurrent || WasCurrent) {
+    CurCluster = nullptr;
+    CurCell = nullptr;
+  }
+  SetTreeChanged(true);
+  if (DoRelayout) Relayout(true);
+  if (ResetCurrent) Revalidate();
+  return true;
+}
+
+void TEditView::Revalidate() {
+  if (!SuperClusterAt(CurSuperClusterIndex)) return;
+  const TCell* Cell = CellAt(CurSuperClusterIndex, CurClusterIndex, CurCellIndex);
+  if (Cell && Cell->IsSelectable()) {
+    GoTo(true, CurSuperClusterIndex, CurClusterIndex, CurCellIndex);
+    return;
+  }
+  const TCluster* Row = SuperClusterAt(CurSuperClusterIndex)->ClusterAt(CurClusterIndex);
+  int K = -1;
+  if (Row && Row->IsVisible() && Row->HasEditableCell() && Row->FindCell(0, 0, 0, K)) {
+    GoTo(true, CurSuperClusterIndex, CurClusterIndex, K);
+    return;
+  }
+  // MoveVertical starts from a resolved position: from the row above the
+  // removed one, or from the row that took its place.
+  ResolvePosition(CurSuperClusterIndex, CurClusterIndex, CurCellIndex);
+  int S = CurSuperClusterIndex, C = CurClusterIndex, Found = -1;
+  if (FindNextRow(0, -1, S, C, Found) ||
+      (S = CurSuperClusterIndex, C = CurClusterIndex - 1, FindNextRow(0, 1, S, C, Found)))
+    GoTo(true, S, C, Found);
+}
+
+// ---- Clipboard
+
+namespace {
+
+bool HasPlainText() {
+  const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+  return Data && Data->hasText();
+}
+
+}  // namespace
+
+void TEditView::CopyToClipboard() {
+  if (!QxClipBoard) return;
+  TQxClipBoard& Clip = *QxClipBoard;
+  if (EditingValue) {
+    if (CellManager) CellManager->CopyFromEditor();
+    return;
+  }
+  bool AnyTagged = false;
+  for (int S = 0; S < Count(); ++S) AnyTagged = AnyTagged || SuperClusterAt(S)->AnyTagged();
+  if (AnyTagged) {
+    TClusterObjList List;
+    for (int S = 0; S < Count(); ++S) {
+      const TSuperCluster* SC = SuperClusterAt(S);
+      for (int C = 0; C < SC->Count(); ++C) {
+        if (!SC->ClusterAt(C)->Tagged) continue;
+        TQxObject* Obj = nullptr;
+        if (DoGetClusterObj(SC->Id, C, Obj)) List.Add(SC->Id, std::unique_ptr<TQxObject>(Obj));
+      }
+    }
+    if (List.Count() > 0) Clip.PutObject(&List, Clip.ClustersFormat);
+    ClearTags();
+    viewport()->update();
+    NotifyHost();
+    return;
+  }
+  if (!CurCell) return;
+  const int32_t Id = CurrentId();
+  switch (CurCell->CellType) {
+    case ctMemo: {
+      TEditMemoData Data;
+      DoGetData(Id, CurClusterIndex, CurCellIndex, &Data);
+      if (Data.Strings) Clip.PutObject(Data.Strings, Clip.MemoFormat);
+      break;
+    }
+    case ctStr: {
+      TEditStrData Data;
+      DoGetData(Id, CurClusterIndex, CurCellIndex, &Data);
+      Clip.PutText({Data.Text});
+      break;
+    }
+    case ctFv: {
+      TEditFvData Data;
+      DoGetData(Id, CurClusterIndex, CurCellIndex, &Data);
+      if (Data.Value.Precision != 0)
+        Clip.PutData(&Data.Value, sizeof Data.Value, Clip.ValueFormat, FormatFv(Data.Value));
+      break;
+    }
+    case ctPct: {
+      TEditPctData Data;
+      DoGetData(Id, CurClusterIndex, CurCellIndex, &Data);
+      const int16_t P = static_cast<int16_t>(Data.Pct);
+      Clip.PutData(&P, sizeof P, Clip.PercentFormat, FormatPercent(P, false, false));
+      break;
+    }
+    case ctDate: {
+      TEditDateData Data;
+      DoGetData(Id, CurClusterIndex, CurCellIndex, &Data);
+      Clip.PutData(&Data.Date, sizeof Data.Date, Clip.DateFormat, FormatShortDate(Data.Date));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool TEditView::PasteFromClipboard() {
+  if (ReadOnly() || !QxClipBoard) return false;
+  TQxClipBoard& Clip = *QxClipBoard;
+  if (EditingValue) {
+    if (CellManager) CellManager->PasteIntoEditor();
+    return true;
+  }
+  std::unique_ptr<TQxObject> Obj;
+  if (Clip.GetObject(Clip.ClustersFormat, Obj)) {
+    if (auto* List = dynamic_cast<TClusterObjList*>(Obj.get())) {
+      InsertClusterObjects(*List);
+      return true;
+    }
+  }
+  if (!CurCell) return false;
+  switch (CurCell->CellType) {
+    case ctMemo: {
+      std::unique_ptr<TQxObject> Memo;
+      std::unique_ptr<TQxStrings> Lines;
+      if (Clip.GetObject(Clip.MemoFormat, Memo) && dynamic_cast<TQxStrings*>(Memo.get()))
+        Lines.reset(static_cast<TQxStrings*>(Memo.release()));
+      else if (!Clip.GetStrings(Lines) || !Lines)
+        return false;
+      TQxStrings* Data = Lines.get();
+      SetCurrentData(&Data);
+      return true;
+    }
+    case ctStr: {
+      TEditStrData Data;
+      DoGetData(CurrentId(), CurClusterIndex, CurCellIndex, &Data);
+      std::string Text;
+      if (!Clip.GetText(Text)) return false;
+      if (Data.MaxLength > 0 && Text.size() > static_cast<size_t>(Data.MaxLength))
+        Text.resize(static_cast<size_t>(Data.MaxLength));
+      Data.Text = Text;
+      Data.MaxLength = 0;
+      SetCurrentData(&Data);
+      return true;
+    }
+    case ctFv: {
+      TFvRec V;
+      if (!Clip.GetData(&V, sizeof V, Clip.ValueFormat) && !Clip.GetFloat(V)) return false;
+      SetCurrentData(&V);
+      return true;
+    }
+    case ctPct: {
+      int16_t P = 0;
+      if (!Clip.GetData(&P, sizeof P, Clip.PercentFormat) && !Clip.GetPercentage(P)) return false;
+      uint16_t Value = static_cast<uint16_t>(P);
+      SetCurrentData(&Value);
+      return true;
+    }
+    case ctDate: {
+      double Date = 0;
+      if (!Clip.GetData(&Date, sizeof Date, Clip.DateFormat)) return false;
+      SetCurrentData(&Date);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TEditView::SetCurrentData(void* Data) {
+  DoSetData(CurrentId(), CurClusterIndex, CurCellIndex, Data);
+  RemeasureCurrent();
+}
+
+void TEditView::InsertClusterObjects(const TClusterObjList& List) {
+  int Position = CurClusterIndex;
+  int FirstS = -1, FirstC = -1;
+  for (int I = 0; I < List.Count(); ++I) {
+    int32_t Id = 0;
+    TQxObject* Obj = nullptr;
+    int S = -1;
+    TSuperCluster* SC = nullptr;
+    if (!List.Get(I, Id, Obj) || !SuperClusterById(Id, S, SC) || !SC->Insertable) continue;
+    int Index = SC->Count() - 1;
+    if (S == CurSuperClusterIndex) Index = Position++;
+    if (!SC->InsertFromTemplate(Index)) continue;
+    if (DoSetClusterObj(SC->Id, Index, Obj)) {
+      SetTreeChanged(true);
+      if (FirstS < 0) FirstS = S, FirstC = Index;
+    }
+  }
+  if (FirstS < 0) return;
+  Relayout(true);
+  GoTo(true, FirstS, FirstC, 0);
+}
+
+bool TEditView::CanCopy() {
+  if (EditingValue) return CellManager && CellManager->CanCopyFromEditor();
+  for (int S = 0; S < Count(); ++S)
+    if (SuperClusterAt(S)->AnyTagged()) return true;
+  if (!CurCell) return false;
+  const uint8_t T = CurCell->CellType;
+  return T == ctStr || T == ctFv || T == ctPct || T == ctDate || T == ctMemo;
+}
+
+bool TEditView::CanPaste() {
+  if (ReadOnly() || !QxClipBoard) return false;
+  if (EditingValue) return CellManager && CellManager->CanPasteIntoEditor();
+  const TQxClipBoard& Clip = *QxClipBoard;
+  if (Clip.HasFormat(Clip.ClustersFormat)) return true;
+  if (!CurCell) return false;
+  switch (CurCell->CellType) {
+    case ctMemo:
+      return Clip.HasFormat(Clip.MemoFormat) || HasPlainText();
+    case ctStr:
+      return HasPlainText();
+    case ctFv:
+      return Clip.HasFormat(Clip.ValueFormat) || HasPlainText();
+    case ctPct:
+      return Clip.HasFormat(Clip.PercentFormat) || HasPlainText();
+    case ctDate:
+      return Clip.HasFormat(Clip.DateFormat);
+    default:
+      return false;
+  }
 }
 
 void TEditView::SetDataChanged(bool On) {
@@ -483,6 +829,11 @@ void TEditView::NotifyHost() {
 
 // ---- Event dispatch
 
+bool TEditView::MarkChanged(bool Changed) {
+  if (Changed) SetDataChanged(true);
+  return Changed;
+}
+
 bool TEditView::DoDrawData(int32_t Id, int Cluster, int Cell, void* Data) {
   return OnDrawData ? OnDrawData(this, Id, Cluster, Cell, Data) : false;
 }
@@ -500,7 +851,7 @@ bool TEditView::DoGetData(int32_t Id, int Cluster, int Cell, void* Data) {
 }
 
 bool TEditView::DoSetData(int32_t Id, int Cluster, int Cell, void* Data) {
-  return OnSetData ? OnSetData(this, Id, Cluster, Cell, Data) : false;
+  return MarkChanged(!ReadOnly() && OnSetData && OnSetData(this, Id, Cluster, Cell, Data));
 }
 
 bool TEditView::DoAdjustEditRect(int32_t Id, int Cluster, int Cell, TRect& ARect) {
@@ -508,16 +859,15 @@ bool TEditView::DoAdjustEditRect(int32_t Id, int Cluster, int Cell, TRect& ARect
 }
 
 bool TEditView::DoClearCellData(int32_t Id, int Cluster, int Cell) {
-  return OnClearCellData ? OnClearCellData(this, Id, Cluster, Cell) : false;
+  return MarkChanged(!ReadOnly() && OnClearCellData && OnClearCellData(this, Id, Cluster, Cell));
 }
 
 bool TEditView::DoPopUpEditor(int32_t Id, int Cluster, int Cell) {
-  if (ReadOnly()) return false;
-  return OnPopUpEditor ? OnPopUpEditor(this, Id, Cluster, Cell) : false;
+  return MarkChanged(!ReadOnly() && OnPopUpEditor && OnPopUpEditor(this, Id, Cluster, Cell));
 }
 
 bool TEditView::DoInsertCluster(int32_t Id, int Cluster) {
-  return OnInsertCluster ? OnInsertCluster(this, Id, Cluster) : false;
+  return MarkChanged(!ReadOnly() && OnInsertCluster && OnInsertCluster(this, Id, Cluster));
 }
 
 bool TEditView::DoClusterInserted(int32_t Id, int Cluster) {
@@ -525,10 +875,11 @@ bool TEditView::DoClusterInserted(int32_t Id, int Cluster) {
 }
 
 bool TEditView::DoDeleteCluster(int32_t Id, int Cluster) {
-  return OnDeleteCluster ? OnDeleteCluster(this, Id, Cluster) : false;
+  return MarkChanged(!ReadOnly() && OnDeleteCluster && OnDeleteCluster(this, Id, Cluster));
 }
 
 bool TEditView::DoCanBeDeleted(int32_t Id, int Cluster) {
+  if (ReadOnly()) return false;
   return OnCanBeDeleted ? OnCanBeDeleted(this, Id, Cluster) : true;
 }
 
@@ -537,7 +888,7 @@ bool TEditView::DoGetClusterObj(int32_t Id, int Cluster, TQxObject*& AObject) {
 }
 
 bool TEditView::DoSetClusterObj(int32_t Id, int Cluster, TQxObject*& AObject) {
-  return OnSetClusterObj ? OnSetClusterObj(this, Id, Cluster, AObject) : false;
+  return MarkChanged(!ReadOnly() && OnSetClusterObj && OnSetClusterObj(this, Id, Cluster, AObject));
 }
 
 bool TEditView::DoUpdateCells(int32_t Id, int Cluster, int Cell, TUpdateType UpdateType,
@@ -555,8 +906,36 @@ void TEditView::DoDataChanged() {
   if (OnDataChanged) OnDataChanged(this);
 }
 
-bool TEditView::CreateCellManager(uint8_t, std::unique_ptr<TCellManager>&) {
-  return false;
+bool TEditView::CreateCellManager(uint8_t CellType, std::unique_ptr<TCellManager>& Manager) {
+  switch (CellType) {
+    case ctStr:
+      Manager = std::make_unique<TStrCellManager>();
+      break;
+    case ctFv:
+      Manager = std::make_unique<TFvCellManager>();
+      break;
+    case ctPct:
+      Manager = std::make_unique<TPctCellManager>();
+      break;
+    case ctInt:
+      Manager = std::make_unique<TIntCellManager>();
+      break;
+    case ctDate:
+      Manager = std::make_unique<TDateCellManager>();
+      break;
+    case ctMemo:
+      Manager = std::make_unique<TMemoCellManager>();
+      break;
+    case ctEnumerated:
+      Manager = std::make_unique<TEnumeratedCellManager>();
+      break;
+    case ctBoolean:
+      Manager = std::make_unique<TBooleanCellManager>();
+      break;
+    default:
+      return false;
+  }
+  return true;
 }
 
 // ---- Keyboard
@@ -577,10 +956,20 @@ bool TEditView::event(QEvent* Event) {
 }
 
 void TEditView::KeyDown(QKeyEvent* Event) {
-  if (Event->modifiers() & Qt::AltModifier) {
+  if (!(Event->modifiers() & Qt::AltModifier) && HandleKey(Event))
+    Event->accept();
+  else
     TScrollView::KeyDown(Event);
-    return;
-  }
+}
+
+bool TEditView::EditorKey(QKeyEvent* Event, bool Character) {
+  if (Event->modifiers() & Qt::AltModifier) return false;
+  // Of the characters only Enter means something to the view.
+  if (Character && Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) return false;
+  return HandleKey(Event);
+}
+
+bool TEditView::HandleKey(QKeyEvent* Event) {
   bool Handled = false;
   switch (Event->key()) {
     case Qt::Key_Tab:
@@ -628,10 +1017,7 @@ void TEditView::KeyDown(QKeyEvent* Event) {
     default:
       break;
   }
-  if (Handled)
-    Event->accept();
-  else
-    TScrollView::KeyDown(Event);
+  return Handled;
 }
 
 // ---- Mouse
@@ -708,11 +1094,13 @@ void TEditView::mouseDoubleClickEvent(QMouseEvent* Event) {
 void TEditView::focusInEvent(QFocusEvent* Event) {
   TScrollView::focusInEvent(Event);
   RedrawCurrent();
+  ReshowEditor();
 }
 
 void TEditView::focusOutEvent(QFocusEvent* Event) {
   TScrollView::focusOutEvent(Event);
   RedrawCurrent();
+  ReshowEditor();
 }
 
 void TEditView::resizeEvent(QResizeEvent* Event) {

@@ -42,12 +42,9 @@ enum TUpdateType : int {
 // change; −1 marks an unused entry.
 using TUpdateCellArray = std::array<int, 11>;
 
-// The in-cell editor of the current cell, created per cell type by
-// CreateCellManager.
-class TCellManager {
- public:
-  virtual ~TCellManager() = default;
-};
+class TCellManager;
+class TClusterObjList;
+class QKeyEvent;
 
 // Data is a TDrawStringRec* (text cells) or a TQxStrings** (dkStrings) for
 // OnDrawData, and the record of the cell type for OnGetData and OnSetData;
@@ -214,11 +211,32 @@ class TEditView : public TScrollView, public TClusterHost {
   bool InsertCommand();
   void RefreshAfterChange(TUpdateType UpdateType);
   void RemeasureCurrent();
+  bool InsertCluster(int32_t Id, int Cluster, bool Select);
+  bool DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool Relayout);
+  // After rows were removed: a valid position again, near the old one.
+  void Revalidate();
   void SetDataChanged(bool On);
   void SetTreeChanged(bool On);
 
   // Lets the host follow the view's state (UpdateCommands).
   void NotifyHost();
+
+  // ---- Clipboard
+  void CopyToClipboard();
+  bool PasteFromClipboard();
+  bool CanCopy();
+  bool CanPaste();
+  // Inserts pasted rows before the current row (or before the last row of
+  // another block) and binds their objects through OnSetClusterObj.
+  void InsertClusterObjects(const TClusterObjList& List);
+  // Stores a record for the current cell through OnSetData.
+  void SetCurrentData(void* Data);
+
+  // ---- For the cell managers
+  TCellManager* CellManagerObj() const { return CellManager.get(); }
+  // The view's handling of a key an open editor offers; answers whether it
+  // was consumed. Character is set for Enter and typed text.
+  bool EditorKey(QKeyEvent* Event, bool Character);
 
   // ---- TClusterHost
   TQxCanvas* Canvas() override { return &TScrollView::Canvas(); }
@@ -229,6 +247,10 @@ class TEditView : public TScrollView, public TClusterHost {
   void InvalidateRect(const TRect& R) override;
 
   // ---- Event dispatch
+  // OnSetData, OnClearCellData, OnPopUpEditor, OnInsertCluster,
+  // OnDeleteCluster and OnSetClusterObj answer false without a call while
+  // ReadOnly, and a true answer sets DataChanged; OnCanBeDeleted answers false
+  // while ReadOnly.
   bool DoDrawData(int32_t Id, int Cluster, int Cell, void* Data) override;
   int32_t DoCellDraw(int32_t Id, int Cluster, int Cell, TCellState CellState, const TRect& ARect,
                      TColor BackColor, TColor TextColor, uint16_t Format) override;
@@ -265,6 +287,13 @@ class TEditView : public TScrollView, public TClusterHost {
 
  private:
   void ResolvePosition(int SuperCluster, int Cluster, int Cell);
+  // The key handling shared by the view and its editors.
+  bool HandleKey(QKeyEvent* Event);
+  void ConfigureEditor(QWidget* Editor);
+  // Shows an open editor again at its place, focused when the view is.
+  void ReshowEditor();
+  // Sets DataChanged when Changed; answers Changed.
+  bool MarkChanged(bool Changed);
   // The next row in Step direction from (SuperCluster, Cluster) that has a
   // selectable cell, within the super-cluster and then across.
   bool FindNextRow(int Mode, int Step, int& SuperCluster, int& Cluster, int& Cell) const;

@@ -1,13 +1,17 @@
 #include "streamregistry.h"
 
+#include "clusterobjlist.h"
 #include "dynamicarea.h"
 #include "indicator.h"
 #include "project.h"
 #include "qxstream.h"
 #include "streamclasses.h"
+#include "viewnode.h"
 
 void RegisterStreamClasses(TQxStream& Stream) {
+  Stream.RegisterClass<TViewNode>();
   Stream.RegisterClass<TDynamicArea>();
+  Stream.RegisterClass<TClusterObjList>();
   Stream.RegisterClass<TVantBase>();
   Stream.RegisterClass<TVantNode>();
   Stream.RegisterClass<TProject>();

@@ -346,13 +346,14 @@ TEST_F(EditViewTest, DraggingInTheGutterTagsRowsUntilTheNextMove) {
   EXPECT_FALSE(SC->AnyTagged());
 }
 
-TEST_F(EditViewTest, DoubleClickOnASelectableCellRunsTheInsertCommand) {
+TEST_F(EditViewTest, DoubleClickOnAValueCellOpensItsEditorInsteadOfInserting) {
   Build(Mixed);
   DoubleClick(Inside(0, 3, 1));
   EXPECT_EQ(Pos(), TPos(0, 3, 1));
-  EXPECT_EQ(InsertCmds, std::vector<TPos>{TPos(7, 3, 0)});
+  EXPECT_TRUE(View.Editing());
+  EXPECT_TRUE(InsertCmds.empty());
 
-  InsertCmds.clear();
+  View.EndEdit();
   DoubleClick(Inside(0, 1, 2));  // output
   DoubleClick(InGutter(0, 2));
   EXPECT_TRUE(InsertCmds.empty());

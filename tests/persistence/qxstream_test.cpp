@@ -96,7 +96,7 @@ TEST_F(StreamTest, RegisteringAnIdentifierTwiceFails) {
 }
 
 TEST_F(StreamTest, RegistryKeepsStartupOrder) {
-  const std::vector<std::string> Expected = {"TDynamicArea",   "TVantBase",     "TVantNode",
+  const std::vector<std::string> Expected = {"TViewNode", "TDynamicArea",   "TClusterObjList", "TVantBase",     "TVantNode",
                                              "TProject",       "TVantDB",       "TVantPnt",
                                              "TIndicatorPnts", "TVantDBRef",    "TQxObject",
                                              "TQxStrings",     "TCollection",   "TSortedCollection",

@@ -129,12 +129,13 @@ TEST_F(SettingsTest, DatabaseListFollowsTheCount) {
     EXPECT_EQ(Setup.DatabasePaths(), Case.Expected);
     EXPECT_EQ(Setup.Databases->Count(), int(Case.Expected.size()));
   }
+}
 
-  // A damaged count does not fill memory with empty entries.
+TEST_F(SettingsTest, DamagedDatabaseCountDoesNotFillMemory) {
   WriteUserFile("[Database]\nDatabaseCount=2000000000\nDatabasePath1=/a.VPD\n");
   TEvSetup Setup;
   Setup.ReadSettings();
-  EXPECT_EQ(Setup.Databases->Count(), 1000);
+  ASSERT_EQ(Setup.Databases->Count(), 1000);
   EXPECT_EQ(Setup.DatabasePaths().front(), "/a.VPD");
 }
 

@@ -1,0 +1,441 @@
+#include "outline.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QRgb Silver = qRgb(192, 192, 192);
+
+bool IsCurrentState(TCellState State) {
+  return State == cstSelected || State == cstFocused;
+}
+
+bool SameSuperCluster(int32_t A, int32_t B) {
+  return (A & 0xFFFF) == (B & 0xFFFF);
+}
+
+// A copy whose silver pixels are transparent.
+QImage MaskSilver(const QImage& Image) {
+  QImage Result = Image.convertToFormat(QImage::Format_ARGB32);
+  for (int Y = 0; Y < Result.height(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Result.scanLine(Y));
+    for (int X = 0; X < Result.width(); ++X)
+      if ((Line[X] & 0x00FFFFFF) == (Silver & 0x00FFFFFF)) Line[X] = 0;
+  }
+  return Result;
+}
+
+QImage SilverImage(int Width, int Height) {
+  QImage Image(Width, Height, QImage::Format_RGB32);
+  Image.fill(Silver);
+  return Image;
+}
+
+void FrameImage(QImage& Image, int Left, int Top, int Right, int Bottom, QRgb Color) {
+  for (int X = Left; X <= Right; ++X) {
+    Image.setPixel(X, Top, Color);
+    Image.setPixel(X, Bottom, Color);
+  }
+  for (int Y = Top; Y <= Bottom; ++Y) {
+    Image.setPixel(Left, Y, Color);
+    Image.setPixel(Right, Y, Color);
+  }
+}
+
+}  // namespace
+
+QImage DefaultNodeIcon(bool Selected) {
+  // A sheet with a folded corner and three lines of text.
+  QImage Image = SilverImage(13, 13);
+  const QRgb Paper = Selected ? qRgb(255, 255, 192) : qRgb(255, 255, 255);
+  const QRgb Ink = Selected ? qRgb(0, 0, 128) : qRgb(64, 64, 64);
+  for (int Y = 1; Y <= 11; ++Y)
+    for (int X = 2; X <= 10; ++X) Image.setPixel(X, Y, Paper);
+  FrameImage(Image, 2, 1, 10, 11, Ink);
+  for (int I = 0; I < 3; ++I) {
+    Image.setPixel(10 - I, 1 + I, Silver);
+    Image.setPixel(7, 1 + I, Ink);
+    Image.setPixel(7 + I, 3, Ink);
+  }
+  Image.setPixel(8, 2, Ink);
+  for (int Y : {5, 7, 9})
+    for (int X = 4; X <= 8; ++X) Image.setPixel(X, Y, Ink);
+  return Image;
+}
+
+QImage DefaultBoxIcon(bool Expanded, bool Selected) {
+  // A framed square with a minus (expanded: a click collapses) or a plus.
+  QImage Image = SilverImage(9, 9);
+  const QRgb Mark = Selected ? qRgb(0, 0, 128) : qRgb(0, 0, 0);
+  for (int Y = 1; Y <= 7; ++Y)
+    for (int X = 1; X <= 7; ++X) Image.setPixel(X, Y, qRgb(255, 255, 255));
+  FrameImage(Image, 0, 0, 8, 8, Selected ? Mark : qRgb(128, 128, 128));
+  for (int X = 2; X <= 6; ++X) Image.setPixel(X, 4, Mark);
+  if (!Expanded)
+    for (int Y = 2; Y <= 6; ++Y) Image.setPixel(4, Y, Mark);
+  return Image;
+}
+
+TKelOutLine::TKelOutLine() {
+  SetIcon(inNodeNormal, DefaultNodeIcon(false));
+  SetIcon(inNodeSelected, DefaultNodeIcon(true));
+  SetIcon(inExpNormal, DefaultBoxIcon(false, false));
+  SetIcon(inExpSelected, DefaultBoxIcon(false, true));
+  SetIcon(inColNormal, DefaultBoxIcon(true, false));
+  SetIcon(inColSelected, DefaultBoxIcon(true, true));
+}
+
+TKelOutLine::~TKelOutLine() {
+  // The view may outlive the outline: give it back the handlers it had.
+  if (View) {
+    View->OnInsertCluster = OnInsertCluster;
+    View->OnDeleteCluster = OnDeleteCluster;
+    View->OnInsertCmd = nullptr;
+    View->OnCellDraw = SavedCellDraw;
+    View->OnClickCell = SavedClickCell;
+    View->OnAdjustEditRect = nullptr;
+  }
+  // The nodes refer to each other; none may report to an outline being
+  // destroyed.
+  for (TQxObject* Item : Nodes.List()) static_cast<TViewNode*>(Item)->SetOutline(nullptr);
+}
+
+void TKelOutLine::SetIcon(TIconIndex Which, const QImage& Image) {
+  Icons[Which] = Image.copy();
+  MaskedIcons[Which] = MaskSilver(Image);
+}
+
+void TKelOutLine::SetEditView(TEditView* AView) {
+  if (View || !AView) return;
+  View = AView;
+  OnInsertCluster = View->OnInsertCluster;
+  View->OnInsertCluster = [this](TEditView* Sender, int32_t Id, int Cluster) {
+    if (SameSuperCluster(Id, SuperClusterId)) return true;
+    return OnInsertCluster ? OnInsertCluster(Sender, Id, Cluster) : false;
+  };
+  OnDeleteCluster = View->OnDeleteCluster;
+  View->OnDeleteCluster = [this](TEditView* Sender, int32_t Id, int Cluster) {
+    if (SameSuperCluster(Id, SuperClusterId)) return true;
+    return OnDeleteCluster ? OnDeleteCluster(Sender, Id, Cluster) : false;
+  };
+  // Rows of a tree are made by the tree commands, not by the view's insert
+  // command.
+  View->OnInsertCmd = [](TEditView*, int32_t, int) { return true; };
+  SavedCellDraw = View->OnCellDraw;
+  View->OnCellDraw = [this](TEditView* Sender, int32_t Id, int Cluster, int Cell,
+                            TCellState CellState, const TRect& ARect, TColor BackColor,
+                            TColor TextColor, uint16_t Format) {
+    return DrawCellHandler(Sender, Id, Cluster, Cell, CellState, ARect, BackColor, TextColor,
+                           Format);
+  };
+  SavedClickCell = View->OnClickCell;
+  View->OnClickCell = [this](TEditView* Sender, int32_t Id, int Cluster, int Cell,
+                             const TRect& ARect, int Xc, int Yc) {
+    return ClickCellHandler(Sender, Id, Cluster, Cell, ARect, Xc, Yc);
+  };
+  View->OnAdjustEditRect = [this](TEditView* Sender, int32_t Id, int Cluster, int Cell,
+                                  TRect& ARect) {
+    return AdjustEditRectHandler(Sender, Id, Cluster, Cell, ARect);
+  };
+}
+
+// ---- Tree and rows
+
+bool TKelOutLine::GetNode(int Index, TViewNode*& Node) const {
+  Node = NodeAt(Index);
+  return Node != nullptr;
+}
+
+TViewNode* TKelOutLine::NodeAt(int Index) const {
+  if (Index < 0 || Index >= Count()) return nullptr;
+  return static_cast<TViewNode*>(Nodes.At(Index));
+}
+
+bool TKelOutLine::FindNode(const TQxObject* Data, int& Index, TViewNode*& Node) const {
+  for (int I = 0; I < Count(); ++I)
+    if (NodeAt(I)->Data == Data) {
+      Index = I;
+      Node = NodeAt(I);
+      return true;
+    }
+  Index = -1;
+  Node = nullptr;
+  return false;
+}
+
+int TKelOutLine::RowAfter(const TViewNode* Node) const {
+  // The last descendant's row, not a count of the subtree: a host fills the
+  // tree by adding last children, and counting would make that quadratic.
+  return Node->LastDescendant()->FlatIndex() + 1;
+}
+
+bool TKelOutLine::AddNode(int RefIndex, int Mode, TQxObject* Data, int& Index) {
+  auto Node = std::make_unique<TViewNode>(Data);
+  TViewNode* Ref = NodeAt(RefIndex);
+  if (!Ref) {
+    Index = 0;
+    NodeTreeChanged(0, nullptr, Node.get(), leInserted);
+  } else if (Mode == 2) {
+    Index = RowAfter(Ref);
+    Ref->AddChild(Node.get());
+  } else if (Mode == 3 || Mode == 4) {
+    TViewNode* Parent = Ref->Parent;
+    if (!Parent) return false;
+    const int Position = Ref->IndexInParent() + (Mode == 4 ? 1 : 0);
+    Index = Position == 0 ? Parent->FlatIndex() + 1 : RowAfter(Parent->ChildAt(Position - 1));
+    Parent->InsertChild(Position, Node.get());
+  } else {
+    return false;
+  }
+  InsertRow(Index, Node.release(), !UpdatingValue);
+  return true;
+}
+
+void TKelOutLine::InsertRow(int Index, TViewNode* Node, bool Select) {
+  if (Index < 0 || Index > Count()) return;
+  Nodes.Insert(Index, Node);
+  if (Index <= NumberedRows) {
+    Node->RowHint = Index;
+    NumberedRows = Index + 1;
+  }
+  Node->SetOutline(this);
+  if (View) View->InsertCluster(SuperClusterId, Index, Select);
+  if (TViewNode* Parent = Node->Parent) {
+    const bool Open = Parent->IsExpandedOrLeaf();
+    Node->Expand(Open);
+    Node->SetVisible(Open);
+  }
+}
+
+void TKelOutLine::DeleteNode(int Index) {
+  TViewNode* Node = NodeAt(Index);
+  if (!Node) return;
+  const bool WasLocked = LockedValue;
+  SetLocked(true);
+  RemoveDescendants(Node, Index);
+  if (Node->Parent) Node->Parent->RemoveChild(Node);
+  SetLocked(WasLocked);
+  RemoveRow(Index, !LockedValue);
+}
+
+void TKelOutLine::RemoveDescendants(TViewNode* Node, int NodeIndex) {
+  // Each child's subtree goes before the child, so the child's row is always
+  // the one right below its parent's when its turn comes.
+  for (int I = 0; I < Node->ChildCount(); ++I) {
+    RemoveDescendants(Node->ChildAt(I), NodeIndex + 1);
+    RemoveRow(NodeIndex + 1, false);
+  }
+}
+
+void TKelOutLine::RemoveRow(int Index, bool Refresh) {
+  if (Index < 0 || Index >= Count()) return;
+  Nodes.FreeAt(Index);
+  NumberedRows = std::min(NumberedRows, Index);
+  if (View) View->DeleteCluster(SuperClusterId, Index, Refresh, Refresh);
+}
+
+void TKelOutLine::Clear() {
+  const bool WasLocked = LockedValue;
+  SetLocked(true);
+  while (Count() > 0) DeleteNode(0);
+  SetLocked(WasLocked);
+  if (!UpdatingValue && View) View->EndBuild();
+}
+
+void TKelOutLine::ExpandNode(int Index, int Cell, bool Expand, bool Recursive) {
+  TViewNode* Node = NodeAt(Index);
+  if (!Node || !Node->HasChildren()) return;
+  Node->SetExpanded(Expand, Recursive);
+  if (View) {
+    View->RelayoutAndRedraw();
+    if (Node->Expanded)
+      View->ScrollRangeIntoView(SuperClusterId, Node->FlatIndex(), Node->LastChildRow(), Cell);
+  }
+  if (OnNodeExpanded) OnNodeExpanded(this, SuperClusterId, Index, Node);
+}
+
+void TKelOutLine::SetUpdating(bool On) {
+  UpdatingValue = On;
+  if (On) {
+    SetLocked(true);
+    return;
+  }
+  SetLocked(false);
+  if (View) View->EndBuild();
+}
+
+void TKelOutLine::SetLocked(bool On) {
+  LockedValue = On;
+  if (View) View->Building = On;
+}
+
+// ---- TViewNodeOwner
+
+int TKelOutLine::NodeRow(const TViewNode* Node) const {
+  auto Valid = [&](int Row) { return Row >= 0 && Row < Count() && Nodes.At(Row) == Node; };
+  if (Node->RowHint < NumberedRows && Valid(Node->RowHint)) return Node->RowHint;
+  for (int I = NumberedRows; I < Count(); ++I) NodeAt(I)->RowHint = I;
+  NumberedRows = Count();
+  return Valid(Node->RowHint) ? Node->RowHint : -1;
+}
+
+void TKelOutLine::NodeVisibilityChanged(TViewNode* Node, bool Visible) {
+  if (View) View->SetClusterFlags(SuperClusterId, Node->FlatIndex(), HiddenFlag, !Visible);
+}
+
+void TKelOutLine::NodeTreeChanged(int Index, TViewNode* Parent, TViewNode* Child, int ListEvent) {
+  if (OnOutLineUpdated)
+    OnOutLineUpdated(this, Index, Parent, Child, static_cast<TListEvent>(ListEvent));
+}
+
+// ---- Layout and drawing
+
+bool TKelOutLine::IsOutlineCell(int32_t Id, int Cluster, int Cell) const {
+  return View && SameSuperCluster(Id, SuperClusterId) && Cell == CellIdx && NodeAt(Cluster);
+}
+
+bool TKelOutLine::LayoutNodeCell(TOutputDevice OutputDevice, TQxCanvas& Canvas, const TRect& Rect,
+                                 TCellState CellState, int32_t Id, int Cluster, int Cell,
+                                 TNodeLayout& L) {
+  if (!IsOutlineCell(Id, Cluster, Cell)) return false;
+  TViewNode* Node = NodeAt(Cluster);
+  const TTextMetrics Metrics = Canvas.TextMeasurer().Metrics();
+  const int32_t C = Metrics.AveCharWidth, T = Metrics.Height;
+  L.HalfChar = C / 2;
+  L.Gap = (3 * C) / 4;
+  L.TextGap = C / 2;
+
+  const bool Current = IsCurrentState(CellState);
+  L.Icon = QImage();
+  if (OnGetIcon) OnGetIcon(this, OutputDevice, Id, Cluster, Cell, Node, CellState, L.Icon);
+  if (L.Icon.isNull()) L.Icon = MaskedIcons[Current ? inNodeSelected : inNodeNormal];
+  if (Node->IsExpandedOrLeaf())
+    L.Box = MaskedIcons[Current ? inColSelected : inColNormal];
+  else
+    L.Box = MaskedIcons[Current ? inExpSelected : inExpNormal];
+
+  if (OutputDevice == odScreen) {
+    L.IconWidth = L.Icon.width();
+    L.IconHeight = L.Icon.height();
+  } else {
+    // The icon follows the text size, and keeps its shape on a device whose
+    // pixels are not square.
+    L.IconHeight = (3 * T) / 4;
+    double Aspect = 1.0;
+    if (const QPainter* P = Canvas.Painter(); P && P->device() && P->device()->logicalDpiX() > 0)
+      Aspect = static_cast<double>(P->device()->logicalDpiY()) / P->device()->logicalDpiX();
+    L.IconWidth = static_cast<int32_t>(std::lrint(L.IconHeight * Aspect));
+  }
+  const int32_t BoxW = L.Box.width(), BoxH = L.Box.height();
+  L.Indent = static_cast<int32_t>(std::lrint(BoxW / 2.0 + L.Gap + L.IconWidth / 2.0));
+
+  L.MidY = (Rect.Top + Rect.Bottom) / 2;
+  L.IconTop = Rect.Top + (Rect.Bottom - Rect.Top - L.IconHeight) / 2;
+  L.IconBottom = L.IconTop + L.IconHeight;
+  L.ExpTop = L.MidY - BoxH / 2;
+  L.ExpBottom = L.ExpTop + BoxH;
+  L.LineX = Rect.Left + View->CellLeftMargin + L.HalfChar + BoxW / 2 + Node->Level * L.Indent;
+  L.ExpLeft = L.LineX - L.IconWidth / 2 - L.Gap - BoxW;
+  L.ExpRight = L.ExpLeft + BoxW;
+  L.IconLeft = L.ExpRight + L.Gap;
+  L.IconRight = L.IconLeft + L.IconWidth;
+  return true;
+}
+
+bool TKelOutLine::DrawNodeCell(TOutputDevice OutputDevice, TQxCanvas& Canvas, int32_t& Height,
+                               uint16_t Format, TColor TextColor, TColor BackColor,
+                               const TRect& Rect, TCellState CellState, int32_t Id, int Cluster,
+                               int Cell) {
+  Height = 0;
+  TNodeLayout L;
+  if (!LayoutNodeCell(OutputDevice, Canvas, Rect, CellState, Id, Cluster, Cell, L)) return false;
+  TViewNode* Node = NodeAt(Cluster);
+  const bool Measure = (Format & dtCalcRect) != 0;
+  QPainter* Painter = Canvas.Painter();
+  if (!Measure && Painter) {
+    const TColor Pen = OutputDevice == odPrinter ? clBlack : LineColor;
+    const bool Screen = OutputDevice == odScreen;
+    const bool Boxed = Screen && Node->HasChildren();
+    const int32_t ParentX = L.LineX - L.Indent;
+    auto VLine = [&](int32_t X, int32_t Y1, int32_t Y2) { DrawLine(Canvas, X, Y1, X, Y2, Pen); };
+
+    // The lines of the ancestors whose branches go on below this row.
+    constexpr int MaxLevel = 10;
+    std::array<bool, MaxLevel + 1> Marked{};
+    const TViewNode* N = Node;
+    for (const TViewNode* P = N->Parent; P; N = P, P = P->Parent)
+      if (P->Level < Node->Level && !N->IsLastChild() && P->Level >= 1 && P->Level <= MaxLevel)
+        Marked[static_cast<size_t>(P->Level)] = true;
+    for (int Level = 1; Level < Node->Level && Level <= MaxLevel; ++Level)
+      if (Marked[static_cast<size_t>(Level)])
+        VLine(L.LineX - (Node->Level - Level) * L.Indent, Rect.Top, Rect.Bottom);
+
+    if (Boxed) Painter->drawImage(QPoint(L.ExpLeft, L.ExpTop), L.Box);
+    const QImage Icon = L.Icon.hasAlphaChannel() ? L.Icon : MaskSilver(L.Icon);
+    if (Screen)
+      Painter->drawImage(QPoint(L.IconLeft, L.IconTop), Icon);
+    else
+      Painter->drawImage(L.IconRect().ToQRect(), Icon);
+
+    if (Boxed) {
+      DrawLine(Canvas, L.ExpRight, L.MidY, L.IconLeft, L.MidY, Pen);
+      if (Node->Parent) {
+        VLine(ParentX, Rect.Top, L.ExpTop);
+        if (!Node->IsLastChild()) VLine(ParentX, L.ExpBottom, Rect.Bottom);
+      }
+    } else if (Node->Parent) {
+      DrawLine(Canvas, ParentX, L.MidY, L.IconLeft, L.MidY, Pen);
+      VLine(ParentX, Rect.Top, Node->IsLastChild() ? L.MidY : Rect.Bottom);
+    }
+    if (Boxed && Node->Expanded) VLine(L.LineX, L.IconBottom, Rect.Bottom);
+  }
+
+  std::string Text;
+  if (OnGetNodeText) OnGetNodeText(this, Id, Cluster, Cell, Node, Text);
+  // A sample with an ascender and a descender, whatever the row says.
+  if (Measure) Text = "Tja";
+  const TRect TextRect{L.IconRight + L.TextGap, Rect.Top + View->CellTopMargin,
+                       Rect.Right - View->CellRightMargin, Rect.Bottom - View->CellBottomMargin};
+  Height = DrawTextIn(Canvas, std::string_view(Text), TextRect,
+                      static_cast<uint16_t>(Format | dtSingleLine), TextColor, BackColor);
+  return true;
+}
+
+int32_t TKelOutLine::DrawCellHandler(TEditView* Sender, int32_t Id, int Cluster, int Cell,
+                                     TCellState CellState, const TRect& ARect, TColor BackColor,
+                                     TColor TextColor, uint16_t Format) {
+  int32_t Height = 0;
+  if (DrawNodeCell(odScreen, *View->Canvas(), Height, Format, TextColor, BackColor, ARect,
+                   CellState, Id, Cluster, Cell))
+    return Height;
+  return SavedCellDraw ? SavedCellDraw(Sender, Id, Cluster, Cell, CellState, ARect, BackColor,
+                                       TextColor, Format)
+                       : 0;
+}
+
+bool TKelOutLine::ClickCellHandler(TEditView* Sender, int32_t Id, int Cluster, int Cell,
+                                   const TRect& ARect, int Xc, int Yc) {
+  TNodeLayout L;
+  if (!LayoutNodeCell(odScreen, *View->Canvas(), ARect, cstNormal, Id, Cluster, Cell, L))
+    return SavedClickCell ? SavedClickCell(Sender, Id, Cluster, Cell, ARect, Xc, Yc) : false;
+  if (L.BoxRect().Contains({Xc, Yc})) {
+    const bool Open = NodeAt(Cluster)->IsExpandedOrLeaf();
+    // A collapsed node opens one level; an open one closes with its subtree.
+    ExpandNode(Cluster, Cell, !Open, Open);
+  }
+  return false;
+}
+
+bool TKelOutLine::AdjustEditRectHandler(TEditView*, int32_t Id, int Cluster, int Cell,
+                                        TRect& ARect) {
+  TNodeLayout L;
+  if (!LayoutNodeCell(odScreen, *View->Canvas(), ARect, cstNormal, Id, Cluster, Cell, L))
+    return false;
+  // An editor on the tree column covers only the text, over the cell's full
+  // height.
+  ARect.Left = L.IconRight + L.TextGap - 1;
+  return true;
+}

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cellmanager.h"
+#include "clusterobjlist.h"
+#include "collection.h"
+#include "keyedvalues.h"
+#include "qxclipboard.h"
+#include "streamregistry.h"
+#include "textutil.h"
+#include "unitcell.h"
+#include "unitmm.h"
+
+namespace {
+
+// The cells of every row, by index.
+enum { cStr, cFv, cPct, cMemo, cUnit, cBool, cCount };
+
+// What the host keeps per row.
+struct TLine {
+  std::string Name = "steel";
+  TFvRec Amount = MakeFv(2.5, 2);
+  uint16_t Pct = 5000;
+  TQxStrings Memo;
+  int16_t Unit = UnitKg;
+  uint8_t Yes = 1;
+};
+
+class EditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateObjectStream();
+    CreateUnitMM();
+    CreateQxClipBoard();
+    SetDecimalSeparator('.');
+    OldSink = SetMessageSink([this](TMsgType, const std::string& Text, TMsgButtons) {
+      Messages.push_back(Text);
+      return TMsgResult::Ok;
+    });
+    QGuiApplication::clipboard()->clear();
+    View.resize(600, 200);
+    View.show();
+    Build(View);
+    View.OnGetData = [this](TEditView*, int32_t, int C, int K, void* Data) {
+      TLine& L = Lines.at(static_cast<size_t>(C));
+      switch (K) {
+        case cStr:
+          *static_cast<TEditStrData*>(Data) = {L.Name, 20};
+          break;
+        case cFv:
+          static_cast<TEditFvData*>(Data)->Value = L.Amount;
+          break;
+        case cPct:
+          static_cast<TEditPctData*>(Data)->Pct = L.Pct;
+          break;
+        case cMemo:
+          static_cast<TEditMemoData*>(Data)->Strings = &L.Memo;
+          break;
+        case cUnit:
+          *static_cast<int16_t*>(Data) = L.Unit;
+          break;
+        case cBool:
+          static_cast<TEditBooleanData*>(Data)->Value = L.Yes;
+          break;
+      }
+      return true;
+    };
+    View.OnSetData = [this](TEditView*, int32_t, int C, int K, void* Data) {
+      TLine& L = Lines.at(static_cast<size_t>(C));
+      switch (K) {
+        case cStr:
+          L.Name = static_cast<TEditStrData*>(Data)->Text;
+          break;
+        case cFv:
+          L.Amount = *static_cast<TFvRec*>(Data);
+          break;
+        case cPct:
+          L.Pct = *static_cast<uint16_t*>(Data);
+          break;
+        case cMemo:
+          L.Memo.Lines = (*static_cast<TQxStrings**>(Data))->Lines;
+          break;
+        case cUnit:
+          L.Unit = *static_cast<int16_t*>(Data);
+          break;
+        case cBool:
+          L.Yes = *static_cast<uint8_t*>(Data);
+          break;
+      }
+      Stored.push_back({C, K});
+      return true;
+    };
+    View.OnUpdateCells = [this](TEditView*, int32_t, int, int, TUpdateType Type, int&, bool&,
+                                TUpdateCellArray&) {
+      Updates.push_back(Type);
+      return true;
+    };
+  }
+  void TearDown() override {
+    QGuiApplication::clipboard()->clear();
+    SetMessageSink(OldSink);
+    ResetDecimalSeparator();
+    FreeQxClipBoard();
+  }
+
+  static void Build(TEditView& V, int Rows = 3) {
+    V.Clear();
+    V.AddSuperCluster(7, true);
+    V.NextIsTemplate = true;
+    V.AddCluster(ckNormal, false);
+    for (uint8_t T : {ctStr, ctFv, ctPct, ctMemo, ctUnit, ctBoolean})
+      V.AddCell(80, T, dkText, 0, false);
+    for (int R = 0; R < Rows; ++R) {
+      V.AddCluster(ckNormal, false);
+      for (uint8_t T : {ctStr, ctFv, ctPct, ctMemo, ctUnit, ctBoolean})
+        V.AddCell(80, T, dkText, 0, false);
+    }
+    V.EndBuild();
+  }
+
+  QWidget* Editor() const {
+    return View.CellManagerObj() ? View.CellManagerObj()->Editor : nullptr;
+  }
+  QLineEdit* Line() const { return qobject_cast<QLineEdit*>(Editor()); }
+  // Keys go where the platform sends them: to the open editor, else the view.
+  void Key(Qt::Key K, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QTest::keyClick(Editor() ? Editor() : static_cast<QWidget*>(&View), K, Mods);
+  }
+  void Type(const char* Text) { QTest::keyClicks(Editor(), Text); }
+  void Go(int C, int K) { View.SelectCell(true, 0, C, K); }
+  // Runs the queued F2 of a drop-down and deletes closed editors.
+  static void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  struct TStore {
+    int C, K;
+    bool operator==(const TStore&) const = default;
+  };
+
+  TVantEditView View;
+  std::array<TLine, 8> Lines;
+  std::vector<TStore> Stored;
+  std::vector<TUpdateType> Updates;
+  std::vector<std::string> Messages;
+  TMessageSink OldSink;
+};
+
+TEST_F(EditingTest, TypedValuesAreStoredWithTheRecordOfTheirCell) {
+  struct TCase {
+    int Cell;
+    const char* Typed;
+    std::string (*Read)(const TLine&);
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {cStr, "  beech  ", [](const TLine& L) { return L.Name; }, "beech"},
+      {cFv, "3.50", [](const TLine& L) { return FormatFv(L.Amount); }, "3.50"},
+      {cFv, "1E3", [](const TLine& L) { return FvText(L.Amount); }, FvText([] {
+         TFvRec V;
+         ParseFv("1E3", V);
+         return V;
+       }())},
+      {cPct, "12.5", [](const TLine& L) { return std::to_string(L.Pct); }, "1250"},
+  };
+  for (const TCase& C : Cases) {
+    Go(1, C.Cell);
+    Stored.clear();
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_TRUE(Line()->hasSelectedText()) << "the loaded value is selected to be typed over";
+    Type(C.Typed);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(View.Editing());
+    EXPECT_EQ(Stored, (std::vector<TStore>{TStore{1, C.Cell}})) << C.Typed;
+    EXPECT_EQ(C.Read(Lines[1]), C.Expected) << C.Typed;
+    EXPECT_TRUE(View.DataChanged());
+  }
+  EXPECT_EQ(Updates.size(), std::size(Cases));
+}
+
+TEST_F(EditingTest, MemoKeepsEnterAsALineBreakAndStoresItsLines) {
+  Go(0, cMemo);
+  Key(Qt::Key_F2);
+  Type("one");
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(View.Editing());
+  Type("two");
+  Key(Qt::Key_Up);
+  EXPECT_TRUE(View.Editing());
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Lines[0].Memo.Lines, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(EditingTest, ClosingUnchangedStoresNothingAndEnterReopens) {
+  Go(0, cFv);
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(View.Editing());
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(View.Editing());
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(View.Editing());
+  EXPECT_TRUE(Stored.empty());
+  EXPECT_TRUE(Updates.empty());
+  EXPECT_FALSE(View.DataChanged());
+}
+
+// An editor has no cancel key: Escape leaves it open, and what was typed is
+// stored when the user moves on.
+TEST_F(EditingTest, EscapeDoesNotDiscardTheEntry) {
+  Go(0, cStr);
+  Key(Qt::Key_F2);
+  Type("oak");
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(View.Editing());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Lines[0].Name, "oak");
+}
+
+// Tab reaches the view from inside the editor's own key handling; the view
+// moves on and closes that very editor, which must survive until its handler
+// has returned and is deleted afterwards.
+TEST_F(EditingTest, TabFromAnOpenEditorStoresMovesOnAndFreesTheEditorLater) {
+  View.WandTab = false;
+  Go(0, cStr);
+  Key(Qt::Key_F2);
+  QPointer<QWidget> First = Editor();
+  Type("ash");
+  Key(Qt::Key_Tab);
+  EXPECT_FALSE(View.Editing());
+  EXPECT_EQ(View.CurrentCell(), cFv);
+  EXPECT_EQ(Lines[0].Name, "ash");
+  ASSERT_FALSE(First.isNull());
+  EXPECT_FALSE(First->isVisible());
+  Settle();
+  EXPECT_TRUE(First.isNull());
+}
+
+TEST_F(EditingTest, ArrowsLeaveASingleLineEditorOnlyAtItsEdges) {
+  struct TCase {
+    int Cursor;
+    bool Select;
+    Qt::Key K;
+    Qt::KeyboardModifiers Mods;
+    int ExpectedCell;
+  };
+  const TCase Cases[] = {
+      {1, false, Qt::Key_Left, Qt::NoModifier, cFv},
+      {0, false, Qt::Key_Left, Qt::NoModifier, cStr},
+      {0, true, Qt::Key_Left, Qt::NoModifier, cFv},
+      {1, false, Qt::Key_Right, Qt::NoModifier, cFv},
+      {-1, false, Qt::Key_Right, Qt::NoModifier, cPct},
+      {1, false, Qt::Key_Right, Qt::ControlModifier, cPct},
+      {0, false, Qt::Key_Home, Qt::NoModifier, cFv},
+      {0, false, Qt::Key_End, Qt::NoModifier, cFv},
+  };
+  for (const TCase& C : Cases) {
+    Go(0, cFv);
+    Key(Qt::Key_F2);
+    Line()->setCursorPosition(C.Cursor < 0 ? int(Line()->text().size()) : C.Cursor);
+    if (C.Select) Line()->setSelection(0, 2);
+    Key(C.K, C.Mods);
+    EXPECT_EQ(View.CurrentCell(), C.ExpectedCell) << C.K << " at " << C.Cursor;
+    View.EndEdit();
+  }
+}
+
+TEST_F(EditingTest, DeleteClearsTheCellThroughTheHost) {
+  std::vector<int> Cleared;
+  View.OnClearCellData = [&Cleared](TEditView*, int32_t, int, int K) {
+    Cleared.push_back(K);
+    return true;
+  };
+  Go(1, cPct);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Cleared, std::vector<int>{cPct});
+  EXPECT_EQ(Updates, std::vector<TUpdateType>{utClearData});
+  EXPECT_TRUE(View.DataChanged());
+
+  View.SetReadOnly(true);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Cleared.size(), 1u);
+  EXPECT_FALSE(View.Editing());
+}
+
+TEST_F(EditingTest, TheUnknownValueShowsAsTheUnknownCharacterAndCanBeEntered) {
+  Lines[0].Amount = UnknownFv;
+  Go(0, cFv);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Line()->text(), QString::fromStdString(std::string(1, UnknownChar())));
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(Stored.empty());
+
+  Go(1, cFv);
+  Key(Qt::Key_F2);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(IsUnknownFv(Lines[1].Amount));
+}
+
+TEST_F(EditingTest, ADropDownCommitsEveryChangeOfSelection) {
+  Go(2, cBool);
+  Key(Qt::Key_F2);
+  auto* Combo = qobject_cast<QComboBox*>(Editor());
+  ASSERT_NE(Combo, nullptr);
+  EXPECT_EQ(Combo->currentText(), "Yes");
+  EXPECT_EQ(Combo->geometry(), View.CurrentCellObj()->CellRect().ToQRect());
+  Key(Qt::Key_Up);
+  EXPECT_TRUE(Stored.empty()) << "the choice is committed after the key's own event";
+  Settle();
+  EXPECT_FALSE(View.Editing());
+  EXPECT_EQ(Lines[2].Yes, 0);
+}
+
+TEST_F(EditingTest, ADropDownClosedUnchangedStillStoresItsChoice) {
+  Go(0, cBool);
+  Key(Qt::Key_F2);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Stored, (std::vector<TStore>{TStore{0, cBool}}));
+  EXPECT_EQ(Lines[0].Yes, 1);
+}
+
+TEST_F(EditingTest, InsertAndDeleteRowsRaiseTheirEvents) {
+  std::vector<std::string> Events;
+  View.OnInsertCluster = [&Events](TEditView*, int32_t Id, int C) {
+    Events.push_back("insert " + std::to_string(Id) + " " + std::to_string(C));
+    return true;
+  };
+  View.OnClusterInserted = [&Events](TEditView*, int32_t, int C) {
+    Events.push_back("inserted " + std::to_string(C));
+    return true;
+  };
+  View.OnDeleteCluster = [&Events](TEditView*, int32_t, int C) {
+    Events.push_back("delete " + std::to_string(C));
+    return true;
+  };
+  int TreeChanges = 0;
+  View.OnTreeChanged = [&TreeChanges](TEditView*) { ++TreeChanges; };
+  View.EditAfterInsert = true;
+  Go(1, cPct);
+  EXPECT_TRUE(View.InsertCluster(7, 1, true));
+  EXPECT_EQ(View.SuperClusterAt(0)->Count(), 4);
+  EXPECT_EQ(View.CurrentCluster(), 1);
+  EXPECT_EQ(View.CurrentCell(), cStr);
+  EXPECT_TRUE(View.Editing());
+
+  EXPECT_TRUE(View.DeleteCluster(7, 1, true, true));
+  EXPECT_EQ(View.SuperClusterAt(0)->Count(), 3);
+  EXPECT_EQ(View.CurrentCluster(), 1) << "the row that took its place";
+  EXPECT_NE(View.CurrentCellObj(), nullptr);
+  EXPECT_EQ(Events, (std::vector<std::string>{"insert 7 1", "inserted 1", "delete 1"}));
+  EXPECT_EQ(TreeChanges, 1);
+  EXPECT_TRUE(View.DataChanged());
+
+  View.OnCanBeDeleted = [](TEditView*, int32_t, int) { return false; };
+  EXPECT_FALSE(View.DeleteCluster(7, 0, true, true));
+  EXPECT_EQ(View.SuperClusterAt(0)->Count(), 3);
+}
+
+TEST_F(EditingTest, ARefusedInsertionInsertsNothing) {
+  View.OnInsertCluster = [](TEditView*, int32_t, int) { return false; };
+  EXPECT_TRUE(View.InsertCluster(7, 0, true));
+  EXPECT_EQ(View.SuperClusterAt(0)->Count(), 3);
+  EXPECT_FALSE(View.InsertCluster(99, 0, true));
+}
+
+TEST_F(EditingTest, AValueCopiedAndPastedKeepsItsRecordAndHasATextCompanion) {
+  Lines[0].Amount = MakeFv(3.5, 3);
+  Go(0, cFv);
+  ASSERT_TRUE(View.CanCopy());
+  View.CopyToClipboard();
+  const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_TRUE(Data->hasFormat(QxClipBoard->ValueFormat));
+  EXPECT_EQ(Data->text().toStdString(), FormatFv(Lines[0].Amount));
+
+  Go(2, cFv);
+  ASSERT_TRUE(View.CanPaste());
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_TRUE(SameFv(Lines[2].Amount, Lines[0].Amount));
+  EXPECT_TRUE(Updates.empty()) << "a paste raises no OnUpdateCells";
+
+  // Plain text from elsewhere pastes as a number.
+  QGuiApplication::clipboard()->setText("7.25");
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_EQ(FormatFv(Lines[2].Amount), "7.25");
+}
+
+TEST_F(EditingTest, AZeroedValueCopiesNothingAndLongTextIsCutToTheCell) {
+  Lines[0].Amount = TFvRec{};
+  Go(0, cFv);
+  View.CopyToClipboard();
+  EXPECT_FALSE(QxClipBoard->HasFormat(QxClipBoard->ValueFormat));
+
+  QGuiApplication::clipboard()->setText(QString(30, 'x'));
+  Go(1, cStr);
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_EQ(Lines[1].Name, std::string(20, 'x'));
+}
+
+TEST_F(EditingTest, TaggedRowsTravelThroughTheClipboardAsObjects) {
+  View.OnGetClusterObj = [this](TEditView*, int32_t, int C, TQxObject*& Obj) {
+    auto* Row = new TQxStrings;
+    Row->Lines = {Lines.at(static_cast<size_t>(C)).Name};
+    Obj = Row;
+    return true;
+  };
+  std::vector<std::string> Bound;
+  View.OnSetClusterObj = [&Bound](TEditView*, int32_t, int C, TQxObject*& Obj) {
+    Bound.push_back(std::to_string(C) + " " + static_cast<TQxStrings*>(Obj)->GetFirstLine());
+    return true;
+  };
+  Lines[0].Name = "alpha";
+  Lines[2].Name = "gamma";
+  View.SuperClusterAt(0)->ClusterAt(0)->SetTagged(true);
+  View.SuperClusterAt(0)->ClusterAt(2)->SetTagged(true);
+  ASSERT_TRUE(View.CanCopy());
+  View.CopyToClipboard();
+  const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(Data->hasFormat(QxClipBoard->ClustersFormat));
+  EXPECT_TRUE(Data->text().contains("alpha") && Data->text().contains("gamma"));
+  EXPECT_FALSE(View.SuperClusterAt(0)->AnyTagged());
+
+  Go(1, cStr);
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_EQ(View.SuperClusterAt(0)->Count(), 5);
+  EXPECT_EQ(Bound, (std::vector<std::string>{"1 alpha", "2 gamma"}));
+  EXPECT_EQ(View.CurrentCluster(), 1);
+  EXPECT_TRUE(View.TreeChanged());
+}
+
+TEST_F(EditingTest, ClipboardWhileEditingWorksOnTheEditor) {
+  Go(0, cFv);
+  Key(Qt::Key_F2);
+  Line()->setText("4.75");
+  View.CopyToClipboard();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "4.75");
+  Line()->clear();
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_EQ(Line()->text(), "4.75");
+  Key(Qt::Key_F2);
+  EXPECT_EQ(FormatFv(Lines[0].Amount), "4.75");
+}
+
+TEST_F(EditingTest, TheUnitCellOffersTheUnitsOfItsQuantityInTableOrder) {
+  Go(0, cUnit);
+  Key(Qt::Key_F2);
+  auto* Combo = qobject_cast<QComboBox*>(Editor());
+  ASSERT_NE(Combo, nullptr);
+  const int16_t Mass = UnitMM->QuantityOf(UnitKg);
+  ASSERT_EQ(Combo->count(), UnitMM->UnitCount(Mass));
+  for (int I = 0; I < Combo->count(); ++I)
+    EXPECT_EQ(Combo->itemText(I).toStdString(),
+              Cp1252ToUtf8(UnitMM->UnitName(UnitMM->UnitIdOf(Mass, I))));
+  EXPECT_EQ(Combo->currentText(), "kg");
+  Key(Qt::Key_Down);
+  Settle();
+  EXPECT_FALSE(View.Editing());
+  EXPECT_EQ(Lines[0].Unit, UnitMM->UnitIdOf(Mass, UnitMM->UnitIndex(UnitKg) + 1));
+}
+
+TEST_F(EditingTest, AnUnlistedUnitOpensAnEmptyListAndStoresNothing) {
+  for (int16_t Unit : {int16_t(0), int16_t(9999)}) {
+    Lines[1].Unit = Unit;
+    Stored.clear();
+    Go(1, cUnit);
+    Key(Qt::Key_F2);
+    auto* Combo = qobject_cast<QComboBox*>(Editor());
+    ASSERT_NE(Combo, nullptr);
+    EXPECT_EQ(Combo->count(), 0);
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(Stored.empty()) << Unit;
+    View.SelectCell(true, 0, 0, cStr);
+  }
+}
+
+TEST_F(EditingTest, APlainViewOpensNothingOnAUnitCell) {
+  TEditView Plain;
+  Build(Plain);
+  Plain.SelectCell(true, 0, 0, cUnit);
+  EXPECT_TRUE(Plain.StartEdit());
+  EXPECT_FALSE(Plain.Editing());
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "keyedvalues.h"
+#include "outline.h"
+
+namespace {
+
+// Every line 10 pixels high, every character 6 wide.
+class TFixedMeasurer : public TTextMeasurer {
+ public:
+  TTextMetrics Metrics() const override { return {10, 8, 2, 6}; }
+  int32_t TextWidth(const QString& Text) const override {
+    return 6 * static_cast<int32_t>(Text.size());
+  }
+  int32_t TextHeight(const QString&, int32_t, uint16_t) const override { return 10; }
+};
+
+constexpr int32_t Sc = 3;
+using TEvent = std::tuple<int, std::string, std::string, int>;  // index, parent, child, event
+
+class OutlineTest : public ::testing::Test {
+ protected:
+  OutlineTest() {
+    View.SetTextMeasurer(&Measurer);
+    View.resize(400, 300);
+    View.show();
+    View.Clear();
+    View.AddSuperCluster(Sc, true);
+    View.NextIsTemplate = true;
+    View.AddCluster(ckNormal, false);
+    View.AddCell(200, ctStr, dkOwnerDraw, 0, false);
+    View.AddCell(60, ctFv, dkRightText, 0, false);
+    View.EndBuild();
+    OutLine.SuperClusterId = Sc;
+    OutLine.CellIdx = 0;
+    OutLine.SetEditView(&View);
+    OutLine.OnGetNodeText = [](TKelOutLine*, int32_t, int, int, TViewNode* Node, std::string& T) {
+      T = Node->Data->GetName();
+      return true;
+    };
+    OutLine.OnOutLineUpdated = [this](TKelOutLine*, int Index, TViewNode* P, TViewNode* C,
+                                      TListEvent E) {
+      Events.emplace_back(Index, P ? NameOf(P) : "-", NameOf(C), E);
+    };
+  }
+
+  static std::string NameOf(const TViewNode* Node) { return Node->Data->GetName(); }
+
+  TQxObject* Model(const std::string& Name) {
+    return Models.emplace_back(std::make_unique<TMainObjStr>(0, Name)).get();
+  }
+
+  // The host's fill: (level, name) in depth-first order.
+  void Fill(const std::vector<std::pair<int, std::string>>& Tree) {
+    OutLine.SetUpdating(true);
+    OutLine.Clear();
+    std::vector<int> Rows;
+    for (const auto& [Level, Name] : Tree) {
+      Rows.resize(static_cast<size_t>(Level - 1));
+      int Index = -1;
+      ASSERT_TRUE(OutLine.AddNode(Rows.empty() ? -1 : Rows.back(), 2, Model(Name), Index));
+      Rows.push_back(Index);
+    }
+    OutLine.SetUpdating(false);
+    Events.clear();
+  }
+
+  // A [B [C, D, E], F]
+  void FillSample() { Fill({{1, "A"}, {2, "B"}, {3, "C"}, {3, "D"}, {3, "E"}, {2, "F"}}); }
+
+  std::string Order() const {
+    std::string S;
+    for (int I = 0; I < OutLine.Count(); ++I) S += NameOf(OutLine.NodeAt(I));
+    return S;
+  }
+  int ViewRows() const { return View.SuperClusterAt(0)->Count(); }
+  // The rows the view shows, by name.
+  std::string Shown() const {
+    std::string S;
+    for (int I = 0; I < ViewRows(); ++I)
+      if (!View.SuperClusterAt(0)->ClusterAt(I)->IsHidden()) S += NameOf(OutLine.NodeAt(I));
+    return S;
+  }
+  TNodeLayout LayoutOf(int Row, TOutputDevice Device, TQxCanvas& Canvas, const TRect& Rect) {
+    TNodeLayout L;
+    EXPECT_TRUE(OutLine.LayoutNodeCell(Device, Canvas, Rect, cstNormal, Sc, Row, 0, L));
+    return L;
+  }
+
+  TFixedMeasurer Measurer;
+  TEditView View;
+  std::vector<std::unique_ptr<TQxObject>> Models;
+  TKelOutLine OutLine;
+  std::vector<TEvent> Events;
+};
+
+TEST_F(OutlineTest, AddingPlacesTheRowInTreeOrder) {
+  struct TCase {
+    int RefIndex, Mode;
+    bool Result;
+    int Index;
+    std::string Order;
+    TEvent Event;
+  } Cases[] = {
+      {1, 2, true, 5, "ABCDEXF", {3, "B", "X", 0}},   // last child of B
+      {2, 2, true, 3, "ABCXDEF", {0, "C", "X", 0}},   // child of a leaf
+      {1, 4, true, 5, "ABCDEXF", {1, "A", "X", 0}},   // four rows below B
+      {2, 3, true, 2, "ABXCDEF", {0, "B", "X", 0}},   // directly below the parent
+      {5, 3, true, 5, "ABCDEXF", {1, "A", "X", 0}},   // before F, after B's subtree
+      {4, 4, true, 5, "ABCDEXF", {3, "B", "X", 0}},   // after the last child
+      {-1, 4, true, 0, "XABCDEF", {0, "-", "X", 0}},  // no reference: a root
+      {0, 3, false, -1, "ABCDEF", {}},                // siblings of a root
+      {0, 4, false, -1, "ABCDEF", {}},
+      {1, 5, false, -1, "ABCDEF", {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.RefIndex << " mode " << C.Mode);
+    FillSample();
+    int Index = -1;
+    EXPECT_EQ(OutLine.AddNode(C.RefIndex, C.Mode, Model("X"), Index), C.Result);
+    EXPECT_EQ(Order(), C.Order);
+    EXPECT_EQ(ViewRows(), OutLine.Count());
+    if (!C.Result) {
+      EXPECT_TRUE(Events.empty());
+      continue;
+    }
+    EXPECT_EQ(Index, C.Index);
+    EXPECT_EQ(Events, std::vector<TEvent>{C.Event});
+    const TViewNode* New = OutLine.NodeAt(Index);
+    EXPECT_EQ(New->FlatIndex(), Index);
+    EXPECT_EQ(New->Level, New->Parent ? New->Parent->Level + 1 : 1);
+  }
+}
+
+TEST_F(OutlineTest, DeletingASubtreeReportsOnlyItsTopNode) {
+  struct TCase {
+    int Index;
+    std::string Order;
+    std::vector<TEvent> Events;
+  } Cases[] = {
+      {1, "AF", {{-1, "A", "B", 1}}},
+      {3, "ABCEF", {{-1, "B", "D", 1}}},
+      {0, "", {}},
+      {9, "ABCDEF", {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Index);
+    FillSample();
+    OutLine.DeleteNode(C.Index);
+    EXPECT_EQ(Order(), C.Order);
+    EXPECT_EQ(ViewRows(), OutLine.Count());
+    EXPECT_EQ(Events, C.Events);
+  }
+  FillSample();
+  OutLine.DeleteNode(1);
+  EXPECT_EQ(OutLine.NodeAt(0)->ChildCount(), 1);
+  EXPECT_TRUE(OutLine.NodeAt(1)->IsLastChild());
+}
+
+TEST_F(OutlineTest, CollapsingHidesTheSubtreeAndExpandingOpensOneLevel) {
+  FillSample();
+  EXPECT_EQ(Shown(), "ABCDEF");
+  OutLine.ExpandNode(0, 0, false, true);
+  EXPECT_EQ(Shown(), "A");
+  OutLine.ExpandNode(0, 0, true, false);
+  EXPECT_EQ(Shown(), "ABF");
+  OutLine.ExpandNode(1, 0, true, false);
+  EXPECT_EQ(Shown(), "ABCDEF");
+  // Expanding the whole tree opens every level.
+  OutLine.ExpandNode(0, 0, false, true);
+  OutLine.ExpandNode(0, 0, true, true);
+  EXPECT_EQ(Shown(), "ABCDEF");
+}
+
+TEST_F(OutlineTest, ANodeAddedUnderACollapsedParentIsHidden) {
+  FillSample();
+  OutLine.ExpandNode(1, 0, false, true);
+  int Index = -1;
+  ASSERT_TRUE(OutLine.AddNode(1, 2, Model("X"), Index));
+  EXPECT_EQ(Shown(), "ABF");
+  OutLine.ExpandNode(1, 0, true, false);
+  EXPECT_EQ(Shown(), "ABCDEXF");
+}
+
+TEST_F(OutlineTest, ClickingTheBoxTogglesAndClickingBesideOnlySelects) {
+  FillSample();
+  int Expanded = 0;
+  OutLine.OnNodeExpanded = [&](TKelOutLine*, int32_t, int, TViewNode*) { ++Expanded; };
+  auto Click = [&](int Row, bool OnBox) {
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(Row)->CellAt(0);
+    const TNodeLayout L = LayoutOf(Row, odScreen, *View.Canvas(), Cell->CellRect());
+    const QPoint P = OnBox ? QPoint((L.ExpLeft + L.ExpRight) / 2, L.MidY)
+                           : QPoint((L.IconLeft + L.IconRight) / 2, L.MidY);
+    QTest::mouseClick(View.viewport(), Qt::LeftButton, {}, P);
+  };
+  Click(1, false);
+  EXPECT_EQ(View.CurrentCluster(), 1);
+  EXPECT_EQ(Shown(), "ABCDEF");
+  EXPECT_EQ(Expanded, 0);
+  Click(0, true);
+  EXPECT_EQ(View.CurrentCluster(), 0);
+  EXPECT_EQ(Shown(), "A");
+  Click(0, true);
+  EXPECT_EQ(Shown(), "ABF");
+  EXPECT_EQ(Expanded, 2);
+}
+
+TEST_F(OutlineTest, LaysOutTheTreeColumnFromTheFontAndTheIcons) {
+  FillSample();
+  QImage Sheet(300, 100, QImage::Format_RGB32);
+  QPainter Painter(&Sheet);
+  TQxCanvas Printer(QFont(), &Painter);
+  Printer.SetMeasurer(&Measurer);
+  struct TCase {
+    TOutputDevice Device;
+    int Row;
+    int HalfChar, Gap, TextGap, Indent, LineX, ExpLeft, IconLeft, IconRight, IconTop, ExpTop;
+  } Cases[] = {
+      {odScreen, 0, 3, 4, 3, 15, 24, 5, 18, 31, 0, 3},
+      {odScreen, 1, 3, 4, 3, 15, 39, 20, 33, 46, 0, 3},
+      {odPrinter, 0, 3, 4, 3, 12, 21, 5, 18, 25, 3, 3},
+      {odPrinter, 2, 3, 4, 3, 12, 45, 29, 42, 49, 3, 3},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Device << " row " << C.Row);
+    TQxCanvas& Canvas = C.Device == odScreen ? *View.Canvas() : Printer;
+    const TNodeLayout L = LayoutOf(C.Row, C.Device, Canvas, {0, 0, 200, 14});
+    EXPECT_EQ(std::make_tuple(L.HalfChar, L.Gap, L.TextGap, L.Indent),
+              std::make_tuple(C.HalfChar, C.Gap, C.TextGap, C.Indent));
+    EXPECT_EQ(std::make_tuple(L.LineX, L.ExpLeft, L.IconLeft, L.IconRight),
+              std::make_tuple(C.LineX, C.ExpLeft, C.IconLeft, C.IconRight));
+    EXPECT_EQ(std::make_tuple(L.IconTop, L.ExpTop, L.ExpRight - L.ExpLeft, L.ExpBottom - L.ExpTop),
+              std::make_tuple(C.IconTop, C.ExpTop, 9, 9));
+  }
+  // A child's box sits under its parent's icon.
+  const TNodeLayout Parent = LayoutOf(0, odScreen, *View.Canvas(), {0, 0, 200, 14});
+  const TNodeLayout Child = LayoutOf(1, odScreen, *View.Canvas(), {0, 0, 200, 14});
+  EXPECT_EQ((Child.ExpLeft + Child.ExpRight) / 2, Parent.LineX);
+  TNodeLayout Other;
+  EXPECT_FALSE(OutLine.LayoutNodeCell(odScreen, *View.Canvas(), {0, 0, 200, 14}, cstNormal, Sc, 0,
+                                      1, Other));
+  EXPECT_FALSE(OutLine.LayoutNodeCell(odScreen, *View.Canvas(), {0, 0, 200, 14}, cstNormal, Sc + 1,
+                                      0, 0, Other));
+}
+
+TEST_F(OutlineTest, BoxesAppearOnlyOnTheScreen) {
+  FillSample();
+  const TRect Rect{0, 0, 200, 14};
+  for (TOutputDevice Device : {odScreen, odPrinter}) {
+    SCOPED_TRACE(Device);
+    QImage Sheet(200, 14, QImage::Format_RGB32);
+    Sheet.fill(Qt::white);
+    QPainter Painter(&Sheet);
+    TQxCanvas Canvas(QFont(), &Painter);
+    Canvas.SetMeasurer(&Measurer);
+    int32_t Height = -1;
+    // B: a child with children of its own.
+    ASSERT_TRUE(OutLine.DrawNodeCell(Device, Canvas, Height, 0, clBlack, clWhite, Rect, cstNormal,
+                                     Sc, 1, 0));
+    Painter.end();
+    EXPECT_EQ(Height, 10);
+    const TNodeLayout L = LayoutOf(1, Device, Canvas, Rect);
+    const QRgb Corner = Sheet.pixel(L.ExpLeft, L.ExpTop);
+    const QRgb Connector = Sheet.pixel(L.LineX - L.Indent, L.MidY - 1);
+    if (Device == odScreen) {
+      EXPECT_EQ(Corner, qRgb(128, 128, 128));
+      EXPECT_EQ(Sheet.pixel(L.ExpLeft - 1, L.MidY), qRgb(255, 255, 255));
+    } else {
+      EXPECT_EQ(Corner, qRgb(255, 255, 255));
+      // Without a box the connector runs on to the icon.
+      EXPECT_EQ(Sheet.pixel(L.IconLeft - 1, L.MidY), qRgb(0, 0, 0));
+      EXPECT_EQ(Connector, qRgb(0, 0, 0));
+    }
+  }
+}
+
+TEST_F(OutlineTest, MeasuresTheTreeColumnAsOneLineOfText) {
+  FillSample();
+  int32_t Height = -1;
+  ASSERT_TRUE(OutLine.DrawNodeCell(odScreen, *View.Canvas(), Height, dtCalcRect, clBlack, clWhite,
+                                   {0, 0, 200, 40}, cstNormal, Sc, 2, 0));
+  EXPECT_EQ(Height, 10);
+}
+
+TEST_F(OutlineTest, AnEditorOnTheTreeColumnCoversOnlyTheText) {
+  FillSample();
+  for (int Row : {0, 2}) {
+    SCOPED_TRACE(Row);
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(Row)->CellAt(0);
+    const TRect R = Cell->CellRect();
+    const TNodeLayout L = LayoutOf(Row, odScreen, *View.Canvas(), R);
+    EXPECT_EQ(Cell->TextRect(), (TRect{L.IconRight + L.TextGap - 1, R.Top, R.Right, R.Bottom}));
+  }
+}
+
+TEST_F(OutlineTest, DeepTreesStillDraw) {
+  std::vector<std::pair<int, std::string>> Chain;
+  for (int Level = 1; Level <= 13; ++Level) Chain.emplace_back(Level, "N");
+  Chain.emplace_back(2, "S");
+  Fill(Chain);
+  const QPixmap Picture = View.grab();
+  EXPECT_FALSE(Picture.isNull());
+  EXPECT_EQ(ViewRows(), 14);
+}
+
+TEST(OutlineIconTest, DefaultIconsHaveTheirSizes) {
+  TKelOutLine OutLine;
+  for (const QImage* Icon : {&OutLine.IconNodeNormal(), &OutLine.IconNodeSelected()})
+    EXPECT_EQ(Icon->size(), QSize(13, 13));
+  for (const QImage* Icon : {&OutLine.IconExpNormal(), &OutLine.IconExpSelected(),
+                             &OutLine.IconColNormal(), &OutLine.IconColSelected()})
+    EXPECT_EQ(Icon->size(), QSize(9, 9));
+  EXPECT_NE(OutLine.IconExpNormal(), OutLine.IconColNormal());
+  EXPECT_NE(OutLine.IconNodeNormal(), OutLine.IconNodeSelected());
+}
+
+}  // namespace
