@@ -6,22 +6,10 @@
 #include <tuple>
 
 #include "cluster.h"
+#include "editor/fixedmeasurer.h"
 #include "persistence/streamfixture.h"
 
 namespace {
-
-// Every line 10 pixels high, every character 6 wide.
-class TFixedMeasurer : public TTextMeasurer {
- public:
-  TTextMetrics Metrics() const override { return {10, 8, 2, 6}; }
-  int32_t TextWidth(const QString& Text) const override {
-    return 6 * static_cast<int32_t>(Text.size());
-  }
-  int32_t TextHeight(const QString& Text, int32_t, uint16_t Format) const override {
-    if (Format & dtSingleLine) return 10;
-    return 10 * static_cast<int32_t>(Text.count('\n') + 1);
-  }
-};
 
 class TFakeHost : public TClusterHost {
  public:

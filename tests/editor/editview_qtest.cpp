@@ -8,23 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/fixedmeasurer.h"
 #include "editview.h"
 
 namespace {
-
-// Every line 10 pixels high, every character 6 wide: a one-line cell is 14
-// pixels high with the default margins.
-class TFixedMeasurer : public TTextMeasurer {
- public:
-  TTextMetrics Metrics() const override { return {10, 8, 2, 6}; }
-  int32_t TextWidth(const QString& Text) const override {
-    return 6 * static_cast<int32_t>(Text.size());
-  }
-  int32_t TextHeight(const QString& Text, int32_t, uint16_t Format) const override {
-    if (Format & dtSingleLine) return 10;
-    return 10 * static_cast<int32_t>(Text.count('\n') + 1);
-  }
-};
 
 using TPos = std::tuple<int, int, int>;             // super-cluster, row, cell
 using TRow = std::vector<std::pair<int, uint8_t>>;  // cells: width, type

@@ -8,20 +8,11 @@
 #include <tuple>
 #include <vector>
 
+#include "editor/fixedmeasurer.h"
 #include "keyedvalues.h"
 #include "outline.h"
 
 namespace {
-
-// Every line 10 pixels high, every character 6 wide.
-class TFixedMeasurer : public TTextMeasurer {
- public:
-  TTextMetrics Metrics() const override { return {10, 8, 2, 6}; }
-  int32_t TextWidth(const QString& Text) const override {
-    return 6 * static_cast<int32_t>(Text.size());
-  }
-  int32_t TextHeight(const QString&, int32_t, uint16_t) const override { return 10; }
-};
 
 constexpr int32_t Sc = 3;
 using TEvent = std::tuple<int, std::string, std::string, int>;  // index, parent, child, event
