@@ -16,6 +16,14 @@ bool TClusterObjList::Get(int Index, int32_t& AId, TQxObject*& Obj) const {
   return true;
 }
 
+void TClusterObjList::Assign(const TQxObject& Source) {
+  if (const auto* Other = dynamic_cast<const TClusterObjList*>(&Source)) {
+    Items.Clear();
+    Items.Assign(Other->Items);
+  }
+  TQxObject::Assign(Source);
+}
+
 void TClusterObjList::Store(TQxStream& Stream) const {
   TQxObject::Store(Stream);
   Stream.WriteObject(&Items);

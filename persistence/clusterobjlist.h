@@ -24,6 +24,7 @@ class TClusterObjList : public TQxObject {
   // with copied rows.
   bool GetTextLines(std::vector<std::string>& Target) const override;
 
+  void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
 };

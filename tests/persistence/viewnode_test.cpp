@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "clusterobjlist.h"
 #include "keyedvalues.h"
 #include "persistence/streamfixture.h"
 #include "viewnode.h"
@@ -48,3 +49,14 @@ TEST(ViewNodeTest, CountsRowsOfSubtreesWithoutAnOutline) {
 }
 
 }  // namespace
+
+TEST_F(StreamTest, CopiedRowsCloneWithTheirObjects) {
+  TClusterObjList Rows;
+  Rows.Add(3, std::make_unique<TIdStrObj>(1, "first row"));
+  Rows.Add(3, std::make_unique<TIdStrObj>(1, "second row"));
+  Rows.Items.Flags = 5;
+  auto Copy = CloneAs(Rows);
+  EXPECT_EQ(Copy->Count(), 2);
+  EXPECT_TRUE(Stream.IsEqual(&Rows, Copy.get()));
+  EXPECT_NE(RoundTripAs(Rows), nullptr);
+}
