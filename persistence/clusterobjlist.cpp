@@ -33,9 +33,10 @@ void TClusterObjList::Load(TQxStream& Stream) {
   TQxObject::Load(Stream);
   Items.FreeAll();
   if (Stream.ReadObjectInto(Items)) return;
-  // A stored nil (or a list of a derived class) takes the general road.
+  // A stored nil (or a list of a derived class) takes the general road; the
+  // items read move over, with whatever the list kept alive for them.
   if (std::unique_ptr<TCollection> Read = Stream.ReadObjectOf<TCollection>())
-    for (TQxObject* Item : Read->List()) Items.Add(CloneOrNil(Item).release());
+    Items.TCollection::TakeOver(*Read);
 }
 
 bool TClusterObjList::GetTextLines(std::vector<std::string>& Target) const {

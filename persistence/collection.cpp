@@ -1,6 +1,7 @@
 #include "collection.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "qxerrors.h"
 #include "qxstream.h"
@@ -156,8 +157,20 @@ void TCollection::Assign(const TQxObject& Source) {
     OwnsItems = Other->OwnsItems;
     // Assigning a collection to itself appends copies of what it held before.
     const std::vector<TQxObject*> SourceItems = Other->Items;
+    // A list that does not own its items shares them, except those it keeps
+    // alive itself (read from a stream): they go with it, so the copy keeps
+    // copies of its own.
+    std::unordered_set<const TQxObject*> KeptAlive;
+    for (const auto& Item : Other->Adopted) KeptAlive.insert(Item.get());
     for (TQxObject* Item : SourceItems) {
-      AppendItem(OwnsItems ? Item->Clone().release() : Item);
+      if (OwnsItems) {
+        AppendItem(Item->Clone().release());
+      } else if (KeptAlive.count(Item)) {
+        Adopted.push_back(Item->Clone());
+        AppendItem(Adopted.back().get());
+      } else {
+        AppendItem(Item);
+      }
     }
   }
   TQxObject::Assign(Source);

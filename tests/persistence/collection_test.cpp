@@ -304,3 +304,21 @@ TEST_F(StreamTest, SortedCollectionWithoutOrderKeepsItsItemsInPlace) {
   EXPECT_EQ(Names(*Copy), Names(List));
   EXPECT_TRUE(Stream.IsEqual(&List, CloneAs(List).get()));
 }
+
+TEST_F(StreamTest, CopyOfAReadListOutlivesTheListItWasCopiedFrom) {
+  // A list that does not own its items, read from a stream, keeps the items
+  // alive itself; a copy must not point into it once it is gone.
+  TObjStrObj A(1, "a");
+  TCollection Original;
+  Original.OwnsItems = false;
+  Original.Add(&A);
+  std::unique_ptr<TCollection> Copy;
+  {
+    auto Read = RoundTripAs(Original);
+    ASSERT_NE(Read, nullptr);
+    Copy = CloneAs(*Read);
+  }
+  ASSERT_EQ(Copy->Count(), 1);
+  EXPECT_EQ(Copy->At(0)->GetName(), "a");
+  EXPECT_EQ(ImageOf(Copy.get()), ImageOf(&Original));
+}
