@@ -605,12 +605,13 @@ void TEditView::Revalidate() {
     return;
   }
   // MoveVertical starts from a resolved position: from the row above the
-  // removed one, or from the row that took its place.
+  // removed one, or from the row that took its place. Like MoveVertical it
+  // announces the new row, so the host stops following the removed one.
   ResolvePosition(CurSuperClusterIndex, CurClusterIndex, CurCellIndex);
   int S = CurSuperClusterIndex, C = CurClusterIndex, Found = -1;
   if (FindNextRow(0, -1, S, C, Found) ||
       (S = CurSuperClusterIndex, C = CurClusterIndex - 1, FindNextRow(0, 1, S, C, Found)))
-    GoTo(true, S, C, Found);
+    SelectCell(false, S, C, Found);
 }
 
 // ---- Clipboard

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,13 +116,15 @@ class EditingTest : public ::testing::Test {
     FreeQxClipBoard();
   }
 
-  static void Build(TEditView& V, int Rows = 3) {
+  static void Build(TEditView& V, int Rows = 3, bool WithTemplate = true) {
     V.Clear();
     V.AddSuperCluster(7, true);
-    V.NextIsTemplate = true;
-    V.AddCluster(ckNormal, false);
-    for (uint8_t T : {ctStr, ctFv, ctPct, ctMemo, ctUnit, ctBoolean})
-      V.AddCell(80, T, dkText, 0, false);
+    if (WithTemplate) {
+      V.NextIsTemplate = true;
+      V.AddCluster(ckNormal, false);
+      for (uint8_t T : {ctStr, ctFv, ctPct, ctMemo, ctUnit, ctBoolean})
+        V.AddCell(80, T, dkText, 0, false);
+    }
     for (int R = 0; R < Rows; ++R) {
       V.AddCluster(ckNormal, false);
       for (uint8_t T : {ctStr, ctFv, ctPct, ctMemo, ctUnit, ctBoolean})
@@ -493,6 +497,213 @@ TEST_F(EditingTest, APlainViewOpensNothingOnAUnitCell) {
   Plain.SelectCell(true, 0, 0, cUnit);
   EXPECT_TRUE(Plain.StartEdit());
   EXPECT_FALSE(Plain.Editing());
+}
+
+// After a name was entered the host moves the user on into the next cell of
+// the row and names the cells whose shown values follow the entry.
+TEST_F(EditingTest, TheHostMovesTheEditorOnAndNamesTheCellsToRepaint) {
+  struct TCase {
+    TUpdateCellArray Listed;
+    bool BoolRepainted;
+  };
+  const TCase Cases[] = {
+      {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, false},
+      {{cBool, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, true},
+      {{cFv, cCount, 99, -7, cBool, -1, -1, -1, -1, -1, -1}, true},
+  };
+  std::vector<int> Selected;
+  View.OnSelectCell = [&Selected](TEditView*, int32_t Id, int C, int K) {
+    Selected.push_back(Id * 100 + C * 10 + K);
+  };
+  std::vector<TStore> Drawn;
+  View.OnDrawData = [&Drawn](TEditView*, int32_t, int C, int K, void*) {
+    Drawn.push_back({C, K});
+    return false;
+  };
+  for (const TCase& Case : Cases) {
+    View.OnUpdateCells = [this, &Case](TEditView*, int32_t, int, int, TUpdateType Type,
+                                       int& NextCell, bool& SetEditMode,
+                                       TUpdateCellArray& UpdateCells) {
+      Updates.push_back(Type);
+      NextCell = cFv;
+      SetEditMode = true;
+      UpdateCells = Case.Listed;
+      return true;
+    };
+    Go(1, cStr);
+    Key(Qt::Key_F2);
+    Type("birch");
+    Settle();
+    Selected.clear();
+    Drawn.clear();
+    Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Lines[1].Name, "birch");
+    EXPECT_EQ(View.CurrentCell(), cFv);
+    EXPECT_EQ(Selected, std::vector<int>{7 * 100 + 1 * 10 + cFv});
+    ASSERT_TRUE(View.Editing());
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_EQ(Line()->text().toStdString(), FormatFv(Lines[1].Amount));
+    EXPECT_EQ(std::count(Drawn.begin(), Drawn.end(), TStore{1, cBool}) > 0, Case.BoolRepainted)
+        << Case.Listed[0];
+    View.EndEdit();
+  }
+}
+
+TEST_F(EditingTest, AReadOnlyViewChangesNothingButStillMoves) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const TCase Cases[] = {
+      {"F2", [this] { Go(1, cFv), Key(Qt::Key_F2); }},
+      {"Enter", [this] { Go(1, cFv), Key(Qt::Key_Return); }},
+      {"F2 on a pop-up cell", [this] { Go(1, cMemo), Key(Qt::Key_F2); }},
+      {"Delete", [this] { Go(1, cPct), Key(Qt::Key_Delete); }},
+      {"Enter on an insert cell", [this] { Go(1, cBool), Key(Qt::Key_Return); }},
+      {"InsertCommand", [this] { Go(1, cStr), View.InsertCommand(); }},
+      {"InsertCluster", [this] { View.InsertCluster(7, 1, true); }},
+      {"DeleteCluster", [this] { View.DeleteCluster(7, 1, true, true); }},
+      {"paste",
+       [this] {
+         QGuiApplication::clipboard()->setText("7.25");
+         Go(1, cFv), View.PasteFromClipboard();
+       }},
+  };
+  std::vector<std::string> Events;
+  for (bool ReadOnly : {false, true}) {
+    for (const TCase& C : Cases) {
+      Build(View);
+      // Row 1 offers a pop-up cell and an insert cell.
+      View.SetCellKind(7, 1, cMemo, ctPopUp, dkText, 0);
+      View.SetCellKind(7, 1, cBool, ctInsert, dkText, 0);
+      View.RelayoutAndRedraw();
+      View.SetReadOnly(ReadOnly);
+      Events.clear();
+      auto Record = [&Events](const char* What) {
+        return [&Events, What](TEditView*, auto...) {
+          Events.push_back(What);
+          return true;
+        };
+      };
+      View.OnClearCellData = Record("clear");
+      View.OnPopUpEditor = Record("pop-up");
+      View.OnInsertCluster = Record("insert");
+      View.OnDeleteCluster = Record("delete");
+      Stored.clear();
+      C.Act();
+      const bool Changed = View.Editing() || !Events.empty() || !Stored.empty() ||
+                           View.SuperClusterAt(0)->Count() != 3;
+      EXPECT_EQ(Changed, !ReadOnly) << C.Name << (ReadOnly ? " read-only" : "");
+      View.EndEdit();
+    }
+  }
+  Go(0, cStr);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(View.CurrentCell(), cFv);
+}
+
+TEST_F(EditingTest, ReadOnlyReadsFalseWhileBuilding) {
+  View.SetReadOnly(true);
+  EXPECT_TRUE(View.ReadOnly());
+  int Inserted = 0;
+  View.OnInsertCluster = [&Inserted](TEditView*, int32_t, int) {
+    ++Inserted;
+    return true;
+  };
+  View.Building = true;
+  EXPECT_FALSE(View.ReadOnly());
+  EXPECT_TRUE(View.InsertCluster(7, 0, false));
+  EXPECT_EQ(Inserted, 1);
+  View.Building = false;
+  EXPECT_TRUE(View.ReadOnly());
+}
+
+// Without a template row (or at an index beyond the rows) the host is asked,
+// but no row appears and the position stays.
+TEST_F(EditingTest, AnInsertionWithoutATemplateRowInsertsNothing) {
+  struct TCase {
+    bool WithTemplate;
+    int Index;
+  };
+  const TCase Cases[] = {{false, 1}, {false, 0}, {true, 4}, {true, -1}};
+  for (const TCase& C : Cases) {
+    Build(View, 3, C.WithTemplate);
+    View.EditAfterInsert = true;
+    std::vector<std::string> Events;
+    View.OnInsertCluster = [&Events](TEditView*, int32_t, int) {
+      Events.push_back("insert");
+      return true;
+    };
+    View.OnClusterInserted = [&Events](TEditView*, int32_t, int) {
+      Events.push_back("inserted");
+      return true;
+    };
+    Go(1, cPct);
+    EXPECT_TRUE(View.InsertCluster(7, C.Index, true)) << C.Index;
+    EXPECT_EQ(View.SuperClusterAt(0)->Count(), 3) << C.Index;
+    EXPECT_EQ(Events, std::vector<std::string>{"insert"}) << C.Index;
+    EXPECT_EQ(View.CurrentCluster(), 1);
+    EXPECT_EQ(View.CurrentCell(), cPct);
+    EXPECT_FALSE(View.Editing());
+  }
+}
+
+// The position goes to the row that took the deleted one's place when it has
+// an editable cell, else to the nearest selectable row above; only a move to
+// another row announces itself with OnSelectCell.
+TEST_F(EditingTest, DeletingTheCurrentRowMovesToANeighbour) {
+  struct TCase {
+    const char* Name;
+    int Row;
+    std::vector<int> OutputCellsOfRow2;
+    int ExpectedRow, ExpectedCell;
+    bool Announced;
+  };
+  const TCase Cases[] = {
+      {"the next row", 1, {}, 1, cPct, false},
+      {"the next row, its cell not selectable", 1, {cPct}, 1, cStr, false},
+      {"the next row not editable", 1, {cStr, cFv, cPct, cMemo, cUnit, cBool}, 0, cStr, true},
+      {"the last row", 2, {}, 1, cStr, true},
+  };
+  // Kept outside the loop: the view calls them again while it is rebuilt.
+  std::vector<int> Selected;
+  View.OnSelectCell = [&Selected](TEditView*, int32_t, int Row, int K) {
+    Selected.push_back(Row * 10 + K);
+  };
+  std::vector<int> Notified;
+  View.UpdateCommands = [this, &Notified] {
+    Notified.push_back(View.CurrentCellObj() ? View.CurrentCluster() * 10 + View.CurrentCell()
+                                             : -1);
+  };
+  for (const TCase& C : Cases) {
+    Build(View);
+    for (int K : C.OutputCellsOfRow2) View.SetCellKind(7, 2, K, ctOutput, dkText, 0);
+    View.RelayoutAndRedraw();
+    View.OnDeleteCluster = [](TEditView*, int32_t, int) { return true; };
+    Go(C.Row, cPct);
+    Selected.clear();
+    Notified.clear();
+    EXPECT_TRUE(View.DeleteCluster(7, C.Row, true, true)) << C.Name;
+    const int Expected = C.ExpectedRow * 10 + C.ExpectedCell;
+    EXPECT_EQ(View.CurrentCluster() * 10 + View.CurrentCell(), Expected) << C.Name;
+    EXPECT_NE(View.CurrentCellObj(), nullptr) << C.Name;
+    EXPECT_EQ(Selected, C.Announced ? std::vector<int>{Expected} : std::vector<int>{}) << C.Name;
+    ASSERT_FALSE(Notified.empty()) << C.Name;
+    EXPECT_EQ(Notified.back(), Expected) << "the host reads the new position; " << C.Name;
+  }
+}
+
+TEST_F(EditingTest, TheUnknownValueCopiesAsNan) {
+  Lines[0].Amount = UnknownFv;
+  Go(0, cFv);
+  View.CopyToClipboard();
+  EXPECT_TRUE(QxClipBoard->HasFormat(QxClipBoard->ValueFormat));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "NAN");
+
+  Go(1, cFv);
+  EXPECT_TRUE(View.PasteFromClipboard());
+  EXPECT_TRUE(IsUnknownFv(Lines[1].Amount));
 }
 
 }  // namespace
