@@ -10,12 +10,12 @@ jobs=$(nproc)
 fuzz_seconds=${VANTOR_FUZZ_SECONDS:-60}
 
 echo "== Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_CORE_ONLY=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_CORE_ONLY=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
@@ -27,7 +27,7 @@ done
 
 echo "== Fuzzing the stream reader for ${fuzz_seconds} s"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVANTOR_FUZZ=ON >/dev/null
+  -DVANTOR_FUZZ=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/seeds
 mkdir -p build-fuzz/seeds build-fuzz/corpus
