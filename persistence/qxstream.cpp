@@ -104,6 +104,22 @@ void DoubleToReal48(double Value, uint8_t Out[6]) {
   if (Value < 0) Out[5] |= 0x80;
 }
 
+bool Real48Holds(double Value) {
+  if (!std::isfinite(Value)) return false;
+  int Exponent = 0;
+  std::frexp(Value, &Exponent);
+  if (Exponent < 127) return true;
+  if (Exponent > 127) return false;
+  // At the top binade only rounding can carry past the range.
+  uint8_t Bytes[6];
+  try {
+    DoubleToReal48(Value, Bytes);
+  } catch (const EOverflow&) {
+    return false;
+  }
+  return true;
+}
+
 double Real48ToDouble(const uint8_t In[6]) {
   if (In[0] == 0) return 0;
   uint64_t Fraction = 0;
@@ -171,7 +187,9 @@ void TQxStream::Read(void* Data, size_t Count) {
   std::memcpy(Data, Take(Count), Count);
 }
 
-void TQxStream::ThrowEndOfStream() { throw EQxStream("Unexpected end of stream"); }
+void TQxStream::ThrowEndOfStream() {
+  throw EQxStream("Unexpected end of stream");
+}
 
 void TQxStream::WriteInt16(int16_t Value) {
   WriteUInt16(static_cast<uint16_t>(Value));

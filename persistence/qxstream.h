@@ -34,6 +34,10 @@ std::string UnscrambleStr(std::string_view Data);
 // The 6-byte real format: exponent byte biased by 129, 39 fraction bits, sign.
 void DoubleToReal48(double Value, uint8_t Out[6]);
 double Real48ToDouble(const uint8_t In[6]);
+// Whether a file can store the value: finite and, after rounding to the 6-byte
+// real, not above its largest magnitude (about 1.7e38). Inputs check this where
+// a value enters, so that saving never fails on it.
+bool Real48Holds(double Value);
 
 // The object stream: a growable byte image with a read/write position and the
 // registry of classes by stream identifier. Every file and every clipboard
@@ -93,8 +97,7 @@ class TQxStream {
   int32_t ReadInt32() { return static_cast<int32_t>(ReadUInt32()); }
   uint32_t ReadUInt32() {
     const uint8_t* P = Take(4);
-    return uint32_t(P[0]) | (uint32_t(P[1]) << 8) | (uint32_t(P[2]) << 16) |
-           (uint32_t(P[3]) << 24);
+    return uint32_t(P[0]) | (uint32_t(P[1]) << 8) | (uint32_t(P[2]) << 16) | (uint32_t(P[3]) << 24);
   }
   double ReadDouble();
   double ReadReal48();

@@ -96,16 +96,38 @@ TEST_F(StreamTest, RegisteringAnIdentifierTwiceFails) {
 }
 
 TEST_F(StreamTest, RegistryKeepsStartupOrder) {
-  const std::vector<std::string> Expected = {"TViewNode", "TDynamicArea",   "TClusterObjList", "TVantBase",     "TVantNode",
-                                             "TProject",       "TVantDB",       "TVantPnt",
-                                             "TIndicatorPnts", "TVantDBRef",    "TQxObject",
-                                             "TQxStrings",     "TCollection",   "TSortedCollection",
-                                             "TObjStrList",    "TObjCodeObj",   "TObjCodeList",
-                                             "TIdObjectObj",   "TIdStrObj",     "TIdBooleanObj",
-                                             "TIdByteObj",     "TIdWordObj",    "TIdLongintObj",
-                                             "TIdRealObj",     "TIdStringsObj", "TIdCollectionObj",
-                                             "TMainObject",    "TSc",           "TCt",
-                                             "TCtList",        "TObjStrObj",    "TMainObjStr"};
+  const std::vector<std::string> Expected = {"TViewNode",
+                                             "TDynamicArea",
+                                             "TClusterObjList",
+                                             "TVantBase",
+                                             "TVantNode",
+                                             "TProject",
+                                             "TVantDB",
+                                             "TVantPnt",
+                                             "TIndicatorPnts",
+                                             "TVantDBRef",
+                                             "TQxObject",
+                                             "TQxStrings",
+                                             "TCollection",
+                                             "TSortedCollection",
+                                             "TObjStrList",
+                                             "TObjCodeObj",
+                                             "TObjCodeList",
+                                             "TIdObjectObj",
+                                             "TIdStrObj",
+                                             "TIdBooleanObj",
+                                             "TIdByteObj",
+                                             "TIdWordObj",
+                                             "TIdLongintObj",
+                                             "TIdRealObj",
+                                             "TIdStringsObj",
+                                             "TIdCollectionObj",
+                                             "TMainObject",
+                                             "TSc",
+                                             "TCt",
+                                             "TCtList",
+                                             "TObjStrObj",
+                                             "TMainObjStr"};
   std::vector<std::string> Names;
   for (const TQxClassInfo& Info : Stream.Registry()) Names.push_back(Info.Name);
   EXPECT_EQ(Names, Expected);
@@ -274,6 +296,30 @@ TEST(StreamPrimitiveTest, Real48) {
   EXPECT_THROW(Real48Bytes(std::numeric_limits<double>::infinity()), EOverflow);
   // Rounding that carries into the next power of two.
   EXPECT_EQ(Real48ToDouble(Real48Bytes(std::nextafter(2.0, 0.0)).data()), 2.0);
+}
+
+// What inputs check before they accept a number: exactly the values that can
+// be written, the top of the range and its rounding carry included.
+TEST(StreamPrimitiveTest, Real48Holds) {
+  const double Largest = std::ldexp(1.0 - std::ldexp(1.0, -40), 127);  // all fraction bits set
+  const double Inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double Value;
+    bool Holds;
+  } Cases[] = {
+      {0, true},        {-1e-300, true},       {1.7e38, true},
+      {-1.7e38, true},  {Largest, true},       {-Largest, true},
+      {1.71e38, false}, {1e39, false},         {Inf, false},
+      {-Inf, false},    {std::nan(""), false}, {std::nextafter(std::ldexp(1.0, 127), 0.0), false},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(Real48Holds(Case.Value), Case.Holds) << Case.Value;
+    if (Case.Holds) {
+      EXPECT_NO_THROW(Real48Bytes(Case.Value)) << Case.Value;
+    } else if (std::isfinite(Case.Value)) {
+      EXPECT_THROW(Real48Bytes(Case.Value), EOverflow) << Case.Value;
+    }
+  }
 }
 
 TEST_F(StreamTest, FilesRoundTripAndAFailedSaveKeepsTheOldFile) {

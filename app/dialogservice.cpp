@@ -1,0 +1,184 @@
+#include "dialogservice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+TQtDialogService& RealDialogs() {
+  static TQtDialogService Service;
+  return Service;
+}
+
+TDialogService*& Installed() {
+  static TDialogService* Service = nullptr;
+  return Service;
+}
+
+// The core's messages are Windows-1252 texts whose lines break at CR.
+QString CoreText(const std::string& Text) {
+  QString Shown = QString::fromStdString(Cp1252ToUtf8(Text));
+  Shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Shown;
+}
+
+TMsgResult FromCore(QWidget* Parent, TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
+  return DialogService().Message(Parent, Type, CoreText(Text), Buttons);
+}
+
+TMsgResult FromButton(int Button) {
+  switch (Button) {
+    case QMessageBox::Yes:
+      return TMsgResult::Yes;
+    case QMessageBox::No:
+      return TMsgResult::No;
+    case QMessageBox::Cancel:
+      return TMsgResult::Cancel;
+    default:
+      return TMsgResult::Ok;
+  }
+}
+
+}  // namespace
+
+TDialogService& DialogService() {
+  TDialogService* Service = Installed();
+  return Service ? *Service : RealDialogs();
+}
+
+TDialogService* SetDialogService(TDialogService* Service) {
+  TDialogService* Old = Installed();
+  Installed() = Service;
+  return Old;
+}
+
+void InstallDialogMessageSink(QWidget* Parent) {
+  SetMessageSink([Parent](TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
+    return FromCore(Parent, Type, Text, Buttons);
+  });
+}
+
+void UninstallDialogMessageSink() {
+  SetMessageSink(nullptr);
+}
+
+TMsgResult TQtDialogService::Message(QWidget* Parent, TMsgType Type, const QString& Text,
+                                     TMsgButtons Buttons) {
+  QMessageBox Box(Parent);
+  Box.setWindowTitle(QApplication::applicationDisplayName().isEmpty()
+                         ? QStringLiteral("Vantor 1.4")
+                         : QApplication::applicationDisplayName());
+  Box.setText(Text);
+  switch (Type) {
+    case TMsgType::Error:
+      Box.setIcon(QMessageBox::Critical);
+      break;
+    case TMsgType::Warning:
+      Box.setIcon(QMessageBox::Warning);
+      break;
+    case TMsgType::Information:
+      Box.setIcon(QMessageBox::Information);
+      break;
+    case TMsgType::Confirmation:
+      Box.setIcon(QMessageBox::Question);
+      break;
+  }
+  switch (Buttons) {
+    case TMsgButtons::Ok:
+      Box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case TMsgButtons::YesNo:
+      Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case TMsgButtons::YesNoCancel:
+      Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  const int Answer = Box.exec();
+  // Closing a Yes/No/Cancel box with its window button is Cancel, never Yes.
+  if (Buttons == TMsgButtons::YesNoCancel && Box.clickedButton() == nullptr)
+    return TMsgResult::Cancel;
+  return FromButton(Answer);
+}
+
+QString TQtDialogService::OpenFileName(QWidget* Parent, const QString& Caption,
+                                       const QString& Folder, const QString& Filter) {
+  return QFileDialog::getOpenFileName(Parent, Caption, Folder, Filter);
+}
+
+QStringList TQtDialogService::OpenFileNames(QWidget* Parent, const QString& Caption,
+                                            const QString& Folder, const QString& Filter) {
+  return QFileDialog::getOpenFileNames(Parent, Caption, Folder, Filter);
+}
+
+QString TQtDialogService::SaveFileName(QWidget* Parent, const QString& Caption,
+                                       const QString& Folder, const QString& Filter,
+                                       const TSaveFileOptions& Options) {
+  QFileDialog Dialog(Parent, Caption, Folder, Filter);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  if (!Options.DefaultSuffix.isEmpty()) Dialog.setDefaultSuffix(Options.DefaultSuffix);
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite, !Options.ConfirmOverwrite);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return {};
+  return Dialog.selectedFiles().first();
+}
+
+int TQtDialogService::Exec(QDialog* Dialog) {
+  return Dialog->exec();
+}
+
+TScriptedDialogs::TScriptedDialogs() : Previous(SetDialogService(this)) {
+  PreviousSink =
+      SetMessageSink([this](TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
+        return Message(nullptr, Type, CoreText(Text), Buttons);
+      });
+}
+
+TScriptedDialogs::~TScriptedDialogs() {
+  SetMessageSink(PreviousSink);
+  SetDialogService(Previous);
+}
+
+TMsgResult TScriptedDialogs::Message(QWidget*, TMsgType Type, const QString& Text,
+                                     TMsgButtons Buttons) {
+  Messages.push_back({Type, Text, Buttons});
+  if (!Answers.empty()) {
+    const TMsgResult Answer = Answers.front();
+    Answers.pop_front();
+    return Answer;
+  }
+  return Buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::Yes;
+}
+
+QString TScriptedDialogs::NextFile() {
+  if (Files.empty()) return {};
+  QString File = Files.front();
+  Files.pop_front();
+  return File;
+}
+
+QString TScriptedDialogs::OpenFileName(QWidget*, const QString& Caption, const QString& Folder,
+                                       const QString& Filter) {
+  FileDialogs.push_back({Caption, Folder, Filter, false});
+  return NextFile();
+}
+
+QStringList TScriptedDialogs::OpenFileNames(QWidget*, const QString& Caption, const QString& Folder,
+                                            const QString& Filter) {
+  FileDialogs.push_back({Caption, Folder, Filter, false});
+  const QString Chosen = NextFile();
+  return Chosen.isEmpty() ? QStringList() : Chosen.split(QLatin1Char('\n'));
+}
+
+QString TScriptedDialogs::SaveFileName(QWidget*, const QString& Caption, const QString& Folder,
+                                       const QString& Filter, const TSaveFileOptions&) {
+  FileDialogs.push_back({Caption, Folder, Filter, true});
+  return NextFile();
+}
+
+int TScriptedDialogs::Exec(QDialog* Dialog) {
+  DialogsRun.push_back(Dialog->windowTitle());
+  return OnExec ? OnExec(Dialog) : QDialog::Rejected;
+}
