@@ -87,6 +87,7 @@ class TDatabaseForm : public QDialog {
  protected:
   void done(int Result) override;
   void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void CtFocusChanged(TQxObject* Item);

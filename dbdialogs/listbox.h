@@ -33,6 +33,7 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -94,8 +95,10 @@ class TTervaneListBox : public QListView {
   // Global x positions (usually the left edges of the captions above the
   // list); the stops are kept relative to the list's left edge.
   void SetTabStops(const std::vector<int>& GlobalPositions);
+  // Keeps the stops at the left edges of the labels, also when the window is
+  // laid out anew.
   void SetTabStopsFromLabels(const std::vector<QWidget*>& Labels);
-  const std::vector<int>& TabStops() const { return Stops; }
+  const std::vector<int>& TabStops() const;
 
   const std::string& SearchStr() const { return Search; }
   // Sets the search text of a collection sorted by name and, when DoSearch,
@@ -130,7 +133,8 @@ class TTervaneListBox : public QListView {
   TQxObject* Focused = nullptr;
   std::string Search;
   TSearchStrField* Field = nullptr;
-  std::vector<int> Stops;
+  mutable std::vector<int> Stops;
+  std::vector<QPointer<QWidget>> StopLabels;
   TListEventData* PendingEvent = nullptr;
   uint64_t PendingGeneration = 0;
   // Set while the list box itself moves the current row, so that the
