@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "category.h"
@@ -22,12 +23,21 @@
 // One process row: category, sub-category, name, unit, CO2 and mPt values,
 // and a comment.
 struct TProcessRow {
+  TProcessRow(std::string ACategory, std::string ASub, std::string AName, std::string AUnit = "kg",
+              std::string ACO2 = "1", std::string APoints = "2", std::string AComment = "")
+      : Category(std::move(ACategory)),
+        Sub(std::move(ASub)),
+        Name(std::move(AName)),
+        Unit(std::move(AUnit)),
+        CO2(std::move(ACO2)),
+        Points(std::move(APoints)),
+        Comment(std::move(AComment)) {}
   std::string Category;
   std::string Sub;
   std::string Name;
-  std::string Unit = "kg";
-  std::string CO2 = "1";
-  std::string Points = "2";
+  std::string Unit;
+  std::string CO2;
+  std::string Points;
   std::string Comment;
 };
 
