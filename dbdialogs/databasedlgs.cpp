@@ -91,7 +91,7 @@ void LayOut(QDialog* Dialog, QHBoxLayout* Captions, TTervaneListBox* List,
   Main->addLayout(Left, 1);
   Main->addLayout(Right);
   const int Em = Dialog->fontMetrics().averageCharWidth();
-  List->setMinimumSize(Em * 60, Dialog->fontMetrics().lineSpacing() * 10);
+  List->setMinimumSize(Em * 90, Dialog->fontMetrics().lineSpacing() * 10);
 }
 
 }  // namespace

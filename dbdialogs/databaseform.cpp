@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "dbtext.h"
@@ -134,7 +136,10 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   Grid->setColumnStretch(1, 3);
   Grid->setColumnStretch(2, 7);
   Grid->setRowStretch(1, 1);
-  CtListBox->setMinimumWidth(Em * 20);
+  // The longest standard category name fits beside the scroll bar.
+  CtListBox->setMinimumWidth(fontMetrics().horizontalAdvance(StandardCategories[4]) + 12 +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                             2 * CtListBox->frameWidth());
   ScListBox->setMinimumWidth(Em * 24);
   NameListBox->setMinimumWidth(Em * 60);
 
@@ -143,7 +148,11 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   Details->addWidget(DatabaseField, 0, 1);
   Details->addWidget(Caption(QStringLiteral("Comment"), this), 1, 0, Qt::AlignTop);
   Details->addWidget(CommentField, 1, 1);
-  CommentField->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
+  CommentField->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  CommentField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  CommentField->setFixedHeight(
+      fontMetrics().lineSpacing() * 5 +
+      2 * (CommentField->frameWidth() + int(CommentField->document()->documentMargin())));
 
   auto* Buttons = new QHBoxLayout;
   Buttons->addStretch(1);
@@ -162,7 +171,7 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   setTabOrder(DatabaseField, CommentField);
   setTabOrder(CommentField, OkButton);
   setTabOrder(OkButton, CancelButton);
-  resize(Em * 150, fontMetrics().lineSpacing() * 30);
+  resize(Em * 170, fontMetrics().lineSpacing() * 36);
   UpdateOk();
 }
 
