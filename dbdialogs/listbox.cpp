@@ -407,8 +407,6 @@ void TTervaneListBox::HandleListEvent(TCollection* Sender, int Action, TQxObject
       } else if (Current < 0 || Current >= Count) {
         // The current row was the last one and went away.
         SetIndexQuietly(Count - 1);
-      } else if (Current == Index && Current == 0 && Count == 0) {
-        SetIndexQuietly(-1);
       }
       if (FocusedItem() != Focused) FireFocusChanged();
       if (OnCountChanged) OnCountChanged(this);
