@@ -20,8 +20,15 @@ class TListBoxModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : Rows; }
   QVariant data(const QModelIndex& Index, int Role) const override {
-    if (Role != Qt::DisplayRole || !Index.isValid()) return {};
-    return QtText(Box->ItemStr(Index.row()));
+    if (!Index.isValid()) return {};
+    if (Role == Qt::DisplayRole) return QtText(Box->ItemStr(Index.row()));
+    // The whole row for a row cut at the list's edge, asked only on hovering.
+    if (Role == Qt::ToolTipRole) {
+      QString Text = QtText(Box->ItemStr(Index.row()));
+      Text.replace('\t', QStringLiteral("   "));
+      return Text;
+    }
+    return {};
   }
   Qt::ItemFlags flags(const QModelIndex& Index) const override {
     return Index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -74,6 +81,10 @@ class TTabDelegate : public QStyledItemDelegate {
         Fore = Qt::black;
       }
       P->fillRect(R, Back);
+    } else if (Box->MultiSelect && Box->IsRowSelected(Index.row())) {
+      QColor Mark = Pal.color(QPalette::Active, QPalette::Highlight);
+      Mark.setAlpha(90);
+      P->fillRect(R, Mark);
     }
     P->save();
     P->setPen(Fore);
@@ -188,6 +199,27 @@ std::string TTervaneListBox::ItemStr(int Index) const {
   TQxObject* Item = ItemAt(Index);
   if (Item && OnGetItemStr) OnGetItemStr(const_cast<TTervaneListBox*>(this), Item, S);
   return S;
+}
+
+bool TTervaneListBox::IsRowSelected(int Index) const {
+  const TQxObject* Item = ItemAt(Index);
+  return Item && Item->IsSelected();
+}
+
+void TTervaneListBox::SetRowSelected(int Index, bool On) {
+  TQxObject* Item = ItemAt(Index);
+  if (!Item) return;
+  // The bit of the item alone, not passed on to what a container holds.
+  Item->SetFlag(TQxObject::SelectedBit, On);
+  viewport()->update();
+  if (OnSelectedCount) OnSelectedCount(this);
+}
+
+int TTervaneListBox::SelectedCount() const {
+  int Count = 0;
+  if (Shown)
+    for (const TQxObject* Item : Shown->List()) Count += Item->IsSelected() ? 1 : 0;
+  return Count;
 }
 
 void TTervaneListBox::SetRows(int Rows) {
@@ -317,6 +349,13 @@ void TTervaneListBox::keyPressEvent(QKeyEvent* Event) {
       SetSearchStr(std::string(), false);
       QListView::keyPressEvent(Event);
       return;
+    case Qt::Key_Space:
+      if (MultiSelect && (Event->modifiers() & Qt::ControlModifier)) {
+        SetRowSelected(ItemIndex(), !IsRowSelected(ItemIndex()));
+        Event->accept();
+        return;
+      }
+      break;
     case Qt::Key_Backspace:
       if (Searching && !Search.empty()) SetSearchStr(Search.substr(0, Search.size() - 1), true);
       Event->accept();
@@ -337,6 +376,11 @@ void TTervaneListBox::keyPressEvent(QKeyEvent* Event) {
 void TTervaneListBox::mousePressEvent(QMouseEvent* Event) {
   SetSearchStr(std::string(), false);
   QListView::mousePressEvent(Event);
+  if (MultiSelect && Event->button() == Qt::LeftButton &&
+      (Event->modifiers() & Qt::ControlModifier)) {
+    const QModelIndex Hit = indexAt(Event->position().toPoint());
+    if (Hit.isValid()) SetRowSelected(Hit.row(), !IsRowSelected(Hit.row()));
+  }
 }
 
 void TTervaneListBox::mouseDoubleClickEvent(QMouseEvent* Event) {

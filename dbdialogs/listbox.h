@@ -71,6 +71,9 @@ class TTervaneListBox : public QListView {
   TListBoxNotifyEvent OnCountChanged;
   TListBoxNotifyEvent OnSelectedCount;
   TListBoxNotifyEvent OnSearchStrChanged;
+  // Rows carry selection marks, kept in the items' selected bit; Ctrl+click
+  // and Ctrl+Space mark and unmark the row.
+  bool MultiSelect = false;
 
   TSearchStrField* SearchStrField() const { return Field; }
   void SetSearchStrField(TSearchStrField* AField);
@@ -91,6 +94,11 @@ class TTervaneListBox : public QListView {
 
   // The text of a row through OnGetItemStr; empty when none.
   std::string ItemStr(int Index) const;
+
+  // Selection marks of multi-select lists: the item's own selected bit.
+  bool IsRowSelected(int Index) const;
+  void SetRowSelected(int Index, bool On);
+  int SelectedCount() const;
 
   // Global x positions (usually the left edges of the captions above the
   // list); the stops are kept relative to the list's left edge.

@@ -272,6 +272,27 @@ TEST_F(ListBoxTest, PaintingAsksOnlyForVisibleRows) {
   }
 }
 
+// Selection marks live in the items' own selected bit.
+TEST_F(ListBoxTest, MarksRowsInTheItems) {
+  auto List = NameList({"alpha", "beta", "gamma"});
+  Box->MultiSelect = true;
+  Box->SetCollection(List.get(), false);
+  int Reports = 0;
+  Box->OnSelectedCount = [&](TTervaneListBox*) { ++Reports; };
+  Window.show();
+  QTest::mouseClick(Box->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    Box->visualRect(Box->model()->index(2, 0)).center());
+  EXPECT_TRUE(List->At(2)->IsSelected());
+  Box->SetItemIndex(0);
+  QTest::keyClick(Box, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_TRUE(List->At(0)->IsSelected());
+  EXPECT_EQ(Box->SelectedCount(), 2);
+  QTest::keyClick(Box, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_FALSE(List->At(0)->IsSelected());
+  EXPECT_EQ(Reports, 3);
+  EXPECT_EQ(Box->SearchStr(), "");
+}
+
 TEST_F(ListBoxTest, ManagerSuspensionNests) {
   TListBoxMM& M = *ListBoxMM;
   M.Suspend();
