@@ -145,8 +145,12 @@ bool AddDatabaseFile(QWidget* Parent, TTervaneListBox& ListBox, TDatabaseForm* B
   std::unique_ptr<TVantDB> Db;
   if (!OpenDatabaseFile(Parent, File, Db)) return false;
   auto* List = dynamic_cast<TObjStrList*>(ListBox.ShownCollection());
-  if (List && List->ContainsName(Db->Name)) {
+  TQxObject* Existing = nullptr;
+  if (List && List->FindName(Db->Name, Existing)) {
     ShowError(Parent, Message(MsgDatabaseExists, {QtText(Db->Name)}));
+    // The open database of that name becomes current, so that a selection
+    // dialog closing now answers the database the user meant.
+    ListBox.SetItemIndex(List->IndexOf(Existing));
   } else if (List) {
     TVantDB* Added = List->Add(std::move(Db));
     if (Added && Browser) Browser->AddDatabase(Added);
@@ -251,8 +255,8 @@ bool TSelectDatabaseDlg::SelectDatabase(TObjStrList& Databases, const QString& C
 }
 
 void TSelectDatabaseDlg::AddClick() {
-  // A database that was added is the current item, so it is the one chosen;
-  // a refused duplicate leaves the current item as it was.
+  // The database added, or the open one of the same name, is current and so
+  // the one chosen.
   if (AddDatabaseFile(this, *ListBox, Browser) && ListBox->FocusedItem()) accept();
 }
 

@@ -58,8 +58,9 @@ bool OpenDatabaseFile(QWidget* Parent, const QString& FileName, std::unique_ptr<
 // The "&Add" of the list and selection dialogs: asks for a file, reads it,
 // adds it to ListBox's collection (a TObjStrList of databases) unless a
 // database of that name is there, and announces it to Browser (may be nil).
-// True when a file was chosen and read, also when it was refused as a
-// duplicate.
+// The added database, or the open one of the same name, becomes ListBox's
+// current item. True when a file was chosen and read, also when it was
+// refused as a duplicate.
 bool AddDatabaseFile(QWidget* Parent, TTervaneListBox& ListBox, TDatabaseForm* Browser);
 
 // Row texts: name, tab, method.

@@ -55,7 +55,7 @@ void RememberDatabases(TEvSetup& Setup, const QStringList& Paths) {
 }  // namespace
 
 int OpenSettingsDatabases(TObjStrList& Databases, TDatabaseForm* Browser, TEvSetup& Setup,
-                          const QStringList& SampleFolders) {
+                          const QStringList& SampleFolders, QWidget* Parent) {
   QStringList Paths = Setup.DatabasePaths();
   if (Paths.isEmpty() && !UserHasDatabaseList()) {
     Paths = FindSampleDatabases(SampleFolders);
@@ -65,7 +65,7 @@ int OpenSettingsDatabases(TObjStrList& Databases, TDatabaseForm* Browser, TEvSet
   for (const QString& Path : Paths) {
     if (Path.isEmpty()) continue;
     std::unique_ptr<TVantDB> Db;
-    if (!OpenDatabaseFile(Browser, Path, Db)) continue;
+    if (!OpenDatabaseFile(Parent, Path, Db)) continue;
     if (Databases.ContainsName(Db->Name)) continue;
     TVantDB* Added = Databases.Add(std::move(Db));
     if (!Added) continue;

@@ -29,12 +29,15 @@
 class TDatabaseForm;
 class TEvSetup;
 class TObjStrList;
+class QWidget;
 
 QStringList SampleDatabaseFolders();
 // The sample database files of the first folder that holds any; empty when
 // none is found.
 QStringList FindSampleDatabases(const QStringList& Folders = SampleDatabaseFolders());
 
-// Answers the number of databases opened.
+// Answers the number of databases opened. Messages are parented to Parent
+// (the main window), or to nothing.
 int OpenSettingsDatabases(TObjStrList& Databases, TDatabaseForm* Browser, TEvSetup& Setup,
-                          const QStringList& SampleFolders = SampleDatabaseFolders());
+                          const QStringList& SampleFolders = SampleDatabaseFolders(),
+                          QWidget* Parent = nullptr);

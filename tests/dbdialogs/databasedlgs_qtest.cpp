@@ -219,6 +219,12 @@ TEST_F(DatabaseDialogsTest, SelectionOffersTheOpenDatabases) {
   ASSERT_TRUE(SelectDlg.SelectDatabase(Open, "Select new database", true, Chosen));
   EXPECT_EQ(Chosen->Name, "GHG 2025");
   EXPECT_EQ(Open.Count(), 3);
+  // A file of a database already open answers that one.
+  Dialogs.Files.push_back(GhgLower);
+  ASSERT_TRUE(SelectDlg.SelectDatabase(Open, "Select new database", true, Chosen));
+  EXPECT_EQ(Chosen->Name, "GHG");
+  EXPECT_EQ(LastMessage(), "Database 'ghg' already exists.");
+  EXPECT_EQ(Open.Count(), 3);
 
   // Cancel chooses nothing.
   Dialogs.OnExec = [](QDialog* D) {
