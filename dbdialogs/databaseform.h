@@ -6,10 +6,11 @@
 // indicator value in columns, its database and its comment below.
 //
 // How a host uses it:
-// - Create it once at start-up (after SettingsStartup, which makes ListBoxMM
-//   and UnitMM) and keep it until the end; it owns only its merged tree, whose
-//   sub-categories refer to the processes of the databases without owning
-//   them.
+// - Create it once at program start and keep it until the end; it owns only
+//   its merged tree, whose sub-categories refer to the processes of the
+//   databases without owning them. It may be made before SettingsStartup;
+//   painting process rows needs UnitMM, and merging uses ListBoxMM when it
+//   exists.
 // - Every database that enters the host's OpenDatabases is announced with
 //   AddDatabase; every database is taken out with RemoveDatabase BEFORE it is
 //   freed (the database dialogs and OpenSettingsDatabases do both for the
