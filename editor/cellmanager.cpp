@@ -277,7 +277,7 @@ void TEditStrCell::LoadData() {
   TEditStrData Data;
   Manager->GetData(&Data);
   setText(FromCore(Data.Text));
-  setMaxLength(Data.MaxLength > 0 ? Data.MaxLength : 32767);
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
@@ -299,7 +299,7 @@ void TEditFvCell::LoadData() {
   SetValue(Data.Value);
   setModified(false);
   LoadedKnown = Known();
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
@@ -319,7 +319,7 @@ void TEditPctCell::LoadData() {
   Manager->GetData(&Data);
   SetPct(Data.Pct);
   setModified(false);
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
@@ -339,7 +339,7 @@ void TEditIntCell::LoadData() {
   Manager->GetData(&Data);
   SetValue(Data.Value);
   setModified(false);
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
@@ -356,6 +356,13 @@ bool TEditIntCell::StoreData() {
   return true;
 }
 
+int TEditDateCell::DateLength() {
+  // Room for the longest date of the short date format, and never less than
+  // eight characters: with a four-digit year a fixed eight would stop the
+  // user before the year is complete.
+  return std::max<int>(8, static_cast<int>(FormatShortDate(EncodeDate(2000, 12, 28)).size()));
+}
+
 void TEditDateCell::keyPressEvent(QKeyEvent* Event) {
   if (!OfferKeyToManager(*this, Event)) TEditDate::keyPressEvent(Event);
 }
@@ -365,7 +372,7 @@ void TEditDateCell::LoadData() {
   Manager->GetData(&Data);
   SetDate(Data.Date);
   setModified(false);
-  setMaxLength(8);
+  SetMaxLength(DateLength());
   selectAll();
 }
 

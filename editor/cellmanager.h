@@ -244,6 +244,8 @@ class TEditDateCell : public TEditDate, public TCellEditor {
   using TEditDate::TEditDate;
   void LoadData() override;
   bool StoreData() override;
+  // The maximum length of the editor.
+  static int DateLength();
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;

@@ -17,6 +17,7 @@
 #include "cellmanager.h"
 #include "clusterobjlist.h"
 #include "collection.h"
+#include "datetime.h"
 #include "keyedvalues.h"
 #include "qxclipboard.h"
 #include "streamregistry.h"
@@ -707,3 +708,136 @@ TEST_F(EditingTest, TheUnknownValueCopiesAsNan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of one cell of every single-line and memo type, each loaded with a
+// text longer than its maximum length, as a host hands it over.
+class LoadedLengthTest : public ::testing::Test {
+ protected:
+  enum { kStr, kFv, kPct, kInt, kDate, kMemo };
+  void SetUp() override {
+    SetDecimalSeparator('.');
+    SetShortDateFormat("dd.mm.yyyy");
+    ParseFv("0.000123456789", Amount);
+    Memo.Lines = {"0123456789"};
+    View.resize(700, 100);
+    View.show();
+    View.Clear();
+    View.AddSuperCluster(1, false);
+    View.AddCluster(ckNormal, false);
+    for (uint8_t T : {ctStr, ctFv, ctPct, ctInt, ctDate, ctMemo})
+      View.AddCell(100, T, T == ctMemo ? dkStrings : dkText, 0, false);
+    View.EndBuild();
+    View.OnGetData = [this](TEditView*, int32_t, int, int K, void* Data) {
+      switch (K) {
+        case kStr:
+          // The example kettle's name is one character over the limit.
+          *static_cast<TEditStrData*>(Data) = {Name, 20};
+          break;
+        case kFv:
+          *static_cast<TEditFvData*>(Data) = {Amount, 10};
+          break;
+        case kPct:
+          *static_cast<TEditPctData*>(Data) = {Pct, 3};
+          break;
+        case kInt:
+          *static_cast<TEditIntData*>(Data) = {Int, 4};
+          break;
+        case kDate:
+          static_cast<TEditDateData*>(Data)->Date = Date;
+          break;
+        case kMemo:
+          *static_cast<TEditMemoData*>(Data) = {&Memo, 5};
+          break;
+      }
+      return true;
+    };
+    View.OnSetData = [this](TEditView*, int32_t, int, int K, void* Data) {
+      switch (K) {
+        case kStr:
+          Name = static_cast<TEditStrData*>(Data)->Text;
+          break;
+        case kFv:
+          Amount = *static_cast<TFvRec*>(Data);
+          break;
+        case kPct:
+          Pct = *static_cast<uint16_t*>(Data);
+          break;
+        case kInt:
+          Int = *static_cast<int32_t*>(Data);
+          break;
+        case kDate:
+          Date = *static_cast<double*>(Data);
+          break;
+        case kMemo:
+          Memo.Lines = (*static_cast<TQxStrings**>(Data))->Lines;
+          break;
+      }
+      return true;
+    };
+  }
+  void TearDown() override {
+    ResetShortDateFormat();
+    ResetDecimalSeparator();
+  }
+
+  QWidget* Editor() const {
+    return View.CellManagerObj() ? View.CellManagerObj()->Editor : nullptr;
+  }
+
+ public:
+  TEditView View;
+  std::string Name = "Electric kettle 1.7 l";
+  TFvRec Amount;
+  uint16_t Pct = 1234;
+  int32_t Int = 1234567;
+  double Date = EncodeDate(2024, 3, 5);
+  TQxStrings Memo;
+};
+
+}  // namespace
+
+// One changed character at the end of a loaded text stores the whole text
+// with that character changed: nothing is cut on the way.
+TEST_F(LoadedLengthTest, ChangingOneCharacterKeepsTheRestOfALongerText) {
+  struct TCase {
+    int Cell;
+    const char* Typed;
+    std::function<std::string(LoadedLengthTest&)> Read;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {kStr, "L", [](LoadedLengthTest& T) { return T.Name; }, "Electric kettle 1.7 L"},
+      {kFv, "8", [](LoadedLengthTest& T) { return FormatFv(T.Amount); }, "0.000123456788"},
+      {kPct, "5", [](LoadedLengthTest& T) { return std::to_string(T.Pct); }, "1235"},
+      {kInt, "8", [](LoadedLengthTest& T) { return std::to_string(T.Int); }, "1234568"},
+      {kDate, "5", [](LoadedLengthTest& T) { return FormatShortDate(T.Date); }, "05.03.2025"},
+      {kMemo, "x", [](LoadedLengthTest& T) { return T.Memo.Lines.at(0); }, "012345678x"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    View.SelectCell(true, 0, 0, C.Cell);
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClick(Editor(), Qt::Key_End, C.Cell == kMemo ? Qt::ControlModifier : Qt::NoModifier);
+    // The limit stops typing at the end of the over-long text, but not typing
+    // over its last character.
+    QTest::keyClicks(Editor(), "9");
+    QTest::keyClick(Editor(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(Editor(), C.Typed);
+    QTest::keyClick(&View, Qt::Key_F2);
+    EXPECT_FALSE(View.Editing());
+    EXPECT_EQ(C.Read(*this), C.Expected);
+  }
+}
+
+// A date typed in full with a four-digit year fits the date editor.
+TEST_F(LoadedLengthTest, AFullDateCanBeTypedIntoTheDateEditor) {
+  View.SelectCell(true, 0, 0, kDate);
+  QTest::keyClick(&View, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "28/12/2031");
+  QTest::keyClick(&View, Qt::Key_F2);
+  EXPECT_EQ(FormatShortDate(Date), "28.12.2031");
+}
