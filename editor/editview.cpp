@@ -493,6 +493,12 @@ bool TEditView::EndEdit() {
   return true;
 }
 
+void TEditView::CloseEditor() {
+  // Storing may make the host open the next cell's editor (OnUpdateCells);
+  // that one is unchanged and closes without storing.
+  for (int Round = 0; Round < 2 && EditingValue; ++Round) EndEdit();
+}
+
 bool TEditView::ToggleEdit() {
   return EditingValue ? EndEdit() : StartEdit();
 }
@@ -558,7 +564,7 @@ bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
   int S = -1;
   TSuperCluster* SC = nullptr;
   if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
-  EndEdit();
+  CloseEditor();
   if (!DoInsertCluster(SC->Id, Cluster)) return true;
   if (!SC->InsertFromTemplate(Cluster)) return true;
   DoClusterInserted(SC->Id, Cluster);
@@ -575,10 +581,12 @@ bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
 bool TEditView::DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool DoRelayout) {
   int S = -1;
   TSuperCluster* SC = nullptr;
-  if (ReadOnly() || !SuperClusterById(Id, S, SC)) return false;
-  if (!SC->Insertable || !DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster))
-    return false;
-  EndEdit();
+  if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
+  // An open editor stores into the row it was opened on while that row is
+  // still there: once the host has removed it, the editor's address would
+  // name the row that moves up into its place.
+  CloseEditor();
+  if (!DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster)) return false;
   const bool WasCurrent = CurCluster && CurCluster == SC->ClusterAt(Cluster);
   SC->DeleteClusterAt(Cluster);
   if (ResetCurrent || WasCurrent) {

@@ -207,6 +207,9 @@ class TEditView : public TScrollView, public TClusterHost {
   bool StartEdit();
   bool EndEdit();
   bool ToggleEdit();
+  // Ends editing before the rows change: stores an open editor, and closes
+  // one the host opened again after storing.
+  void CloseEditor();
   bool ClearCell();
   bool InsertCommand();
   void RefreshAfterChange(TUpdateType UpdateType);

@@ -175,6 +175,10 @@ int TKelOutLine::RowAfter(const TViewNode* Node) const {
 bool TKelOutLine::AddNode(int RefIndex, int Mode, TQxObject* Data, int& Index) {
   auto Node = std::make_unique<TViewNode>(Data);
   TViewNode* Ref = NodeAt(RefIndex);
+  if (Ref && Mode != 2 && ((Mode != 3 && Mode != 4) || !Ref->Parent)) return false;
+  // An open editor stores through its row index, which the new row would
+  // shift: it stores before the host hears of the new node.
+  if (View) View->CloseEditor();
   if (!Ref) {
     Index = 0;
     NodeTreeChanged(0, nullptr, Node.get(), leInserted);
@@ -213,6 +217,9 @@ void TKelOutLine::InsertRow(int Index, TViewNode* Node, bool Select) {
 void TKelOutLine::DeleteNode(int Index) {
   TViewNode* Node = NodeAt(Index);
   if (!Node) return;
+  // The host removes the subtree from its model before the rows go: an open
+  // editor stores first, into the row it belongs to.
+  if (View) View->CloseEditor();
   const bool WasLocked = LockedValue;
   SetLocked(true);
   RemoveDescendants(Node, Index);

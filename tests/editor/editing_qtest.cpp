@@ -841,3 +841,50 @@ TEST_F(LoadedLengthTest, AFullDateCanBeTypedIntoTheDateEditor) {
   QTest::keyClick(&View, Qt::Key_F2);
   EXPECT_EQ(FormatShortDate(Date), "28.12.2031");
 }
+
+// An edit stores into the row it was made in, also when that row or a row
+// above it goes or comes while the editor is open: the host's lines shift
+// with the rows, and no other line may receive the text.
+TEST_F(EditingTest, AnOpenEditorStoresIntoItsOwnRowWhenRowsChange) {
+  struct TCase {
+    const char* Name;
+    bool Insert;
+    int Row;
+    std::vector<std::string> Expected;
+  };
+  const TCase Cases[] = {
+      {"deleting the edited row", false, 1, {"a", "c"}},
+      {"deleting the row above", false, 0, {"oak", "c"}},
+      {"inserting above", true, 0, {"new", "a", "oak", "c"}},
+      {"inserting at the edited row", true, 1, {"a", "new", "oak", "c"}},
+  };
+  View.OnDeleteCluster = [this](TEditView*, int32_t, int C) {
+    for (size_t I = static_cast<size_t>(C); I + 1 < Lines.size(); ++I)
+      Lines[I].Name = Lines[I + 1].Name;
+    return true;
+  };
+  View.OnInsertCluster = [this](TEditView*, int32_t, int C) {
+    for (size_t I = Lines.size() - 1; I > static_cast<size_t>(C); --I)
+      Lines[I].Name = Lines[I - 1].Name;
+    Lines[static_cast<size_t>(C)].Name = "new";
+    return true;
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Build(View);
+    for (TLine& L : Lines) L.Name = "";
+    Lines[0].Name = "a", Lines[1].Name = "b", Lines[2].Name = "c";
+    Go(1, cStr);
+    Key(Qt::Key_F2);
+    Type("oak");
+    ASSERT_TRUE(View.Editing());
+    if (C.Insert)
+      EXPECT_TRUE(View.InsertCluster(7, C.Row, true));
+    else
+      EXPECT_TRUE(View.DeleteCluster(7, C.Row, true, true));
+    std::vector<std::string> Names;
+    for (size_t I = 0; I < C.Expected.size(); ++I) Names.push_back(Lines[I].Name);
+    EXPECT_EQ(Names, C.Expected);
+    EXPECT_EQ(View.SuperClusterAt(0)->Count(), static_cast<int>(C.Expected.size()));
+  }
+}

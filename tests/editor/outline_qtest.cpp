@@ -3,11 +3,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cellmanager.h"
 #include "editor/fixedmeasurer.h"
 #include "keyedvalues.h"
 #include "outline.h"
@@ -314,3 +316,65 @@ TEST(OutlineIconTest, DefaultIconsHaveTheirSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host maps rows to nodes through the outline, as the phase views do.
+class OutlineEditTest : public OutlineTest {
+ protected:
+  OutlineEditTest() {
+    View.OnGetData = [](TEditView*, int32_t, int, int, void* Data) {
+      static_cast<TEditFvData*>(Data)->Value = MakeFv(1, 0);
+      return true;
+    };
+    View.OnSetData = [this](TEditView*, int32_t, int Cluster, int, void*) {
+      const TViewNode* Node = OutLine.NodeAt(Cluster);
+      StoredInto.push_back(Node ? NameOf(Node) : "(no node)");
+      return true;
+    };
+  }
+  std::vector<std::string> StoredInto;
+};
+
+}  // namespace
+
+// An edit open on D is stored into D, whatever the tree command does around
+// it: the host hears of a removed node before its rows go, and rows inserted
+// or removed above D shift its index.
+TEST_F(OutlineEditTest, AnOpenEditorStoresIntoItsNodeBeforeTheTreeChanges) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TKelOutLine&)> Command;
+    std::string Order;
+  };
+  const TCase Cases[] = {
+      {"deleting the edited node", [](TKelOutLine& O) { O.DeleteNode(3); }, "ABCEF"},
+      {"deleting the node above", [](TKelOutLine& O) { O.DeleteNode(2); }, "ABDEF"},
+      {"deleting the parent", [](TKelOutLine& O) { O.DeleteNode(1); }, "AF"},
+      {"adding a sibling before",
+       [this](TKelOutLine& O) {
+         int Index = -1;
+         O.AddNode(3, 3, Model("X"), Index);
+       },
+       "ABCXDEF"},
+      {"adding a child above",
+       [this](TKelOutLine& O) {
+         int Index = -1;
+         O.AddNode(2, 2, Model("X"), Index);
+       },
+       "ABCXDEF"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FillSample();
+    StoredInto.clear();
+    View.SelectCell(true, 0, 3, 1);
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    ASSERT_NE(View.CellManagerObj(), nullptr);
+    QTest::keyClicks(View.CellManagerObj()->Editor, "7");
+    C.Command(OutLine);
+    EXPECT_EQ(Order(), C.Order);
+    EXPECT_EQ(StoredInto, std::vector<std::string>{"D"});
+  }
+}
