@@ -9,7 +9,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyleHints>
 #include <algorithm>
+#include <cmath>
 
 #include "cellmanager.h"
 #include "clusterobjlist.h"
@@ -1031,15 +1033,41 @@ bool TEditView::HandleKey(QKeyEvent* Event) {
 
 // ---- Mouse
 
+bool TEditView::IsSecondPress(const QMouseEvent* Event) const {
+  // Qt's own rule for a double click: the same button pressed again within
+  // the interval, not farther away than the distance.
+  if (!LastPress.Valid || Event->button() != LastPress.Button) return false;
+  const QStyleHints* Hints = QGuiApplication::styleHints();
+  if (Event->timestamp() < LastPress.Time ||
+      Event->timestamp() - LastPress.Time >=
+          static_cast<quint64>(Hints->mouseDoubleClickInterval()))
+    return false;
+  const QPointF Moved = Event->globalPosition() - LastPress.Global;
+  const double Distance = Hints->mouseDoubleClickDistance();
+  return std::abs(Moved.x()) <= Distance && std::abs(Moved.y()) <= Distance;
+}
+
 void TEditView::mousePressEvent(QMouseEvent* Event) {
-  ClickedOnCell = false;
   TScrollView::mousePressEvent(Event);
-  DragSelectingValue = false;
   Event->accept();
-  if (DblClickPending) {
-    DblClickPending = false;
+  // Qt delivers the second press of a double click as a press of its own,
+  // followed by the double-click event; it is not a click. What the first
+  // press did (the cell it selected) stays for the double click.
+  if (IsSecondPress(Event)) {
+    LastPress.Valid = false;
+    SecondPressIgnored = true;
+    DragSelectingValue = false;
     return;
   }
+  LastPress = {Event->timestamp(), Event->globalPosition(), Event->button(), true};
+  SecondPressIgnored = false;
+  PressPending = true;
+  HandlePress(Event);
+}
+
+void TEditView::HandlePress(QMouseEvent* Event) {
+  ClickedOnCell = false;
+  DragSelectingValue = false;
   const TPoint P{static_cast<int32_t>(Event->position().x()),
                  static_cast<int32_t>(Event->position().y())};
   if (Event->button() == Qt::RightButton) {
@@ -1085,16 +1113,19 @@ void TEditView::mouseMoveEvent(QMouseEvent* Event) {
 void TEditView::mouseReleaseEvent(QMouseEvent* Event) {
   TScrollView::mouseReleaseEvent(Event);
   DragSelectingValue = false;
-  DblClickPending = false;
+  PressPending = false;
   Event->accept();
 }
 
 void TEditView::mouseDoubleClickEvent(QMouseEvent* Event) {
-  // The press that belongs to the double click has already arrived; it must
-  // not leave a drag selection running.
-  DragSelectingValue = false;
-  DblClickPending = true;
   Event->accept();
+  // A double click that comes without its press (a synthesized one) does
+  // what its press would have done first, as the double-click message of a
+  // platform that sends no second press does.
+  if (!SecondPressIgnored && !PressPending) HandlePress(Event);
+  SecondPressIgnored = false;
+  LastPress.Valid = false;
+  DragSelectingValue = false;
   if (Event->button() == Qt::LeftButton && ClickedOnCell && !StartEdit()) InsertCommand();
 }
 

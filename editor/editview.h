@@ -20,6 +20,7 @@
 //   editing state or change mark, and when a drag tags new rows.
 // - After SetCellKind / SetClusterFlags call RelayoutAndRedraw.
 
+#include <QPointF>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -303,6 +304,9 @@ class TEditView : public TScrollView, public TClusterHost {
   TCell* CellAt(int SuperCluster, int Cluster, int Cell) const;
   TCell* CellById(int32_t Id, int Cluster, int Cell) const;
   void TagAt(int32_t ClientY);
+  bool IsSecondPress(const QMouseEvent* Event) const;
+  // What a press does: select and report the cell, or start tagging rows.
+  void HandlePress(QMouseEvent* Event);
 
   bool ReadOnlyValue = false;
   int32_t ContentWidthValue = 0;
@@ -321,5 +325,15 @@ class TEditView : public TScrollView, public TClusterHost {
   bool DragSelectingValue = false;
   int32_t DragStartY = 0;
   bool ClickedOnCell = false;
-  bool DblClickPending = false;
+  // The last press that counted as a click, to recognise the second press
+  // of a double click; whether that second press was just passed over; and
+  // whether a counted press waits for its release.
+  struct TPress {
+    quint64 Time = 0;
+    QPointF Global;
+    Qt::MouseButton Button = Qt::NoButton;
+    bool Valid = false;
+  } LastPress;
+  bool SecondPressIgnored = false;
+  bool PressPending = false;
 };

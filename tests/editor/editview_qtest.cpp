@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QTest>
 #include <tuple>
 #include <utility>
@@ -375,3 +376,84 @@ TEST_F(EditViewTest, ScrollBarsCoverTheContentInStepsOfTen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse event with its time, as the platform stamps it.
+void SendAt(TEditView& View, QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons, quint64 Time) {
+  QMouseEvent E(Type, P, View.viewport()->mapToGlobal(P), Qt::LeftButton, Buttons, Qt::NoModifier);
+  E.setTimestamp(Time);
+  QApplication::sendEvent(View.viewport(), &E);
+}
+
+}  // namespace
+
+// A double click is one click and a double click, however Qt delivers it:
+// as press, release, press, double click and release (the second press is
+// no click), or as the double-click event alone (QTest::mouseDClick).
+TEST_F(EditViewTest, ADoubleClickCountsAsOneClick) {
+  enum TDelivery { Sequence, DClickOnly };
+  struct TCase {
+    const char* Name;
+    TPos Target;
+    bool Gutter;
+    bool Edits;
+    size_t Inserts;
+    size_t Clicks;
+  };
+  const TCase Cases[] = {
+      {"value cell", {0, 3, 1}, false, true, 0, 1},
+      {"output cell", {0, 1, 2}, false, false, 0, 1},
+      {"insert cell", {1, 0, 0}, false, false, 1, 1},
+      {"gutter", {0, 2, 0}, true, false, 0, 0},
+  };
+  quint64 Time = 100000;
+  for (TDelivery Delivery : {Sequence, DClickOnly}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Delivery == Sequence ? ", press sequence" : ", alone"));
+      Build(Mixed);
+      Clicked.clear();
+      InsertCmds.clear();
+      const auto [S, Row, K] = C.Target;
+      const QPoint P = C.Gutter ? InGutter(S, Row) : Inside(S, Row, K);
+      Time += 5000;
+      if (Delivery == Sequence) {
+        SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time);
+        SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 80);
+        SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time + 160);
+        SendAt(View, QEvent::MouseButtonDblClick, P, Qt::LeftButton, Time + 160);
+        SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 240);
+      } else {
+        QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, P);
+      }
+      EXPECT_EQ(Clicked.size(), C.Clicks);
+      EXPECT_EQ(View.Editing(), C.Edits);
+      EXPECT_EQ(InsertCmds.size(), C.Inserts);
+      EXPECT_FALSE(View.DragSelecting());
+      if (C.Gutter) {
+        EXPECT_TRUE(View.SuperClusterAt(S)->ClusterAt(Row)->Tagged);
+      } else if (Cell(S, Row, K)->IsSelectable()) {
+        EXPECT_EQ(Pos(), C.Target);
+      }
+      View.EndEdit();
+    }
+  }
+}
+
+// Presses farther apart than the double-click interval or distance are
+// clicks of their own.
+TEST_F(EditViewTest, PressesApartInTimeOrPlaceAreSeparateClicks) {
+  Build(Mixed);
+  const QPoint P = Inside(0, 1, 2);
+  const int Interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const int Distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  quint64 Time = 900000;
+  SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time);
+  SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 10);
+  SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time + Interval + 1);
+  SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + Interval + 11);
+  const QPoint Q = P + QPoint(Distance + 1, 0);
+  SendAt(View, QEvent::MouseButtonPress, Q, Qt::LeftButton, Time + Interval + 20);
+  SendAt(View, QEvent::MouseButtonRelease, Q, Qt::NoButton, Time + Interval + 30);
+  EXPECT_EQ(Clicked.size(), 3u);
+}

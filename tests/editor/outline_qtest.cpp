@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <functional>
@@ -376,5 +378,39 @@ TEST_F(OutlineEditTest, AnOpenEditorStoresIntoItsNodeBeforeTheTreeChanges) {
     C.Command(OutLine);
     EXPECT_EQ(Order(), C.Order);
     EXPECT_EQ(StoredInto, std::vector<std::string>{"D"});
+  }
+}
+
+// A double click on a box toggles it once: the second press of the double
+// click is not a click of its own.
+TEST_F(OutlineTest, ADoubleClickOnABoxTogglesItOnce) {
+  for (const bool Alone : {false, true}) {
+    SCOPED_TRACE(Alone ? "double-click event alone" : "press, release, press, double click");
+    FillSample();
+    int Toggled = 0;
+    OutLine.OnNodeExpanded = [&](TKelOutLine*, int32_t, int, TViewNode*) { ++Toggled; };
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(1)->CellAt(0);
+    const TNodeLayout L = LayoutOf(1, odScreen, *View.Canvas(), Cell->CellRect());
+    const QPoint P((L.ExpLeft + L.ExpRight) / 2, L.MidY);
+    if (Alone) {
+      QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, P);
+    } else {
+      static quint64 Time = 500000;
+      Time += 5000;
+      for (auto [Type, Buttons, At] :
+           {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Time},
+            std::tuple{QEvent::MouseButtonRelease, Qt::NoButton, Time + 50},
+            std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Time + 120},
+            std::tuple{QEvent::MouseButtonDblClick, Qt::LeftButton, Time + 120},
+            std::tuple{QEvent::MouseButtonRelease, Qt::NoButton, Time + 170}}) {
+        QMouseEvent E(Type, P, View.viewport()->mapToGlobal(P), Qt::LeftButton, Buttons,
+                      Qt::NoModifier);
+        E.setTimestamp(At);
+        QApplication::sendEvent(View.viewport(), &E);
+      }
+    }
+    EXPECT_EQ(Toggled, 1);
+    EXPECT_EQ(Shown(), "ABF");
+    View.EndEdit();
   }
 }
