@@ -255,8 +255,9 @@ void TEditFv::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   if (!AcceptNumberChar(TFilter::Fv, text(), *C)) return;
-  // Typing over the unknown character starts from an empty text.
-  SetKnown(true);
+  // Typing over the unknown character starts from an empty text; Escape,
+  // Tab and Enter type nothing and leave it.
+  if (*C != 27 && *C != u'\t' && *C != u'\r') SetKnown(true);
   if (*C == u'E' && Event->text() != QStringLiteral("E")) {
     QKeyEvent Upper(Event->type(), Qt::Key_E, Event->modifiers() | Qt::ShiftModifier,
                     QStringLiteral("E"), Event->isAutoRepeat(), Event->count());

@@ -531,15 +531,17 @@ TEST_F(EditingTest, TheHostMovesTheEditorOnAndNamesTheCellsToRepaint) {
       UpdateCells = Case.Listed;
       return true;
     };
+    // A new name each time: a name stored again unchanged is no change.
+    const std::string Name = "birch" + std::to_string(&Case - Cases);
     Go(1, cStr);
     Key(Qt::Key_F2);
-    Type("birch");
+    Type(Name.c_str());
     Settle();
     Selected.clear();
     Drawn.clear();
     Key(Qt::Key_Return);
     Settle();
-    EXPECT_EQ(Lines[1].Name, "birch");
+    EXPECT_EQ(Lines[1].Name, Name);
     EXPECT_EQ(View.CurrentCell(), cFv);
     EXPECT_EQ(Selected, std::vector<int>{7 * 100 + 1 * 10 + cFv});
     ASSERT_TRUE(View.Editing());
@@ -887,4 +889,68 @@ TEST_F(EditingTest, AnOpenEditorStoresIntoItsOwnRowWhenRowsChange) {
     EXPECT_EQ(Names, C.Expected);
     EXPECT_EQ(View.SuperClusterAt(0)->Count(), static_cast<int>(C.Expected.size()));
   }
+}
+
+// Keys that leave the value as it was store nothing: no OnSetData, no change
+// mark, no refresh; the unknown value stays unknown.
+TEST_F(EditingTest, KeysThatChangeNoValueStoreNothing) {
+  struct TCase {
+    const char* Name;
+    int Cell;
+    bool Unknown;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+    const char* ShownAfter;
+  };
+  const TCase Cases[] = {
+      {"Escape on the unknown value", cFv, true, {{Qt::Key_Escape, {}}}, "#"},
+      {"Backspace on the unknown value", cFv, true, {{Qt::Key_Backspace, {}}}, ""},
+      {"Delete on the unknown value", cFv, true, {{Qt::Key_Delete, {}}}, ""},
+      {"Home and Shift+End on the unknown value",
+       cFv,
+       true,
+       {{Qt::Key_Home, {}}, {Qt::Key_End, Qt::ShiftModifier}},
+       "#"},
+      {"a digit typed and taken back",
+       cFv,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_7, {}}, {Qt::Key_Backspace, {}}},
+       "2.5"},
+      {"a letter typed and taken back",
+       cStr,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_X, {}}, {Qt::Key_Backspace, {}}},
+       "steel"},
+      {"a digit typed and taken back",
+       cPct,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_1, {}}, {Qt::Key_Backspace, {}}},
+       "50"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Lines[0].Name = "steel";
+    Lines[0].Amount = MakeFv(2.5, 2);
+    if (C.Unknown) Lines[0].Amount = UnknownFv;
+    Stored.clear();
+    Updates.clear();
+    View.SetDataChanged(false);
+    Go(0, C.Cell);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Line(), nullptr);
+    for (const auto& [K, Mods] : C.Keys) Key(K, Mods);
+    EXPECT_EQ(Line()->text().toStdString(), C.ShownAfter);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(View.Editing());
+    EXPECT_TRUE(Stored.empty());
+    EXPECT_TRUE(Updates.empty());
+    EXPECT_FALSE(View.DataChanged());
+    EXPECT_EQ(IsUnknownFv(Lines[0].Amount), C.Unknown);
+  }
+  // A real change is stored as ever.
+  Go(0, cFv);
+  Key(Qt::Key_F2);
+  Type("4");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(FormatFv(Lines[0].Amount), "4");
+  EXPECT_TRUE(View.DataChanged());
 }
