@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStyleHints>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -947,6 +950,50 @@ bool TEditView::CreateCellManager(uint8_t CellType, std::unique_ptr<TCellManager
       return false;
   }
   return true;
+}
+
+// ---- Tool tips
+
+QString TEditView::ElidedTextAt(TPoint P) {
+  for (int S = 0; S < Count(); ++S) {
+    TSuperCluster* SC = SuperClusterAt(S);
+    int C = -1, K = -1;
+    if (!SC->IsVisible() || !SC->HitTest(P, C, K)) continue;
+    // The cell draws itself once more without a painter, noting what it
+    // would cut; owner-drawn cells draw their texts the same way.
+    TQxCanvas& Canvas = TScrollView::Canvas();
+    if (Canvas.Painter()) return {};
+    Canvas.SetFont(font());
+    std::vector<TElidedText> Elided;
+    Canvas.ElisionLog = &Elided;
+    SC->ClusterAt(C)->CellAt(K)->DrawCellAt(false, C, K);
+    Canvas.ElisionLog = nullptr;
+    for (const TElidedText& E : Elided)
+      if (E.Rect.Contains(P)) return E.Text;
+    return {};
+  }
+  return {};
+}
+
+bool TEditView::viewportEvent(QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip) {
+    const auto* Help = static_cast<QHelpEvent*>(Event);
+    const QString Text = ElidedTextAt({Help->pos().x(), Help->pos().y()});
+    if (Text.isEmpty()) {
+      QToolTip::hideText();
+      Event->ignore();
+    } else {
+      // A name is shown as the text it is, never as markup.
+      QToolTip::showText(Help->globalPos(),
+                         Qt::mightBeRichText(Text)
+                             ? QStringLiteral("<p style='white-space:pre'>") +
+                                   Text.toHtmlEscaped() + QStringLiteral("</p>")
+                             : Text,
+                         viewport());
+    }
+    return true;
+  }
+  return TScrollView::viewportEvent(Event);
 }
 
 // ---- Keyboard

@@ -200,6 +200,11 @@ class TEditView : public TScrollView, public TClusterHost {
   bool MovePage(bool Down);
   bool MoveHomeEnd(bool Last);
 
+  // The whole text of a text that a cell shows cut ("1234…") at the client
+  // point P, empty when the text there is shown whole. The tool tip over the
+  // cell shows it.
+  QString ElidedTextAt(TPoint P);
+
   // Tags the rows between the content y coordinates Y1 and Y2.
   void TagRange(int32_t Y1, int32_t Y2);
   void ClearTags();
@@ -281,6 +286,7 @@ class TEditView : public TScrollView, public TClusterHost {
   void KeyDown(QKeyEvent* Event) override;
 
   bool event(QEvent* Event) override;
+  bool viewportEvent(QEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;

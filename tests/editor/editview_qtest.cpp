@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -456,4 +459,40 @@ TEST_F(EditViewTest, PressesApartInTimeOrPlaceAreSeparateClicks) {
   SendAt(View, QEvent::MouseButtonPress, Q, Qt::LeftButton, Time + Interval + 20);
   SendAt(View, QEvent::MouseButtonRelease, Q, Qt::NoButton, Time + Interval + 30);
   EXPECT_EQ(Clicked.size(), 3u);
+}
+
+// Numbers and names too wide for their cells show their beginning and "…",
+// and the tool tip over the cell gives the whole text.
+TEST_F(EditViewTest, TooWideTextsAreElidedWithTheWholeTextAsToolTip) {
+  const std::vector<std::string> Texts = {"Electric kettle 1.7 l", "0.00012345", "1234567.89",
+                                          "12.5"};
+  View.Clear();
+  View.AddSuperCluster(7, false);
+  View.AddCluster(ckNormal, false);
+  View.AddCell(60, ctStr, dkText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.EndBuild();
+  View.OnDrawData = [&Texts](TEditView*, int32_t, int, int K, void* Data) {
+    static_cast<TDrawStringRec*>(Data)->Text = Texts.at(static_cast<size_t>(K));
+    return true;
+  };
+  QTest::qWait(0);
+  for (int K = 0; K < 4; ++K) {
+    SCOPED_TRACE(Texts[static_cast<size_t>(K)]);
+    const QPoint P = Inside(0, 0, K);
+    const QString Whole = View.ElidedTextAt({P.x(), P.y()});
+    const bool Fits = K == 3;
+    EXPECT_EQ(Whole.toStdString(), Fits ? "" : Texts[static_cast<size_t>(K)]);
+    QHelpEvent Help(QEvent::ToolTip, P, View.viewport()->mapToGlobal(P));
+    QApplication::sendEvent(View.viewport(), &Help);
+    if (!Fits) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), Whole);
+    }
+    QToolTip::hideText();
+  }
+  if (const char* Dir = std::getenv("VANTOR_PICTURES"))
+    View.grab().save(QString::fromUtf8(Dir) + "/elided-cells.png");
 }
