@@ -258,10 +258,31 @@ void TKelOutLine::ExpandNode(int Index, int Cell, bool Expand, bool Recursive) {
   Node->SetExpanded(Expand, Recursive);
   if (View) {
     View->RelayoutAndRedraw();
+    if (!Node->Expanded) KeepPositionShown(Node);
     if (Node->Expanded)
       View->ScrollRangeIntoView(SuperClusterId, Node->FlatIndex(), Node->LastChildRow(), Cell);
   }
   if (OnNodeExpanded) OnNodeExpanded(this, SuperClusterId, Index, Node);
+}
+
+void TKelOutLine::KeepPositionShown(TViewNode* Collapsed) {
+  // With hidden rows not shown, a collapsed branch may have taken the
+  // current row away: the position goes to the row of the collapsed node
+  // (or of its nearest shown ancestor), as the tree shows it now.
+  const TCell* Current = View->CurrentCellObj();
+  if (!Current || Current->IsVisible() || !SameSuperCluster(View->CurrentId(), SuperClusterId))
+    return;
+  for (TViewNode* N = Collapsed; N; N = N->Parent) {
+    const int Row = N->FlatIndex();
+    const TCluster* Cluster = View->CurrentSuperClusterObj()->ClusterAt(Row);
+    if (!Cluster || !Cluster->IsVisible()) continue;
+    int Cell = View->CurrentCell();
+    const TCell* Same = Cluster->CellAt(Cell);
+    if ((!Same || !Same->IsSelectable()) && !Cluster->FindCell(2, 0, View->PreferredX(), Cell))
+      continue;
+    View->SelectCell(false, View->CurrentSuperCluster(), Row, Cell);
+    return;
+  }
 }
 
 void TKelOutLine::SetUpdating(bool On) {

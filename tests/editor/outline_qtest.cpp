@@ -414,3 +414,44 @@ TEST_F(OutlineTest, ADoubleClickOnABoxTogglesItOnce) {
     View.EndEdit();
   }
 }
+
+// With hidden rows not shown, collapsing the branch that holds the current
+// row moves the position to the collapsed node (announced to the host); an
+// editor open there stores first.
+TEST_F(OutlineEditTest, CollapsingTheCurrentRowsBranchMovesToTheCollapsedNode) {
+  struct TCase {
+    const char* Name;
+    int Current;
+    int Collapse;
+    int Expected;
+  };
+  const TCase Cases[] = {
+      {"a child of the collapsed node", 3, 1, 1},
+      {"a grandchild of a collapsed root", 3, 0, 0},
+      {"a row outside the branch", 5, 1, 5},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FillSample();
+    View.SetShowHidden(false);
+    std::vector<int> Selected;
+    View.OnSelectCell = [&Selected](TEditView*, int32_t, int Row, int) { Selected.push_back(Row); };
+    View.SelectCell(true, 0, C.Current, 1);
+    Selected.clear();
+    StoredInto.clear();
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    QTest::keyClicks(View.CellManagerObj()->Editor, "7");
+    OutLine.ExpandNode(C.Collapse, 0, false, true);
+    EXPECT_EQ(View.CurrentCluster(), C.Expected);
+    EXPECT_EQ(View.CurrentCell(), 1);
+    ASSERT_NE(View.CurrentCellObj(), nullptr);
+    EXPECT_TRUE(View.CurrentCellObj()->IsVisible());
+    EXPECT_EQ(Selected,
+              C.Expected == C.Current ? std::vector<int>{} : std::vector<int>{C.Expected});
+    View.EndEdit();
+    EXPECT_EQ(StoredInto, std::vector<std::string>{NameOf(OutLine.NodeAt(C.Current))});
+    View.SetShowHidden(true);
+    View.OnSelectCell = nullptr;
+  }
+}
