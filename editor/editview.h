@@ -19,6 +19,12 @@
 // - Install UpdateCommands: it is called after every change of position,
 //   editing state or change mark, and when a drag tags new rows.
 // - After SetCellKind / SetClusterFlags call RelayoutAndRedraw.
+// - Texts too wide for their cells are shown as their beginning and "…",
+//   never cut through at an edge; the tool tip over the cell gives the whole
+//   text (also of texts an OnCellDraw handler draws with DrawTextIn).
+// - A double click is one click on its cell and then the double-click
+//   action (an editor, or the insert command); Qt's second press of it is
+//   no click.
 
 #include <QPointF>
 #include <array>

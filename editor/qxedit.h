@@ -54,7 +54,8 @@ class TQxEdit : public QLineEdit {
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value) { FMaxLength = Value < 0 ? 0 : Value; }
 
-  // Text set by the program: never cut, and not modified.
+  // Text set by the program: never cut, and not modified. Set texts through
+  // this class: a text set through a QLineEdit pointer counts as input.
   void setText(const QString& Text);
 
   // The text without leading and trailing blanks and control characters,
