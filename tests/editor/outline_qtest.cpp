@@ -455,3 +455,16 @@ TEST_F(OutlineEditTest, CollapsingTheCurrentRowsBranchMovesToTheCollapsedNode) {
     View.OnSelectCell = nullptr;
   }
 }
+
+// A node name too long for the tree column shows its beginning and "…"; the
+// tool tip over it gives the whole name.
+TEST_F(OutlineTest, ALongNodeNameIsShortenedWithItsWholeTextAsToolTip) {
+  const std::string Long(80, 'x');
+  Fill({{1, "A"}, {2, Long}, {2, "F"}});
+  for (int Row : {1, 2}) {
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(Row)->CellAt(0);
+    const TNodeLayout L = LayoutOf(Row, odScreen, *View.Canvas(), Cell->CellRect());
+    const QString Whole = View.ElidedTextAt({L.IconRight + 10, L.MidY});
+    EXPECT_EQ(Whole.toStdString(), Row == 1 ? Long : "") << Row;
+  }
+}
