@@ -2,13 +2,13 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "category.h"
+#include "cliutil.h"
 #include "collection.h"
 #include "datetime.h"
 #include "fvrec.h"
@@ -41,6 +41,9 @@ std::string SharesMessage(const std::string& Name) {
 const char* const MsgNoName = "You must enter the name.";
 
 constexpr int MaxLevels = 10;
+// Far more than the description of any real project (one of 100,000 lines
+// has a few megabytes); the parsed description takes several times as much.
+constexpr size_t MaxDescriptionBytes = size_t(64) << 20;
 
 // A mistake in the description, with the place it was found.
 class EProjectJson : public std::runtime_error {
@@ -48,7 +51,6 @@ class EProjectJson : public std::runtime_error {
   EProjectJson(const std::string& Where, const std::string& What)
       : std::runtime_error(Where.empty() ? What : Where + ": " + What) {}
 };
-
 
 // Keeps the messages the model shows, so that they become errors of the
 // build instead of appearing on their own.
@@ -152,8 +154,8 @@ class TBuilder {
  public:
   TBuilder(const json& ADescription, const TProjectJsonOptions& AOptions)
       : Description(ADescription), Options(AOptions) {
-    JsonDir = fs::absolute(fs::path(Options.JsonFile)).parent_path();
-    OutputFile = fs::absolute(fs::path(Options.OutputFile)).lexically_normal().string();
+    JsonDir = Absolute(Options.JsonFile).parent_path();
+    OutputFile = Absolute(Options.OutputFile).string();
   }
 
   std::unique_ptr<TProject> Build(std::vector<std::string>& Warnings) {
@@ -198,6 +200,23 @@ class TBuilder {
   }
 
  private:
+  static fs::path Absolute(const std::string& FileName) {
+    std::error_code Error;
+    const fs::path Path = fs::absolute(fs::path(FileName), Error);
+    return (Error ? fs::path(FileName) : Path).lexically_normal();
+  }
+
+  // A file the build reads: it must be a regular file, and it must not be
+  // the output, which would replace it.
+  void CheckInput(const std::string& Where, const std::string& Path, const char* Missing,
+                  const char* Role) const {
+    if (std::string Problem = InputFileProblem(Path, Missing); !Problem.empty())
+      throw EProjectJson(Where, Problem);
+    if (std::string Problem = OutputFileProblem(Options.OutputFile, {{Path, Role}});
+        !Problem.empty())
+      throw EProjectJson(Where, Problem);
+  }
+
   double ParseDate() const {
     if (!Description.contains("date")) {
       const std::time_t Now = std::time(nullptr);
@@ -236,8 +255,7 @@ class TBuilder {
         Files.emplace_back("--database " + Options.Databases[O], Options.Databases[O]);
 
     for (const auto& [Where, Path] : Files) {
-      if (!fs::is_regular_file(Path))
-        throw EProjectJson(Where, FormatMsg(MsgCannotFindDatabase, Path));
+      CheckInput(Where, Path, MsgCannotFindDatabase, "a database");
       if (!ObjectStream) CreateObjectStream();
       std::unique_ptr<TQxObject> Root;
       try {
@@ -391,8 +409,7 @@ class TBuilder {
       throw EProjectJson(Where, PlacementError(nkAdditionalLca, Parent));
     const std::string Named = Text(Item, "life_cycle", Where);
     const std::string Path = (JsonDir / fs::path(Named)).lexically_normal().string();
-    if (!fs::is_regular_file(Path))
-      throw EProjectJson(Member(Where, "life_cycle"), FormatMsg(MsgCannotFindProject, Path));
+    CheckInput(Member(Where, "life_cycle"), Path, MsgCannotFindProject, "a linked life cycle");
 
     auto Node = std::make_unique<TVantNode>(0);
     Node->Kind = nkAdditionalLca;
@@ -470,21 +487,20 @@ TProjectJsonBuild BuildProjectFromJson(const json& Description,
 }
 
 TProjectJsonBuild BuildProjectFromJsonFile(const TProjectJsonOptions& Options) {
-  std::ifstream In(Options.JsonFile, std::ios::binary);
-  if (!In) {
-    TProjectJsonBuild Result;
-    Result.Error = Options.JsonFile + ": cannot read the file";
+  TProjectJsonBuild Result;
+  std::string Content;
+  if (std::string Problem = ReadTextFile(Options.JsonFile, MaxDescriptionBytes, Content);
+      !Problem.empty()) {
+    Result.Error = Problem;
     return Result;
   }
-  std::ostringstream Content;
-  Content << In.rdbuf();
   json Description;
   try {
-    Description = json::parse(Content.str());
+    Description = json::parse(Content);
   } catch (const json::parse_error& E) {
-    TProjectJsonBuild Result;
     Result.Error = Options.JsonFile + ": " + E.what();
     return Result;
   }
+  Content = std::string();
   return BuildProjectFromJson(Description, Options);
 }

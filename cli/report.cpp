@@ -32,7 +32,9 @@ struct TCalcOptions {
 };
 
 // CO2 equivalents unless points are asked for, as the settings default.
-void SetDisplayMode(const TCalcOptions& Options) { ShowCO2 = !Options.Points; }
+void SetDisplayMode(const TCalcOptions& Options) {
+  ShowCO2 = !Options.Points;
+}
 
 int ParsePart(const std::string& Part) {
   if (Part == "production") return rpProduction;
@@ -60,11 +62,15 @@ int PrintToPdf(const TCalcOptions& Options, TOutputMM& Output, TProject& Project
   char* Argv[] = {Name, nullptr};
   QApplication App(Argc, Argv);
   auto Printer = std::make_unique<TPrintMM>(QFont(QStringLiteral("Arial"), 8));
-  Printer->PdfFileName = Options.PdfFileName;
+  TPrintMM& Pdf = *Printer;
   Output.SetPrintModule(std::move(Printer));
-  return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4")
-             ? ExitOk
-             : ExitBadFile;
+  // The PDF replaces the file only once it is whole, as a save does.
+  const std::string Problem = ReplaceFile(Options.PdfFileName, [&](const std::string& TempName) {
+    Pdf.PdfFileName = TempName;
+    return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4");
+  });
+  if (Problem.empty()) return ExitOk;
+  return FailUtf8(Problem);
 }
 
 int Report(const TCalcOptions& Options) {
@@ -72,7 +78,7 @@ int Report(const TCalcOptions& Options) {
   if (!Options.Today.empty()) {
     Today = ParseIsoDate(Options.Today);
     if (Today == 0) {
-      std::cerr << "--today: not a date of the form YYYY-MM-DD: " << Options.Today << '\n';
+      FailUtf8("--today: not a date of the form YYYY-MM-DD: " + Options.Today);
       return ExitUsage;
     }
   }
@@ -80,6 +86,15 @@ int Report(const TCalcOptions& Options) {
   TMessageLog Log;
   std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
   if (!Project) return ExitBadFile;
+  if (!Options.PdfFileName.empty()) {
+    // Printing over the project, or over a project it links to, would
+    // destroy what is being reported.
+    std::vector<TInputFile> Inputs{{Options.FileName, "the project"}};
+    for (const std::string& Linked : LinkedFiles(*Project))
+      Inputs.push_back({Linked, "a linked life cycle"});
+    if (std::string Problem = OutputFileProblem(Options.PdfFileName, Inputs); !Problem.empty())
+      return FailUtf8(Problem);
+  }
   CalculateAsOpened(*Project);
 
   TOutputMM Output;
@@ -87,10 +102,12 @@ int Report(const TCalcOptions& Options) {
   if (!Options.PdfFileName.empty()) return PrintToPdf(Options, Output, *Project);
   Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
   return WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4") ? ExitOk
-                                                                                        : ExitBadFile;
+                                                                                      : ExitBadFile;
 }
 
-nlohmann::json Range(const TRange& R) { return nlohmann::json::array({R.Min, R.Max}); }
+nlohmann::json Range(const TRange& R) {
+  return nlohmann::json::array({R.Min, R.Max});
+}
 
 void AddLines(nlohmann::json& Lines, const TVantNode& Node, int Depth) {
   nlohmann::json Routes = nlohmann::json::array(), Shares = nlohmann::json::array(),
@@ -160,7 +177,10 @@ int Calc(const TCalcOptions& Options) {
       {"scale_factor", P.ScaleFactor},
       {"method", Utf8(Method)},
       {"totals",
-       {{"life_cycle", LifeCycle}, {"production", Production}, {"use", Use}, {"disposal", Disposal}}},
+       {{"life_cycle", LifeCycle},
+        {"production", Production},
+        {"use", Use},
+        {"disposal", Disposal}}},
       {"totals_text",
        {{"life_cycle", Utf8(ImpactText(LifeCycle))},
         {"production", Utf8(ImpactText(Production))},
@@ -190,7 +210,8 @@ void AddModeFlags(CLI::App& Command, TCalcOptions& Options) {
 
 void AddReportCommands(CLI::App& App, int& Result) {
   auto Options = std::make_shared<TCalcOptions>();
-  auto* Report = App.add_subcommand("report", "Print the report of a project as tab-separated text");
+  auto* Report =
+      App.add_subcommand("report", "Print the report of a project as tab-separated text");
   Report->add_option("PROJECT", Options->FileName, "Project file (.vpj)")->required();
   Report->add_option("--part", Options->Part, "Part of the report")
       ->check(CLI::IsMember({"life-cycle", "production", "use", "disposal"}));
