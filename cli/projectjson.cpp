@@ -98,6 +98,33 @@ std::string Text(const json& Object, const char* Key, const std::string& Where,
   return Value.get<std::string>();
 }
 
+// What a project file can hold: the length byte of a stored string, the
+// signed length of a text block, the item count of a list.
+constexpr size_t MaxListItems = 65535;
+
+bool HasControl(const std::string& Text) {
+  for (char C : Text)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) return true;
+  return false;
+}
+
+// A text as the project stores it, Windows-1252: at most Max characters and
+// no control characters, which would split a line of the tab-separated
+// report or reach the terminal.
+std::string Stored(const std::string& Utf8Text, const std::string& Where, size_t Max) {
+  std::string Text = Utf8ToCp1252(Utf8Text);
+  if (Text.size() > Max)
+    throw EProjectJson(Where, std::to_string(Text.size()) + " characters, more than the " +
+                                  std::to_string(Max) + " a project file holds");
+  if (HasControl(Text))
+    throw EProjectJson(Where, "control characters such as tabs and line breaks are not allowed");
+  return Text;
+}
+
+std::string StoredName(const json& Object, const char* Key, const std::string& Where) {
+  return Stored(Text(Object, Key, Where), Member(Where, Key), MaxStoredString);
+}
+
 const json& ArrayOf(const json& Object, const char* Key, const std::string& Where) {
   static const json Empty = json::array();
   if (!Object.contains(Key)) return Empty;
@@ -122,6 +149,9 @@ TFvRec ParseAmount(const json& Object, const std::string& Where, const char* Def
   // An unknown amount cannot be entered in an amount cell either.
   if (!ParseFv(Amount, Value) || IsUnknownFv(Value))
     throw EProjectJson(Member(Where, "amount"), "'" + Amount + "' is not a number");
+  if (!Real48Holds(Value.Value))
+    throw EProjectJson(Member(Where, "amount"),
+                       "'" + Amount + "' is beyond what a project file can store (about 1.7e38)");
   return Value;
 }
 
@@ -162,18 +192,24 @@ class TBuilder {
     CheckKeys(
         Description, "",
         {"name", "author", "date", "description", "databases", "production", "use", "disposal"});
-    const std::string Name = Text(Description, "name", "");
+    const std::string Name = StoredName(Description, "name", "");
     if (Name.empty()) throw EProjectJson("name", MsgNoName);
 
-    Project =
-        std::make_unique<TProject>(Utf8ToCp1252(Text(Description, "author", "")), ParseDate());
+    Project = std::make_unique<TProject>(StoredName(Description, "author", ""), ParseDate());
     Project->FileName = OutputFile;
-    Project->Root->Name = Utf8ToCp1252(Name);
+    Project->Root->Name = Name;
     const json& Lines = ArrayOf(Description, "description", "");
     for (size_t I = 0; I < Lines.size(); ++I) {
-      if (!Lines[I].is_string()) throw EProjectJson(Element("description", I), "expected a text");
-      Project->Description->Lines.push_back(Utf8ToCp1252(Lines[I].get<std::string>()));
+      const std::string Where = Element("description", I);
+      if (!Lines[I].is_string()) throw EProjectJson(Where, "expected a text");
+      Project->Description->Lines.push_back(
+          Stored(Lines[I].get<std::string>(), Where, MaxTextBlock));
     }
+    // The lines are stored as one text block, each ending with CR LF.
+    if (const size_t Size = Project->Description->GetText().size(); Size > MaxTextBlock)
+      throw EProjectJson("description", std::to_string(Size) +
+                                            " characters in all, more than the " +
+                                            std::to_string(MaxTextBlock) + " a project file holds");
     OpenDatabases();
 
     AddItems(*Project->ProductNode, ArrayOf(Description, "production", ""), "production");
@@ -272,6 +308,9 @@ class TBuilder {
   }
 
   void AddItems(TVantNode& Parent, const json& Items, const std::string& Where) {
+    if (Parent.ChildCount() + Items.size() > MaxListItems)
+      throw EProjectJson(Where, std::to_string(Items.size()) + " items, more than the " +
+                                    std::to_string(MaxListItems) + " a list holds");
     for (size_t I = 0; I < Items.size(); ++I) {
       const std::string At = Element(Where, I);
       const json& Item = Items[I];
@@ -304,7 +343,7 @@ class TBuilder {
 
     auto Node = std::make_unique<TVantNode>(0);
     Node->Kind = Kind;
-    Node->Name = Utf8ToCp1252(Text(Item, "part", Where));
+    Node->Name = StoredName(Item, "part", Where);
     if (Node->Name.empty()) throw EProjectJson(Member(Where, "part"), "the name is empty");
     Node->Amount = ParseAmount(Item, Where, "1");
     Node->UnitId = UnitP;
@@ -417,6 +456,7 @@ class TBuilder {
     Node->ProcessUnit = UnitX;
     Node->Amount = ParseAmount(Item, Where, "1");
     Node->SetLcaFile(OutputFile, Path);
+    CheckLink(*Node, Path, Member(Where, "life_cycle"));
     TVantNode& Added = *Node;
     Parent.AddChild(std::move(Node));
 
@@ -437,6 +477,26 @@ class TBuilder {
                                                          : Capture.Messages.front());
     if (!Project->MethodCompatible(Method))
       throw EProjectJson(Where, FormatMsg(MsgLinkedMethod, Cp1252ToUtf8(Added.Name), Method));
+    if (!Real48Holds(Added.ActiveGrid().MainValue().Value))
+      throw EProjectJson(Where, "the total of '" + Cp1252ToUtf8(Added.Name) +
+                                    "' is beyond what a project file can store (about 1.7e38)");
+  }
+
+  // The line must lead back to the file it was made for: the stored path
+  // holds at most 255 characters, in Windows-1252.
+  void CheckLink(const TVantNode& Node, const std::string& Path, const std::string& Where) const {
+    if (Node.LcaFilePath(OutputFile) == Path &&
+        Node.GetAttrStr(atLcaFile).size() <= MaxStoredString)
+      return;
+    const std::string How = Node.PathKind() == pkSameDir  ? "its file name"
+                            : Node.PathKind() == pkSubDir ? "its path from the project's folder"
+                                                          : "its full path";
+    if (Node.GetAttrStr(atLcaFile).size() >= MaxStoredString)
+      throw EProjectJson(
+          Where, "the link to " + Path + " is stored as " + How + ", which is longer than the " +
+                     std::to_string(MaxStoredString) + " characters a project file holds");
+    throw EProjectJson(Where, "the link to " + Path + " is stored as " + How +
+                                  ", which holds characters that a project file cannot hold");
   }
 
   // The routes a description names become this node's own shares; the
