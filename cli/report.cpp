@@ -7,8 +7,8 @@
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "calcjson.h"
 #include "cliutil.h"
 #include "commands.h"
 #include "datetime.h"
@@ -105,98 +105,13 @@ int Report(const TCalcOptions& Options) {
                                                                                       : ExitBadFile;
 }
 
-nlohmann::json Range(const TRange& R) {
-  return nlohmann::json::array({R.Min, R.Max});
-}
-
-void AddLines(nlohmann::json& Lines, const TVantNode& Node, int Depth) {
-  nlohmann::json Routes = nlohmann::json::array(), Shares = nlohmann::json::array(),
-                 ShareTexts = nlohmann::json::array();
-  for (int Route = 1; Route <= RouteCount; ++Route) {
-    Routes.push_back(Node.RouteStatus[static_cast<size_t>(Route)]);
-    Shares.push_back(Node.ShareOf(Route));
-    ShareTexts.push_back(Utf8(Node.ShareText(Route)));
-  }
-  std::string KindText;
-  try {
-    KindText = KindName(Node.Kind);
-  } catch (const std::exception&) {
-    KindText = "?";  // a kind this program does not know
-  }
-  Lines.push_back({{"depth", Depth},
-                   {"kind", Node.Kind},
-                   {"kind_name", Utf8(KindText)},
-                   {"name", Utf8(Node.Name)},
-                   {"amount_text", Utf8(Node.AmountText())},
-                   {"unit", Utf8(Node.UnitText())},
-                   {"number", Node.Number},
-                   {"number_text", Utf8(Node.NumberText())},
-                   {"production", Node.Production},
-                   {"production_text", Utf8(Node.ProductionText())},
-                   {"disposal", Node.Disposal},
-                   {"disposal_text", Utf8(Node.DisposalText())},
-                   {"result_unit", Utf8(Node.ResultUnitText())},
-                   {"status", Node.Status},
-                   {"route_status", Routes},
-                   {"shares", Shares},
-                   {"share_texts", ShareTexts}});
-  for (int I = 0; I < Node.ChildCount(); ++I) AddLines(Lines, *Node.ChildAt(I), Depth + 1);
-}
-
 int Calc(const TCalcOptions& Options) {
   SetDisplayMode(Options);
   TMessageLog Log(false);
   std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
   if (!Project) return ExitBadFile;
   CalculateAsOpened(*Project, !Options.NoAutoScale);
-
-  const TProject& P = *Project;
-  std::string Method;
-  P.MethodName(Method);
-  nlohmann::json Databases = nlohmann::json::array();
-  for (const TQxObject* Item : P.DbRefs().List()) {
-    const auto& Ref = static_cast<const TVantDBRef&>(*Item);
-    Databases.push_back({{"id", Ref.Id},
-                         {"name", Utf8(Ref.Name)},
-                         {"method", Utf8(Ref.Method)},
-                         {"number", Ref.DbNumber},
-                         {"use_count", Ref.UseCount}});
-  }
-  nlohmann::json Lines = nlohmann::json::array();
-  AddLines(Lines, *P.Root, 0);
-  nlohmann::json Messages = nlohmann::json::array();
-  for (const std::string& Text : Log.Messages()) Messages.push_back(Utf8(Text));
-
-  const double Production = P.ProductNode->Production;
-  const double Use = P.UseNode->Production;
-  const double Disposal = P.ProductNode->Disposal;
-  const double LifeCycle = P.Root->Result(0);
-  const nlohmann::json Result = {
-      {"project", Utf8(P.ProjectName())},
-      {"display_unit", Utf8(P.DisplayUnitText())},
-      {"scale_factor", P.ScaleFactor},
-      {"method", Utf8(Method)},
-      {"totals",
-       {{"life_cycle", LifeCycle},
-        {"production", Production},
-        {"use", Use},
-        {"disposal", Disposal}}},
-      {"totals_text",
-       {{"life_cycle", Utf8(ImpactText(LifeCycle))},
-        {"production", Utf8(ImpactText(Production))},
-        {"use", Utf8(ImpactText(Use))},
-        {"disposal", Utf8(ImpactText(Disposal))}}},
-      {"unknown", {{"life_cycle", P.Root->Status != 0}, {"disposal", P.ProductNode->Status != 0}}},
-      {"ranges",
-       {{"production", Range(P.PhaseRanges[rgProduction])},
-        {"use", Range(P.PhaseRanges[rgUse])},
-        {"disposal", Range(P.PhaseRanges[rgDisposal])},
-        {"life_cycle", Range(P.PhaseRanges[rgLifeCycle])}}},
-      {"databases", Databases},
-      {"lines", Lines},
-      {"messages", Messages}};
-  // Doubles with all their digits, so that the figures compare exactly.
-  std::cout << Result.dump(2) << '\n';
+  WriteCalcJson(std::cout, *Project, Log.Messages());
   return ExitOk;
 }
 
