@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Check(FormatFv(Again) == Shown, "a value formats differently the second time",
           "'" + Text + "' -> '" + Shown + "' -> '" + FormatFv(Again) + "'");
   } else {
-    Check(IsUnknownFv(Value), "a text that does not parse gives a known value", Text);
+    // A number whose record would be invalid (no significant digit, as in
+    // "0.0E1") is refused with that record; anything else with the unknown
+    // value.
+    Check(IsUnknownFv(Value) || IsInvalidFv(Value), "a refused text gives a valid value", Text);
   }
 
   int16_t Percent = -1;
