@@ -141,6 +141,9 @@ void BM_CalcWriteJson(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_CalcOpenAndCalculate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcWriteJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// By size, so that each project file is generated once.
+BENCHMARK(BM_CalcOpenAndCalculate)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcWriteJson)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcOpenAndCalculate)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcWriteJson)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
