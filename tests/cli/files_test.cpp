@@ -129,6 +129,28 @@ TEST_F(FilesTest, InputsThatAreNoRegularFileAreRefused) {
     }
 }
 
+TEST_F(FilesTest, TextInputsFarBeyondAnyRealFileAreRefusedUnread) {
+  // Sparse files: their size costs no disk, and reading them would cost
+  // their size in memory.
+  std::ofstream(PathOf("huge.csv")) << CsvHeader;
+  fs::resize_file(Dir / "huge.csv", std::uintmax_t(300) << 20);
+  std::ofstream(PathOf("huge.json")) << R"({"name": "Huge"})";
+  fs::resize_file(Dir / "huge.json", std::uintmax_t(65) << 20);
+  const std::string Cases[] = {
+      "db build " + Quoted(PathOf("huge.csv")) + " -o " + Quoted(PathOf("out.vpd")) +
+          " --name N --method M --number 1",
+      "project build " + Quoted(PathOf("huge.json")) + " -o " + Quoted(PathOf("out.vpj")),
+  };
+  for (const std::string& Args : Cases) {
+    SCOPED_TRACE(Args);
+    const TRun Result = Run(Args, 30);
+    EXPECT_EQ(Result.Exit, 1) << Result.Err;
+    EXPECT_NE(Result.Err.find("bytes, more than the "), std::string::npos) << Result.Err;
+    EXPECT_FALSE(fs::exists(Dir / "out.vpd"));
+    EXPECT_FALSE(fs::exists(Dir / "out.vpj"));
+  }
+}
+
 TEST_F(FilesTest, FileInAFolderWithoutSearchPermissionIsRefused) {
   if (::geteuid() == 0) GTEST_SKIP() << "root passes every permission check";
   fs::create_directory(Dir / "locked");
