@@ -206,6 +206,9 @@ class TGraphChart {
   const TRect& PieMessageRect() const { return MessageBox; }
   // Pie labels by item; a label not drawn has an empty LabelRect.
   const std::vector<TLeaderLine>& LeaderLines() const { return Leaders; }
+  // An item's label text as laid out: lines separated by line feeds.
+  const std::string& ItemText(int Item) const;
+  const std::string& FooterLineText() const { return FooterLines; }
   // The y of a value on the axis of the last bar layout.
   int32_t ValueY(double Value) const;
 
@@ -242,6 +245,10 @@ class TGraphChart {
   bool PieEmpty = false;
   TRect MessageBox;
   std::vector<TLeaderLine> Leaders;
-  // How item labels are drawn: the pie's labels word-wrap.
+  // The item labels as drawn: names under the bars (wrapped, elided), the
+  // pie's name-value-unit labels (wrapped); and how each pie label aligns.
+  std::vector<std::string> ItemTexts;
   std::vector<uint16_t> LabelFormats;
+  // The footer text as drawn: one line, or two when it is long.
+  std::string FooterLines;
 };

@@ -127,5 +127,7 @@ class TGraphForm : public QWidget {
   bool DrawnCO2 = false;
   bool StayOnTopOn = false;
   bool LockedOn = false;
+  // Set while the stay-on-top style changes, which hides and shows the window.
+  bool ChangingStyle = false;
   int Rebuilds = 0;
 };
