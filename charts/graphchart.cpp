@@ -46,33 +46,42 @@ int StepsFor(int Pattern, double Base, double X) {
 }
 
 // The lines of Text broken at spaces so that each is at most Width wide; a
-// word wider than that stands on a line of its own.
+// word wider than that stands on a line of its own. Spaces inside a line stay
+// as they are (the footer separates its parts with two).
 std::vector<std::string> WrapWords(const TTextMeasurer& Measurer, const std::string& Text,
                                    int32_t Width, int32_t& Widest) {
+  auto WidthOf = [&](const std::string& S) {
+    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(S)));
+  };
   std::vector<std::string> Lines;
+  Widest = WidthOf(Text);
+  if (Widest <= Width) {
+    if (!Text.empty()) Lines.push_back(Text);
+    return Lines;
+  }
   Widest = 0;
-  std::string Line;
+  std::string Line, Spaces;
   int32_t LineWidth = 0;
-  size_t At = 0;
-  const int32_t Space = Measurer.TextWidth(QStringLiteral(" "));
-  while (At < Text.size()) {
+  size_t At = Text.find_first_not_of(' ');
+  while (At != std::string::npos && At < Text.size()) {
     size_t End = Text.find(' ', At);
     if (End == std::string::npos) End = Text.size();
     const std::string Word = Text.substr(At, End - At);
-    At = End + 1;
-    if (Word.empty()) continue;
-    const int32_t WordWidth =
-        Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Word)));
-    if (!Line.empty() && LineWidth + Space + WordWidth <= Width) {
-      Line += ' ';
-      Line += Word;
-      LineWidth += Space + WordWidth;
+    const size_t Next = Text.find_first_not_of(' ', End);
+    const int32_t WordWidth = WidthOf(Word);
+    const std::string Joined = Line.empty() ? Word : Line + Spaces + Word;
+    const int32_t JoinedWidth = Line.empty() ? WordWidth : WidthOf(Joined);
+    if (Line.empty() || JoinedWidth <= Width) {
+      Line = Joined;
+      LineWidth = JoinedWidth;
     } else {
-      if (!Line.empty()) Lines.push_back(Line);
+      Lines.push_back(Line);
       Widest = std::max(Widest, LineWidth);
       Line = Word;
       LineWidth = WordWidth;
     }
+    Spaces = Next == std::string::npos ? std::string() : Text.substr(End, Next - End);
+    At = Next;
   }
   if (!Line.empty()) Lines.push_back(Line);
   Widest = std::max(Widest, LineWidth);
@@ -404,7 +413,9 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
           FooterY - H / 50 - 2 * Th};
   const int32_t UnitWidth =
       Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(AxisUnitText)));
-  UnitBox = {std::min(Rect.Left, Plot.Left - UnitWidth), Plot.Top, Plot.Left, Plot.Top + Th * 3 / 2};
+  // Above the value area, clear of the axis and of the top axis label.
+  UnitBox = {std::min(Rect.Left, Plot.Left - Cw / 2 - UnitWidth), Plot.Top, Plot.Left - Cw / 2,
+             Plot.Top + Th};
   if (Plot.Width() < 2 || Plot.Height() < 2) {
     Plot = TRect{};
     Labels.clear();
@@ -535,8 +546,17 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     const std::string Text = PieLabel(I);
     Longest = std::max(Longest, Text.size());
     const int32_t FullWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
+    // The value and its unit stay together on the last line, so that a
+    // number is never parted from its unit.
+    std::string ValuePart = FormatValue(Item(I).Total);
+    if (!AxisUnitText.empty()) ValuePart += " " + AxisUnitText;
+    const int32_t ValueWidth =
+        Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(ValuePart)));
     int32_t Wide = 0;
-    const std::vector<std::string> Lines = WrapWords(Measurer, Text, FullWidth / 2 + 10, Wide);
+    std::vector<std::string> Lines =
+        WrapWords(Measurer, Item(I).Name, std::max(FullWidth / 2 + 10, ValueWidth), Wide);
+    Lines.push_back(ValuePart);
+    Wide = std::max(Wide, ValueWidth);
     ItemTexts[static_cast<size_t>(I)] = JoinLines(Lines);
     Sizes[static_cast<size_t>(I)] = {Wide,
                                      std::max(Th + 1, Th * static_cast<int32_t>(Lines.size()))};
