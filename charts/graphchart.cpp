@@ -148,9 +148,9 @@ QPointF PointAt(double Cx, double Cy, double Radius, double Angle) {
 }  // namespace
 
 const std::array<TColor, 10> GraphPalette = {
-    RgbColor(0, 128, 0),   RgbColor(0, 0, 255),   RgbColor(255, 0, 0),   RgbColor(255, 255, 0),
+    RgbColor(0, 128, 0),     RgbColor(0, 0, 255),   RgbColor(255, 0, 0),   RgbColor(255, 255, 0),
     RgbColor(128, 128, 128), RgbColor(0, 255, 255), RgbColor(128, 128, 0), RgbColor(128, 0, 128),
-    RgbColor(0, 255, 0),   RgbColor(255, 0, 255)};
+    RgbColor(0, 255, 0),     RgbColor(255, 0, 255)};
 
 const std::array<Qt::BrushStyle, 6> GraphHatches = {Qt::DiagCrossPattern, Qt::HorPattern,
                                                     Qt::BDiagPattern,     Qt::CrossPattern,
@@ -411,8 +411,7 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   Left = std::max(Left, Rect.Left + Cw / 2 + LabelWidth + TickLength + Cw / 2);
   Plot = {Left, Rect.Top + H / 50 + Th / 2, Rect.Right - 2 * Cw - W / 100,
           FooterY - H / 50 - 2 * Th};
-  const int32_t UnitWidth =
-      Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(AxisUnitText)));
+  const int32_t UnitWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(AxisUnitText)));
   // Above the value area, clear of the axis and of the top axis label.
   UnitBox = {std::min(Rect.Left, Plot.Left - Cw / 2 - UnitWidth), Plot.Top, Plot.Left - Cw / 2,
              Plot.Top + Th};
@@ -432,8 +431,8 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   ValueAreaBottom = AxisScale.NegativeSteps > 0 ? Plot.Bottom - Th * 3 / 2 : Plot.Bottom;
   const int Steps = AxisScale.NegativeSteps + AxisScale.PositiveSteps;
   ZeroLine = Steps == 0 ? ValueAreaBottom
-                        : ValueAreaTop + (ValueAreaBottom - ValueAreaTop) *
-                                             AxisScale.PositiveSteps / Steps;
+                        : ValueAreaTop +
+                              (ValueAreaBottom - ValueAreaTop) * AxisScale.PositiveSteps / Steps;
 
   // Axis labels: a label that would overlap the one drawn before it in its
   // direction is left out; "0" counts as drawn first.
@@ -446,8 +445,7 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   size_t Index = 1;
   TRect Previous = Labels[0].Box;
   for (int K = 1; K <= AxisScale.NegativeSteps; ++K, ++Index) {
-    Place(Labels[Index],
-          ZeroLine + (ValueAreaBottom - ZeroLine) * K / AxisScale.NegativeSteps);
+    Place(Labels[Index], ZeroLine + (ValueAreaBottom - ZeroLine) * K / AxisScale.NegativeSteps);
     Labels[Index].Drawn = !Labels[Index].Box.Intersects(Previous);
     if (Labels[Index].Drawn) Previous = Labels[Index].Box;
   }
@@ -507,7 +505,8 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
     // The sums: a text that would run into the one written before it on the
     // same side is left out.
     auto SumBox = [&](double Sum, int32_t Top) {
-      const int32_t TextW = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(FormatValue(Sum))));
+      const int32_t TextW =
+          Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(FormatValue(Sum))));
       const int32_t Mid = (SlotL + SlotR) / 2;
       return TRect{Mid - TextW / 2 - 1, Top, Mid - TextW / 2 + TextW + 1, Top + Th};
     };
@@ -534,6 +533,13 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   const int32_t Th = M.Height, Cw = std::max(1, M.AveCharWidth);
   const int Items = ItemCount();
   MessageBox = {Rect.Left, Rect.Top + Th, Rect.Right, Rect.Top + 2 * Th};
+  double Total = 0;
+  for (int I = 0; I < Items; ++I) {
+    if (Item(I).HasNegative) PieNegative = true;
+    Total += Item(I).Total;
+  }
+  // Negative values, or nothing to share out: only the circle.
+  PieEmpty = Items > 0 && (PieNegative || !(Total > 0));
 
   // Labels wrap to half their width (and a little), as wide as the box they
   // are kept apart by.
@@ -550,8 +556,7 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     // number is never parted from its unit.
     std::string ValuePart = FormatValue(Item(I).Total);
     if (!AxisUnitText.empty()) ValuePart += " " + AxisUnitText;
-    const int32_t ValueWidth =
-        Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(ValuePart)));
+    const int32_t ValueWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(ValuePart)));
     int32_t Wide = 0;
     std::vector<std::string> Lines =
         WrapWords(Measurer, Item(I).Name, std::max(FullWidth / 2 + 10, ValueWidth), Wide);
@@ -576,16 +581,7 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   Pie.Bottom = Pie.Top + D;
   if (Items == 0) return false;
 
-  double Total = 0;
-  for (int I = 0; I < Items; ++I) {
-    const double V = Item(I).Total;
-    if (Item(I).HasNegative) PieNegative = true;
-    Total += V;
-  }
-  if (PieNegative || !(Total > 0)) {
-    PieEmpty = true;
-    return true;
-  }
+  if (PieEmpty) return true;
 
   const double Cx = Pie.Left + D / 2.0, Cy = Pie.Top + D / 2.0;
   auto EndPoint = [&](double Angle) {
@@ -647,8 +643,8 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     const QPointF At = PointAt(Cx, Cy, LabelRadius, Anchor);
     const int32_t Ay = Round(At.y());
     const int32_t EndX = RightHalf ? LabelBox.Left - Cw / 3 : LabelBox.Right + Cw / 3;
-    Leaders[static_cast<size_t>(I)] = {{Round(From.x()), Round(From.y())}, {Round(At.x()), Ay},
-                                       {EndX, Ay}};
+    Leaders[static_cast<size_t>(I)] = {
+        {Round(From.x()), Round(From.y())}, {Round(At.x()), Ay}, {EndX, Ay}};
     if (FirstBox.IsEmpty()) {
       FirstBox = LabelBox;
       FirstAnchor = Anchor;
@@ -696,10 +692,10 @@ void TGraphChart::DrawFooter(TQxCanvas& Canvas, const TGraphColors& Colors) cons
   if (LayoutRect.IsEmpty()) return;
   const TTextMetrics M = Canvas.TextMeasurer().Metrics();
   const int32_t Pen = DeviceScale(*Canvas.Painter());
-  FillRectColor(Canvas,
-                {LayoutRect.Left + M.AveCharWidth, FooterY, LayoutRect.Right - M.AveCharWidth,
-                 FooterY + Pen},
-                clGray);
+  FillRectColor(
+      Canvas,
+      {LayoutRect.Left + M.AveCharWidth, FooterY, LayoutRect.Right - M.AveCharWidth, FooterY + Pen},
+      clGray);
   if (!FooterLines.empty())
     DrawTextIn(Canvas, FooterLines, FooterBox, dtLeft | dtNoClip, Colors.Ink, Colors.Background);
 }

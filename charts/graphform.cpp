@@ -289,9 +289,9 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
     SyncButtons();
   }
 
-  const bool SameNode =
-      ANode == Node && (ANode ? NodeCopy && ObjectStream && ObjectStream->IsEqual(ANode, NodeCopy.get())
-                              : !NodeCopy);
+  const bool SameNode = ANode == Node && (ANode ? NodeCopy && ObjectStream &&
+                                                      ObjectStream->IsEqual(ANode, NodeCopy.get())
+                                                : !NodeCopy);
   if (APhase == Phase && AutoScaleOn == DrawnAutoScale && ShowCO2 == DrawnCO2 && SameNode) return;
 
   Node = ANode;
@@ -387,8 +387,9 @@ void TGraphForm::RestoreSettings(const TEvSetup& Setup) {
 
 void TGraphForm::StoreSettings(TEvSetup& Setup) const {
   Setup.GraphForm = isVisible();
-  const QRect Bounds = isVisible() ? geometry() : QRect(Setup.GraphFormLeft, Setup.GraphFormTop,
-                                                        Setup.GraphFormWidth, Setup.GraphFormHeight);
+  const QRect Bounds = isVisible() ? geometry()
+                                   : QRect(Setup.GraphFormLeft, Setup.GraphFormTop,
+                                           Setup.GraphFormWidth, Setup.GraphFormHeight);
   Setup.GraphFormLeft = Bounds.left();
   Setup.GraphFormTop = Bounds.top();
   Setup.GraphFormWidth = Bounds.width();

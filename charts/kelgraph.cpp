@@ -175,8 +175,7 @@ bool TKelGraph::Print(TOutputMM& Output) {
     if (!P || Printer->Aborted()) continue;
     const int32_t Th = Printer->LineHeight(), Cw = Printer->AverageCharWidth();
     const bool Landscape = Printer->PageWidth() > Printer->PageHeight();
-    const int32_t Height =
-        Landscape ? Printer->PageHeight() - 6 * Th : Printer->PageHeight() / 2;
+    const int32_t Height = Landscape ? Printer->PageHeight() - 6 * Th : Printer->PageHeight() / 2;
     const TRect Rect{8 * Cw, 8 * Th, Printer->PageWidth() - 5 * Cw, Height};
     TQxCanvas PrintCanvas(Printer->PrintFont(), P);
     Graph.ComputeStatistics();

@@ -156,7 +156,8 @@ int Chart(const TChartOptions& Options) {
       QBuffer Buffer(&Png);
       Buffer.open(QIODevice::WriteOnly);
       Graph.Picture(Options.Monochrome, Size).save(&Buffer, "PNG");
-      if (!WriteFile(Options.Output, Png)) return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
+      if (!WriteFile(Options.Output, Png))
+        return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
     } else if (Ext == "svg") {
       if (!WriteFile(Options.Output, Graph.SvgPicture(Options.Monochrome, Size)))
         return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
@@ -185,8 +186,7 @@ void AddChartCommand(CLI::App& App, int& Result) {
   Command->add_option("--line", Options->Line,
                       "Line by its path of names, such as Product/Housing (a process line "
                       "charts its parent)");
-  Command->add_option("--type", Options->Type, "Chart type")
-      ->check(CLI::IsMember({"bar", "pie"}));
+  Command->add_option("--type", Options->Type, "Chart type")->check(CLI::IsMember({"bar", "pie"}));
   auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
   auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
   Co2->excludes(Points);
