@@ -541,36 +541,55 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   // Negative values, or nothing to share out: only the circle.
   PieEmpty = Items > 0 && (PieNegative || !(Total > 0));
 
-  // Labels wrap to half their width (and a little), as wide as the box they
-  // are kept apart by.
+  // A label is the name, wrapped to half the label's width (and a little),
+  // over the value and its unit, which stay together so that a number is
+  // never parted from its unit. Beside the pie there is room for the widest
+  // label, but not more than a quarter of the width each side: a long name
+  // then wraps narrower and is cut after two lines (the tool tip has it).
   ItemTexts.assign(static_cast<size_t>(Items), std::string());
   LabelFormats.assign(static_cast<size_t>(Items), dtLeft);
-  std::vector<std::pair<int32_t, int32_t>> Sizes(static_cast<size_t>(Items));
-  size_t Longest = 0;
-  int32_t Widest = 0;
+  auto WidthOf = [&](const std::string& Text) {
+    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
+  };
+  std::vector<std::string> Values(static_cast<size_t>(Items));
+  std::vector<int32_t> ValueWidths(static_cast<size_t>(Items)), WrapWidths(Values.size());
+  int32_t WidestValue = 0, WidestWanted = 0;
   for (int I = 0; I < Items; ++I) {
-    const std::string Text = PieLabel(I);
-    Longest = std::max(Longest, Text.size());
-    const int32_t FullWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
-    // The value and its unit stay together on the last line, so that a
-    // number is never parted from its unit.
-    std::string ValuePart = FormatValue(Item(I).Total);
-    if (!AxisUnitText.empty()) ValuePart += " " + AxisUnitText;
-    const int32_t ValueWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(ValuePart)));
-    int32_t Wide = 0;
-    std::vector<std::string> Lines =
-        WrapWords(Measurer, Item(I).Name, std::max(FullWidth / 2 + 10, ValueWidth), Wide);
-    Lines.push_back(ValuePart);
-    Wide = std::max(Wide, ValueWidth);
-    ItemTexts[static_cast<size_t>(I)] = JoinLines(Lines);
-    Sizes[static_cast<size_t>(I)] = {Wide,
-                                     std::max(Th + 1, Th * static_cast<int32_t>(Lines.size()))};
-    Widest = std::max(Widest, Wide);
+    const size_t K = static_cast<size_t>(I);
+    Values[K] = FormatValue(Item(I).Total);
+    if (!AxisUnitText.empty()) Values[K] += " " + AxisUnitText;
+    ValueWidths[K] = WidthOf(Values[K]);
+    WrapWidths[K] = std::min(WidthOf(Item(I).Name), WidthOf(PieLabel(I)) / 2 + 10);
+    WidestValue = std::max(WidestValue, ValueWidths[K]);
+    WidestWanted = std::max(WidestWanted, std::max(WrapWidths[K], ValueWidths[K]));
   }
-  // The sides hold the widest label beside the pie.
-  const int32_t Side =
-      std::max(static_cast<int32_t>((Longest + 7) / 2) * Cw, Th * 3 / 2 + 2 * Cw + Widest + Cw);
-  TRect Room{Rect.Left + Side, Rect.Top + Th * 5 / 2, Rect.Right - Side, FooterY - Th * 5 / 2};
+  const int32_t Beside = Th * 3 / 2 + 3 * Cw;  // leader line, gap and margin
+  const int32_t Side = std::max(Beside + WidestValue,
+                                std::min(Beside + WidestWanted, std::max(Rect.Width() / 4, 0)));
+  const int32_t TextRoom = Side - Beside;
+  std::vector<std::pair<int32_t, int32_t>> Sizes(static_cast<size_t>(Items));
+  int32_t Tallest = Th + 1;
+  for (int I = 0; I < Items; ++I) {
+    const size_t K = static_cast<size_t>(I);
+    const int32_t Width = std::max(std::min(WrapWidths[K], TextRoom), ValueWidths[K]);
+    size_t NameLines = 0;
+    const std::string Name = WrapAndElide(Measurer, Item(I).Name, Width, 2, NameLines);
+    int32_t Wide = ValueWidths[K];
+    size_t From = 0;
+    while (From < Name.size()) {
+      size_t To = Name.find('\n', From);
+      if (To == std::string::npos) To = Name.size();
+      Wide = std::max(Wide, WidthOf(Name.substr(From, To - From)));
+      From = To + 1;
+    }
+    ItemTexts[K] = Name.empty() ? Values[K] : Name + "\n" + Values[K];
+    const int32_t High = std::max(Th + 1, Th * static_cast<int32_t>(NameLines + 1));
+    Sizes[K] = {Wide, High};
+    Tallest = std::max(Tallest, High);
+  }
+  // Above and below, room for a label at 12 or 6 o'clock.
+  const int32_t Above = std::max(Th * 5 / 2, Th * 3 / 2 + Tallest / 2 + Th / 4);
+  TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side, FooterY - Above};
   int32_t Wd = Room.Width(), Ht = Room.Height();
   if (Wd % 2 == 0) --Wd;
   if (Ht % 2 == 0) --Ht;
