@@ -7,8 +7,10 @@
 #include <QPen>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "fvrec.h"
 #include "textutil.h"
@@ -45,16 +47,53 @@ int StepsFor(int Pattern, double Base, double X) {
   return PatternSteps[Pattern];
 }
 
+// Widths of texts for one layout. Labels are made of few distinct words
+// (names repeat theirs, units and numbers recur), so words are measured once
+// and a text is as wide as its words and spaces.
+class TTextWidths {
+ public:
+  explicit TTextWidths(const TTextMeasurer& AMeasurer)
+      : Measurer(AMeasurer), SpaceWidth(Measure(" ")) {}
+
+  int32_t Measure(const std::string& Text) const {
+    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
+  }
+  int32_t Word(const std::string& Text) {
+    auto [It, Added] = Cache.try_emplace(Text, 0);
+    if (Added) It->second = Measure(Text);
+    return It->second;
+  }
+  int32_t Text(const std::string& Text) {
+    int32_t Width = 0;
+    size_t At = 0;
+    while (At < Text.size()) {
+      if (Text[At] == ' ') {
+        Width += SpaceWidth;
+        ++At;
+        continue;
+      }
+      size_t End = Text.find(' ', At);
+      if (End == std::string::npos) End = Text.size();
+      Width += Word(Text.substr(At, End - At));
+      At = End;
+    }
+    return Width;
+  }
+  int32_t Space() const { return SpaceWidth; }
+
+ private:
+  const TTextMeasurer& Measurer;
+  int32_t SpaceWidth;
+  std::unordered_map<std::string, int32_t> Cache;
+};
+
 // The lines of Text broken at spaces so that each is at most Width wide; a
 // word wider than that stands on a line of its own. Spaces inside a line stay
 // as they are (the footer separates its parts with two).
-std::vector<std::string> WrapWords(const TTextMeasurer& Measurer, const std::string& Text,
-                                   int32_t Width, int32_t& Widest) {
-  auto WidthOf = [&](const std::string& S) {
-    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(S)));
-  };
+std::vector<std::string> WrapWords(TTextWidths& Widths, const std::string& Text, int32_t Width,
+                                   int32_t& Widest) {
   std::vector<std::string> Lines;
-  Widest = WidthOf(Text);
+  Widest = Widths.Text(Text);
   if (Widest <= Width) {
     if (!Text.empty()) Lines.push_back(Text);
     return Lines;
@@ -68,12 +107,12 @@ std::vector<std::string> WrapWords(const TTextMeasurer& Measurer, const std::str
     if (End == std::string::npos) End = Text.size();
     const std::string Word = Text.substr(At, End - At);
     const size_t Next = Text.find_first_not_of(' ', End);
-    const int32_t WordWidth = WidthOf(Word);
-    const std::string Joined = Line.empty() ? Word : Line + Spaces + Word;
-    const int32_t JoinedWidth = Line.empty() ? WordWidth : WidthOf(Joined);
+    const int32_t WordWidth = Widths.Word(Word);
+    const int32_t JoinedWidth =
+        LineWidth + static_cast<int32_t>(Spaces.size()) * Widths.Space() + WordWidth;
     if (Line.empty() || JoinedWidth <= Width) {
-      Line = Joined;
-      LineWidth = JoinedWidth;
+      Line = Line.empty() ? Word : Line + Spaces + Word;
+      LineWidth = Line == Word ? WordWidth : JoinedWidth;
     } else {
       Lines.push_back(Line);
       Widest = std::max(Widest, LineWidth);
@@ -98,16 +137,13 @@ std::string JoinLines(const std::vector<std::string>& Lines) {
 }
 
 // Text cut at its end, with an ellipsis, to fit Width.
-std::string Elide(const TTextMeasurer& Measurer, const std::string& Text, int32_t Width) {
-  auto WidthOf = [&](const std::string& S) {
-    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(S)));
-  };
-  if (WidthOf(Text) <= Width) return Text;
+std::string Elide(TTextWidths& Widths, const std::string& Text, int32_t Width) {
+  if (Widths.Text(Text) <= Width) return Text;
   const std::string Ellipsis = "\x85";
   size_t Low = 0, High = Text.size();
   while (Low < High) {
     const size_t Mid = (Low + High + 1) / 2;
-    if (WidthOf(Text.substr(0, Mid) + Ellipsis) <= Width)
+    if (Widths.Measure(Text.substr(0, Mid) + Ellipsis) <= Width)
       Low = Mid;
     else
       High = Mid - 1;
@@ -116,21 +152,23 @@ std::string Elide(const TTextMeasurer& Measurer, const std::string& Text, int32_
 }
 
 // At most MaxLines lines of Text wrapped to Width; the last one shown ends
-// with an ellipsis when the text goes on.
-std::string WrapAndElide(const TTextMeasurer& Measurer, const std::string& Text, int32_t Width,
-                         size_t MaxLines, size_t& LineCount) {
-  int32_t Widest = 0;
-  std::vector<std::string> Lines = WrapWords(Measurer, Text, Width, Widest);
+// with an ellipsis when the text goes on. Widest is the widest line.
+std::vector<std::string> WrapAndElide(TTextWidths& Widths, const std::string& Text, int32_t Width,
+                                      size_t MaxLines, int32_t& Widest) {
+  std::vector<std::string> Lines = WrapWords(Widths, Text, Width, Widest);
   if (Lines.size() > MaxLines) {
     std::string Rest = Lines[MaxLines - 1];
     for (size_t I = MaxLines; I < Lines.size(); ++I) Rest += ' ' + Lines[I];
     Lines.resize(MaxLines);
     Lines.back() = Rest;
   }
-  for (std::string& Line : Lines) Line = Elide(Measurer, Line, Width);
+  Widest = 0;
+  for (std::string& Line : Lines) {
+    Line = Elide(Widths, Line, Width);
+    Widest = std::max(Widest, Widths.Text(Line));
+  }
   std::erase_if(Lines, [](const std::string& L) { return L.empty(); });
-  LineCount = Lines.size();
-  return JoinLines(Lines);
+  return Lines;
 }
 
 // Pens and hatches grow with the resolution, so that paper shows what the
@@ -326,17 +364,21 @@ void TGraphChart::ClearLayout() {
     }
   }
   ItemTexts.clear();
+  PositiveTexts.clear();
+  NegativeTexts.clear();
 }
 
 void TGraphChart::LayoutFooter(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M) {
   const int32_t Th = M.Height, Cw = M.AveCharWidth;
   const int32_t Width = Rect.Width() - 2 * Cw;
-  size_t Lines = 0;
   // A footer too long for one line takes a second one rather than losing
   // its end.
-  FooterLines = FooterText.empty()
-                    ? std::string()
-                    : WrapAndElide(Canvas.TextMeasurer(), FooterText, std::max(Width, 1), 2, Lines);
+  TTextWidths Widths(Canvas.TextMeasurer());
+  int32_t Widest = 0;
+  const std::vector<std::string> Text =
+      WrapAndElide(Widths, FooterText, std::max(Width, 1), 2, Widest);
+  const size_t Lines = Text.size();
+  FooterLines = JoinLines(Text);
   const int32_t Extra = Lines > 1 ? Th * static_cast<int32_t>(Lines - 1) : 0;
   FooterY = Rect.Bottom - Th * 3 / 2 - Extra;
   FooterBox = {Rect.Left + Cw, FooterY + Th / 4, Rect.Right - Cw,
@@ -380,6 +422,7 @@ int32_t TGraphChart::ValueY(double X) const {
 
 bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M) {
   const TTextMeasurer& Measurer = Canvas.TextMeasurer();
+  TTextWidths Widths(Measurer);
   const int32_t Th = M.Height, Cw = std::max(1, M.AveCharWidth);
   const int32_t W = Rect.Width(), H = Rect.Height();
   const int Items = ItemCount();
@@ -476,6 +519,9 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   // Names only where a slot holds a few characters; the tool tip has them
   // all.
   const bool Names = SlotOf(0).second - SlotOf(0).first >= 3 * Cw;
+  const bool Sums = SlotOf(0).second - SlotOf(0).first >= 2 * Cw;
+  PositiveTexts.assign(static_cast<size_t>(Items), std::string());
+  NegativeTexts.assign(static_cast<size_t>(Items), std::string());
   TRect LastPositive, LastNegative;
   for (int I = 0; I < Items; ++I) {
     THeading& Head = Item(I);
@@ -497,31 +543,36 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
       V.Visible = !V.Rect.IsEmpty();
     }
     if (Names) {
-      size_t Lines = 0;
+      int32_t Widest = 0;
       ItemTexts[static_cast<size_t>(I)] =
-          WrapAndElide(Measurer, Head.Name, SlotR - SlotL, 2, Lines);
+          JoinLines(WrapAndElide(Widths, Head.Name, SlotR - SlotL, 2, Widest));
       Head.LabelRect = {SlotL, Plot.Bottom + Th / 2, SlotR, Plot.Bottom + Th * 5 / 2};
     }
-    // The sums: a text that would run into the one written before it on the
-    // same side is left out.
-    auto SumBox = [&](double Sum, int32_t Top) {
-      const int32_t TextW =
-          Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(FormatValue(Sum))));
+    // The sums, where a slot holds at least two characters: a text that would
+    // run into the one written before it on the same side is left out.
+    if (!Sums) continue;
+    auto SumBox = [&](const std::string& Text, int32_t Top) {
+      const int32_t TextW = Widths.Word(Text);
       const int32_t Mid = (SlotL + SlotR) / 2;
       return TRect{Mid - TextW / 2 - 1, Top, Mid - TextW / 2 + TextW + 1, Top + Th};
     };
+    const size_t K = static_cast<size_t>(I);
     if (Head.HasNonNegative) {
-      const TRect Box = SumBox(Head.PositiveSum, BarTop - Th / 4 - Th);
+      std::string Text = FormatValue(Head.PositiveSum);
+      const TRect Box = SumBox(Text, BarTop - Th / 4 - Th);
       if (LastPositive.IsEmpty() || !Box.Intersects(LastPositive)) {
         Head.PositiveLabelRect = Box;
         LastPositive = Box;
+        PositiveTexts[K] = std::move(Text);
       }
     }
     if (Head.HasNegative) {
-      const TRect Box = SumBox(Head.NegativeSum, BarBottom + Th / 4);
+      std::string Text = FormatValue(Head.NegativeSum);
+      const TRect Box = SumBox(Text, BarBottom + Th / 4);
       if (LastNegative.IsEmpty() || !Box.Intersects(LastNegative)) {
         Head.NegativeLabelRect = Box;
         LastNegative = Box;
+        NegativeTexts[K] = std::move(Text);
       }
     }
   }
@@ -548,9 +599,8 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   // then wraps narrower and is cut after two lines (the tool tip has it).
   ItemTexts.assign(static_cast<size_t>(Items), std::string());
   LabelFormats.assign(static_cast<size_t>(Items), dtLeft);
-  auto WidthOf = [&](const std::string& Text) {
-    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
-  };
+  TTextWidths Widths(Measurer);
+  auto WidthOf = [&](const std::string& Text) { return Widths.Text(Text); };
   std::vector<std::string> Values(static_cast<size_t>(Items));
   std::vector<int32_t> ValueWidths(static_cast<size_t>(Items)), WrapWidths(Values.size());
   int32_t WidestValue = 0, WidestWanted = 0;
@@ -559,7 +609,9 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     Values[K] = FormatValue(Item(I).Total);
     if (!AxisUnitText.empty()) Values[K] += " " + AxisUnitText;
     ValueWidths[K] = WidthOf(Values[K]);
-    WrapWidths[K] = std::min(WidthOf(Item(I).Name), WidthOf(PieLabel(I)) / 2 + 10);
+    // The whole label is the name, a space and the value with its unit.
+    const int32_t NameWidth = WidthOf(Item(I).Name);
+    WrapWidths[K] = std::min(NameWidth, (NameWidth + Widths.Space() + ValueWidths[K]) / 2 + 10);
     WidestValue = std::max(WidestValue, ValueWidths[K]);
     WidestWanted = std::max(WidestWanted, std::max(WrapWidths[K], ValueWidths[K]));
   }
@@ -572,17 +624,12 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   for (int I = 0; I < Items; ++I) {
     const size_t K = static_cast<size_t>(I);
     const int32_t Width = std::max(std::min(WrapWidths[K], TextRoom), ValueWidths[K]);
-    size_t NameLines = 0;
-    const std::string Name = WrapAndElide(Measurer, Item(I).Name, Width, 2, NameLines);
-    int32_t Wide = ValueWidths[K];
-    size_t From = 0;
-    while (From < Name.size()) {
-      size_t To = Name.find('\n', From);
-      if (To == std::string::npos) To = Name.size();
-      Wide = std::max(Wide, WidthOf(Name.substr(From, To - From)));
-      From = To + 1;
-    }
-    ItemTexts[K] = Name.empty() ? Values[K] : Name + "\n" + Values[K];
+    int32_t Wide = 0;
+    std::vector<std::string> Lines = WrapAndElide(Widths, Item(I).Name, Width, 2, Wide);
+    Wide = std::max(Wide, ValueWidths[K]);
+    const size_t NameLines = Lines.size();
+    Lines.push_back(Values[K]);
+    ItemTexts[K] = JoinLines(Lines);
     const int32_t High = std::max(Th + 1, Th * static_cast<int32_t>(NameLines + 1));
     Sizes[K] = {Wide, High};
     Tallest = std::max(Tallest, High);
@@ -612,6 +659,7 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   TRect FirstBox, LastBox;
   double LastAnchor = -1;
   double FirstAnchor = 0;
+  bool Full = false;
   const double LabelRadius = D / 2.0 + Th * 1.5;
   for (int I = 0; I < Items; ++I) {
     Cumulative += Item(I).Total;
@@ -628,17 +676,24 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     // label, moved on while it overlaps the previous one.
     const auto [BoxW, BoxH] = Sizes[static_cast<size_t>(I)];
     double Anchor = std::max((Previous + Angle) / 2, LastAnchor);
-    auto Box = [&](double A, bool& RightHalf) {
-      const QPointF P = PointAt(Cx, Cy, LabelRadius, A);
-      const int32_t Ax = Round(P.x()), Ay = Round(P.y());
-      const double Folded = std::fmod(A, 2 * Pi);
-      RightHalf = Ax > Round(Cx) || (Ax == Round(Cx) && Folded <= Pi);
+    Previous = Angle;
+    PreviousPoint = Point;
+    // Once a label found no room before coming round to the first one, the
+    // labels that would start from the same place find none either.
+    if (Full && Anchor <= LastAnchor) continue;
+    // The anchor moves round in small steps: its point turns by the step's
+    // rotation instead of a sine and cosine each time.
+    double Ux = std::cos(Anchor), Uy = std::sin(Anchor);
+    const double StepCos = std::cos(LabelStep), StepSin = std::sin(LabelStep);
+    auto Box = [&](bool& RightHalf) {
+      const int32_t Ax = Round(Cx + LabelRadius * Ux), Ay = Round(Cy - LabelRadius * Uy);
+      RightHalf = Ax > Round(Cx) || (Ax == Round(Cx) && Uy >= 0);
       const int32_t Top = Ay - BoxH / 2;
       return RightHalf ? TRect{Ax + 2 * Cw, Top, Ax + 2 * Cw + BoxW, Top + BoxH}
                        : TRect{Ax - 2 * Cw - BoxW, Top, Ax - 2 * Cw, Top + BoxH};
     };
     bool RightHalf = true;
-    TRect LabelBox = Box(Anchor, RightHalf);
+    TRect LabelBox = Box(RightHalf);
     if (!LastBox.IsEmpty()) {
       // The second label is moved off the first as well; later ones stop
       // when they come round to the first.
@@ -646,15 +701,18 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
       while (LabelBox.Intersects(LastBox) && !(CheckFirst && LabelBox.Intersects(FirstBox)) &&
              Anchor < FirstAnchor + 2 * Pi) {
         Anchor += LabelStep;
-        LabelBox = Box(Anchor, RightHalf);
+        const double X = Ux * StepCos - Uy * StepSin;
+        Uy = Uy * StepCos + Ux * StepSin;
+        Ux = X;
+        LabelBox = Box(RightHalf);
       }
     }
-    Previous = Angle;
-    PreviousPoint = Point;
     // A label that still lands on another is left out rather than drawn over
     // it; the tool tip names the slice.
-    if (!LastBox.IsEmpty() && (LabelBox.Intersects(LastBox) || LabelBox.Intersects(FirstBox)))
+    if (!LastBox.IsEmpty() && (LabelBox.Intersects(LastBox) || LabelBox.Intersects(FirstBox))) {
+      Full = true;
       continue;
+    }
     THeading& Head = Item(I);
     Head.LabelRect = LabelBox;
     LabelFormats[static_cast<size_t>(I)] = RightHalf ? dtLeft : dtRight;
@@ -768,10 +826,10 @@ void TGraphChart::DrawBars(TQxCanvas& Canvas, const TGraphColors& Colors) const 
     if (!Name.empty() && !Head.LabelRect.IsEmpty())
       DrawTextIn(Canvas, Name, Head.LabelRect, dtCenter, Ink, Colors.Background);
     if (!Head.PositiveLabelRect.IsEmpty())
-      DrawTextIn(Canvas, FormatValue(Head.PositiveSum), Head.PositiveLabelRect,
+      DrawTextIn(Canvas, PositiveTexts[static_cast<size_t>(I)], Head.PositiveLabelRect,
                  dtCenter | dtSingleLine | dtNoClip, Ink, Colors.Background);
     if (!Head.NegativeLabelRect.IsEmpty())
-      DrawTextIn(Canvas, FormatValue(Head.NegativeSum), Head.NegativeLabelRect,
+      DrawTextIn(Canvas, NegativeTexts[static_cast<size_t>(I)], Head.NegativeLabelRect,
                  dtCenter | dtSingleLine | dtNoClip, Ink, Colors.Background);
   }
 }
@@ -795,9 +853,36 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
     return;
   }
   const QPointF Centre = Square.center();
+  const double Radius = Square.width() / 2;
+  // The fills first, then the outline: the circle and the radii at the
+  // borders of the slices, a radius that would land on the pixel of the one
+  // before it left out. Many thin slices cost one line each, not a shape.
+  P.setPen(Qt::NoPen);
+  std::vector<double> Borders;
+  int Visible = 0;
+  // Smooth edges for a pie of a few slices; hundreds of slices are filled
+  // plainly, their outline stays smooth.
+  int Slices = 0;
+  for (int I = 0; I < ItemCount(); ++I) Slices += Value(0, I).Visible ? 1 : 0;
+  const bool Smooth = Slices <= 100;
+  P.setRenderHint(QPainter::Antialiasing, Smooth);
   for (int I = 0; I < ItemCount(); ++I) {
     const TGraphValue& V = Value(0, I);
     if (!V.Visible) continue;
+    ++Visible;
+    if ((V.EndAngle - V.StartAngle) * Radius < 2) {
+      // A slice thinner than two pixels at the rim is a line from the centre.
+      if (!Colors.Monochrome) {
+        P.setRenderHint(QPainter::Antialiasing, false);
+        P.setPen(
+            QPen(Canvas.Resolve(GraphPalette[static_cast<size_t>(I) % GraphPalette.size()]), Pen));
+        P.drawLine(Centre,
+                   PointAt(Centre.x(), Centre.y(), Radius, (V.StartAngle + V.EndAngle) / 2));
+        P.setPen(Qt::NoPen);
+        P.setRenderHint(QPainter::Antialiasing, Smooth);
+      }
+      continue;
+    }
     QPainterPath Path;
     const double Span = (V.EndAngle - V.StartAngle) * 180 / Pi;
     if (Span >= 360 - 1e-9) {
@@ -810,6 +895,23 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
     if (Colors.Monochrome) P.fillPath(Path, Canvas.Resolve(Colors.Background));
     FillShape(Canvas, I, Colors);
     P.drawPath(Path);
+    // Thin slices have no borders of their own: between many of them the
+    // radii would paint the pie black.
+    Borders.push_back(V.StartAngle);
+    Borders.push_back(V.EndAngle);
+  }
+  P.setRenderHint(QPainter::Antialiasing, true);
+  P.setBrush(Qt::NoBrush);
+  P.setPen(QPen(Ink, Pen));
+  P.drawEllipse(Square);
+  if (Visible > 1) {
+    QPoint Last(INT_MIN, INT_MIN);
+    for (double Angle : Borders) {
+      const QPointF Rim = PointAt(Centre.x(), Centre.y(), Radius, Angle);
+      if (Rim.toPoint() == Last) continue;
+      Last = Rim.toPoint();
+      P.drawLine(Centre, Rim);
+    }
   }
   // Leader lines.
   P.setPen(QPen(Ink, Pen));

@@ -249,6 +249,9 @@ class TGraphChart {
   // pie's name-value-unit labels (wrapped); and how each pie label aligns.
   std::vector<std::string> ItemTexts;
   std::vector<uint16_t> LabelFormats;
+  // The sums of the bars as written; empty where left out.
+  std::vector<std::string> PositiveTexts;
+  std::vector<std::string> NegativeTexts;
   // The footer text as drawn: one line, or two when it is long.
   std::string FooterLines;
 };

@@ -289,13 +289,20 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
     SyncButtons();
   }
 
-  const bool SameNode = ANode == Node && (ANode ? NodeCopy && ObjectStream &&
-                                                      ObjectStream->IsEqual(ANode, NodeCopy.get())
-                                                : !NodeCopy);
+  // The node's image tells whether anything of it changed since the last
+  // rebuild: the same comparison as with a copy of it, without the copy.
+  std::vector<uint8_t> Image;
+  if (ANode && ObjectStream) {
+    ObjectStream->WriteRoot(ANode);
+    Image = ObjectStream->Image();
+  }
+  const bool SameNode =
+      ANode == Node && (ANode ? ObjectStream && HasImage && Image == NodeImage : !HasImage);
   if (APhase == Phase && AutoScaleOn == DrawnAutoScale && ShowCO2 == DrawnCO2 && SameNode) return;
 
   Node = ANode;
-  NodeCopy = ANode ? CloneAs(*ANode) : nullptr;
+  NodeImage = std::move(Image);
+  HasImage = ANode != nullptr;
   Phase = ANode ? APhase : phNone;
   DrawnAutoScale = AutoScaleOn;
   DrawnCO2 = ShowCO2;
@@ -423,7 +430,8 @@ void TGraphForm::hideEvent(QHideEvent* Event) {
     EvSetup->GraphFormWidth = width();
     EvSetup->GraphFormHeight = height();
   }
-  NodeCopy.reset();
+  NodeImage.clear();
+  HasImage = false;
   Node = nullptr;
   Phase = phNone;
 }

@@ -24,7 +24,8 @@
 //   page change, selection move and display-mode switch: an unchanged node
 //   (compared by its stream image), phase, scale switch and ShowCO2 cost
 //   nothing. The node must belong to the open project; the window keeps
-//   only a pointer it checks against the tree it is handed, and a copy.
+//   only a pointer it checks against the tree it is handed, and the
+//   node's stream image.
 // - UpdateCommands ends with UpdateLock(ProjectOpen).
 // - At exit, before WriteSettings: StoreSettings(*EvSetup) writes GraphForm
 //   (visibility), the bounds, GraphFormStayOnTop and GraphFormChartType.
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kelgraph.h"
 #include "vantnode.h"
@@ -120,7 +122,10 @@ class TGraphForm : public QWidget {
   void SyncButtons();
 
   TVantNode* Node = nullptr;
-  std::unique_ptr<TVantNode> NodeCopy;
+  // The stream image of the node as last charted: a change of the node, or
+  // of anything below it, changes its image.
+  std::vector<uint8_t> NodeImage;
+  bool HasImage = false;
   int Phase = phNone;
   bool AutoScaleOn = true;
   bool DrawnAutoScale = true;
