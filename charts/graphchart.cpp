@@ -156,6 +156,13 @@ std::string Elide(TTextWidths& Widths, const std::string& Text, int32_t Width) {
 std::vector<std::string> WrapAndElide(TTextWidths& Widths, const std::string& Text, int32_t Width,
                                       size_t MaxLines, int32_t& Widest) {
   std::vector<std::string> Lines = WrapWords(Widths, Text, Width, Widest);
+  // A closing mark of one character (the unknown value's) is kept when the
+  // text must be cut: it ends the last line shown.
+  std::string Tail;
+  if (Lines.size() > MaxLines && Lines.back().size() == 1) {
+    Tail = " " + Lines.back();
+    Lines.pop_back();
+  }
   if (Lines.size() > MaxLines) {
     std::string Rest = Lines[MaxLines - 1];
     for (size_t I = MaxLines; I < Lines.size(); ++I) Rest += ' ' + Lines[I];
@@ -163,8 +170,12 @@ std::vector<std::string> WrapAndElide(TTextWidths& Widths, const std::string& Te
     Lines.back() = Rest;
   }
   Widest = 0;
-  for (std::string& Line : Lines) {
-    Line = Elide(Widths, Line, Width);
+  for (size_t I = 0; I < Lines.size(); ++I) {
+    std::string& Line = Lines[I];
+    if (I + 1 == Lines.size() && !Tail.empty())
+      Line = Elide(Widths, Line, Width - Widths.Text(Tail)) + Tail;
+    else
+      Line = Elide(Widths, Line, Width);
     Widest = std::max(Widest, Widths.Text(Line));
   }
   std::erase_if(Lines, [](const std::string& L) { return L.empty(); });

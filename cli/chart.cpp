@@ -190,7 +190,8 @@ void AddChartCommand(CLI::App& App, int& Result) {
   auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
   auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
   Co2->excludes(Points);
-  Command->add_flag("--mono", Options->Monochrome, "Hatch patterns instead of colours");
+  Command->add_flag("--mono", Options->Monochrome,
+                    "Hatch patterns instead of colours (PNG, SVG; paper follows the printer)");
   Command->add_flag("--no-autoscale", Options->NoAutoScale,
                     "The axis of the whole life cycle, as with Auto scale off");
   Command->add_option("--width", Options->Width, "Picture width in pixels (PNG, SVG)");
