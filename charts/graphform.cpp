@@ -167,6 +167,7 @@ TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     QAction* A = ToolBar->addAction(MakeIcon(Icon, palette()), Hint);
     A->setToolTip(Hint);
     A->setCheckable(Checkable);
+    A->setData(static_cast<int>(Icon));
     return A;
   };
   PrintAction = Add(TIcon::Print, QStringLiteral("Print"), false);
@@ -434,6 +435,15 @@ void TGraphForm::hideEvent(QHideEvent* Event) {
   HasImage = false;
   Node = nullptr;
   Phase = phNone;
+}
+
+void TGraphForm::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  // The pictures follow a new palette (a style with dark colours).
+  if (Event->type() == QEvent::PaletteChange && ToolBar)
+    for (QAction* A : ToolBar->actions())
+      if (A->data().isValid())
+        A->setIcon(MakeIcon(static_cast<TIcon>(A->data().toInt()), palette()));
 }
 
 void TGraphForm::closeEvent(QCloseEvent* Event) {

@@ -115,6 +115,7 @@ class TGraphForm : public QWidget {
   void showEvent(QShowEvent* Event) override;
   void hideEvent(QHideEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   void Rebuild(const std::string& Method, const TRange& LifeCycleRange);

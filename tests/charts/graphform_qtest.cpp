@@ -235,11 +235,20 @@ TEST_F(ChartWindow, LockItemIsOnlyAvailableWithAProjectOpen) {
 }
 
 TEST_F(ChartWindow, ToolbarAndSettingsAgree) {
+  Form.show();
+  Show(Housing, phProduction);
+  Form.SetLocked(true);
   Form.PieChartAction->trigger();
   EXPECT_EQ(Form.ChartType(), ctPie);
+  // Floating on top shows the window anew, which is no new showing: the
+  // lock and the chart stay.
   Form.StayOnTopAction->trigger();
   EXPECT_TRUE(Form.StayOnTop());
   EXPECT_TRUE(Form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(Form.isVisible());
+  EXPECT_TRUE(Form.Locked());
+  EXPECT_EQ(Form.ShownNode(), Housing);
+  Form.hide();
 
   TEvSetup Setup;
   Form.StoreSettings(Setup);
