@@ -906,10 +906,12 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
     if (Colors.Monochrome) P.fillPath(Path, Canvas.Resolve(Colors.Background));
     FillShape(Canvas, I, Colors);
     P.drawPath(Path);
-    // Thin slices have no borders of their own: between many of them the
+    // Narrow slices have no borders of their own: between many of them the
     // radii would paint the pie black.
-    Borders.push_back(V.StartAngle);
-    Borders.push_back(V.EndAngle);
+    if ((V.EndAngle - V.StartAngle) * Radius >= 6 * Pen) {
+      Borders.push_back(V.StartAngle);
+      Borders.push_back(V.EndAngle);
+    }
   }
   P.setRenderHint(QPainter::Antialiasing, true);
   P.setBrush(Qt::NoBrush);

@@ -6,9 +6,10 @@
 // switch automatic scaling, lock the charted line and stay on top.
 //
 // How a host uses it (the main window):
-// - Create it once at start-up, after the settings object exists: the
-//   constructor puts the window's designed bounds into EvSetup as the
-//   defaults of GraphFormLeft/Top/Width/Height. Set OnRefreshChart to the
+// - Create it once at start-up, after the settings object exists and before
+//   ReadSettings runs (SettingsStartup): the constructor puts the window's
+//   designed bounds into EvSetup as the defaults of GraphFormLeft/Top/Width/
+//   Height, which a later read would otherwise not fall back to. Set OnRefreshChart to the
 //   main window's RefreshChart: the window calls it when automatic scaling
 //   is switched and when the lock is released, to be handed the current
 //   selection again.

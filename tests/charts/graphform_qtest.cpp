@@ -369,6 +369,20 @@ TEST_F(ChartWindow, GrabsPicturesToLookAt) {
     EXPECT_TRUE(Form.grab().save(Base + "-window.png"));
     EXPECT_TRUE(Form.Graph->Picture(true).save(Base + "-mono.png"));
   }
+  // A part of 300 lines.
+  for (int I = 0; I < 300; ++I) {
+    auto Line = CloneAs(*Lid->ChildAt(0));
+    Line->Name = "Line " + std::to_string(I);
+    Line->Amount = MakeFv(0.01 * (1 + I % 17));
+    Lid->AddChild(std::move(Line));
+  }
+  Recalculate();
+  for (int Type : {ctBar, ctPie}) {
+    Form.SetChartType(Type);
+    Show(Lid, phProduction);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form.grab().save(Folder + (Type == ctBar ? "/many-bar.png" : "/many-pie.png")));
+  }
 }
 
 }  // namespace
