@@ -612,39 +612,54 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   LabelFormats.assign(static_cast<size_t>(Items), dtLeft);
   TTextWidths Widths(Measurer);
   auto WidthOf = [&](const std::string& Text) { return Widths.Text(Text); };
-  std::vector<std::string> Values(static_cast<size_t>(Items));
-  std::vector<int32_t> ValueWidths(static_cast<size_t>(Items)), WrapWidths(Values.size());
-  int32_t WidestValue = 0, WidestWanted = 0;
+  // Values are written only for the labels that find a place (a pie of
+  // hundreds of slices labels a few dozen); the room beside the pie counts
+  // with the longer text of the largest and the smallest value.
+  auto ValueLine = [&](int I) {
+    std::string Text = FormatValue(Item(I).Total);
+    if (!AxisUnitText.empty()) Text += " " + AxisUnitText;
+    return Text;
+  };
+  int Largest = -1, Smallest = -1;
+  for (int I = 0; I < Items; ++I) {
+    const double V = Item(I).Total;
+    if (Largest < 0 || V > Item(Largest).Total) Largest = I;
+    if (V > 0 && (Smallest < 0 || V < Item(Smallest).Total)) Smallest = I;
+  }
+  int32_t ValueWidth = 0;
+  for (int I : {Largest, Smallest})
+    if (I >= 0) ValueWidth = std::max(ValueWidth, WidthOf(ValueLine(I)) + Cw);
+  std::vector<int32_t> NameWidths(static_cast<size_t>(Items)), WrapWidths(NameWidths.size());
+  int32_t WidestWanted = 0;
   for (int I = 0; I < Items; ++I) {
     const size_t K = static_cast<size_t>(I);
-    Values[K] = FormatValue(Item(I).Total);
-    if (!AxisUnitText.empty()) Values[K] += " " + AxisUnitText;
-    ValueWidths[K] = WidthOf(Values[K]);
     // The whole label is the name, a space and the value with its unit.
-    const int32_t NameWidth = WidthOf(Item(I).Name);
-    WrapWidths[K] = std::min(NameWidth, (NameWidth + Widths.Space() + ValueWidths[K]) / 2 + 10);
-    WidestValue = std::max(WidestValue, ValueWidths[K]);
-    WidestWanted = std::max(WidestWanted, std::max(WrapWidths[K], ValueWidths[K]));
+    NameWidths[K] = WidthOf(Item(I).Name);
+    WrapWidths[K] = std::min(NameWidths[K], (NameWidths[K] + Widths.Space() + ValueWidth) / 2 + 10);
+    WidestWanted = std::max(WidestWanted, std::max(WrapWidths[K], ValueWidth));
   }
   const int32_t Beside = Th * 3 / 2 + 3 * Cw;  // leader line, gap and margin
-  const int32_t Side = std::max(Beside + WidestValue,
-                                std::min(Beside + WidestWanted, std::max(Rect.Width() / 4, 0)));
+  const int32_t Side =
+      std::max(Beside + ValueWidth, std::min(Beside + WidestWanted, std::max(Rect.Width() / 4, 0)));
   const int32_t TextRoom = Side - Beside;
-  std::vector<std::pair<int32_t, int32_t>> Sizes(static_cast<size_t>(Items));
   int32_t Tallest = Th + 1;
-  for (int I = 0; I < Items; ++I) {
+  for (size_t K = 0; K < NameWidths.size(); ++K) {
+    const int32_t Width = std::max(std::min(WrapWidths[K], TextRoom), ValueWidth);
+    Tallest = std::max(Tallest, Th * (NameWidths[K] <= Width ? 2 : 3));
+  }
+  // The text and size of a label, when it is about to be placed.
+  auto LabelSize = [&](int I) {
     const size_t K = static_cast<size_t>(I);
-    const int32_t Width = std::max(std::min(WrapWidths[K], TextRoom), ValueWidths[K]);
+    const std::string Value = ValueLine(I);
+    const int32_t Width = std::max(std::min(WrapWidths[K], TextRoom), WidthOf(Value));
     int32_t Wide = 0;
     std::vector<std::string> Lines = WrapAndElide(Widths, Item(I).Name, Width, 2, Wide);
-    Wide = std::max(Wide, ValueWidths[K]);
-    const size_t NameLines = Lines.size();
-    Lines.push_back(Values[K]);
+    Wide = std::max(Wide, WidthOf(Value));
+    Lines.push_back(Value);
     ItemTexts[K] = JoinLines(Lines);
-    const int32_t High = std::max(Th + 1, Th * static_cast<int32_t>(NameLines + 1));
-    Sizes[K] = {Wide, High};
-    Tallest = std::max(Tallest, High);
-  }
+    return std::pair<int32_t, int32_t>{Wide,
+                                       std::max(Th + 1, Th * static_cast<int32_t>(Lines.size()))};
+  };
   // Above and below, room for a label at 12 or 6 o'clock.
   const int32_t Above = std::max(Th * 5 / 2, Th * 3 / 2 + Tallest / 2 + Th / 4);
   TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side, FooterY - Above};
@@ -685,13 +700,13 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
 
     // The label: at the middle of the slice, never before the previous
     // label, moved on while it overlaps the previous one.
-    const auto [BoxW, BoxH] = Sizes[static_cast<size_t>(I)];
     double Anchor = std::max((Previous + Angle) / 2, LastAnchor);
     Previous = Angle;
     PreviousPoint = Point;
     // Once a label found no room before coming round to the first one, the
     // labels that would start from the same place find none either.
     if (Full && Anchor <= LastAnchor) continue;
+    const auto [BoxW, BoxH] = LabelSize(I);
     // The anchor moves round in small steps: its point turns by the step's
     // rotation instead of a sine and cosine each time.
     double Ux = std::cos(Anchor), Uy = std::sin(Anchor);
