@@ -369,6 +369,19 @@ TEST_F(ChartWindow, GrabsPicturesToLookAt) {
     EXPECT_TRUE(Form.grab().save(Base + "-window.png"));
     EXPECT_TRUE(Form.Graph->Picture(true).save(Base + "-mono.png"));
   }
+  // A dark palette.
+  QPalette Dark = Form.palette();
+  Dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  Dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+  Dark.setColor(QPalette::Button, QColor(37, 37, 38));
+  Dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  Dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  Form.setPalette(Dark);
+  Form.SetChartType(ctBar);
+  Show(Product, phProduction);
+  QApplication::processEvents();
+  EXPECT_TRUE(Form.grab().save(Folder + "/product-bar-dark.png"));
+  Form.setPalette(QPalette());
   // A part of 300 lines.
   for (int I = 0; I < 300; ++I) {
     auto Line = CloneAs(*Lid->ChildAt(0));
