@@ -50,15 +50,20 @@ std::vector<std::string> SplitPath(const std::string& Path) {
   return Parts;
 }
 
+bool UnderUse(const TVantNode& Node);
+
 // The first line, depth-first, whose names from below Node down match Parts
-// from Index on. Names repeat (the Use node carries the Product's name), so
-// a path that does not go on below one match tries the next.
-TVantNode* FindPath(TVantNode& Node, const std::vector<std::string>& Parts, size_t Index) {
-  if (Index == Parts.size()) return &Node;
+// from Index on and that Accept takes. Names repeat (the Use node carries the
+// Product's name), so a path that does not go on below one match tries the
+// next.
+template <class F>
+TVantNode* FindPath(TVantNode& Node, const std::vector<std::string>& Parts, size_t Index,
+                    const F& Accept) {
+  if (Index == Parts.size()) return Accept(Node) ? &Node : nullptr;
   for (int I = 0; I < Node.ChildCount(); ++I) {
     TVantNode& Child = *Node.ChildAt(I);
     if (!SameName(Child.Name, Parts[Index])) continue;
-    if (TVantNode* Found = FindPath(Child, Parts, Index + 1)) return Found;
+    if (TVantNode* Found = FindPath(Child, Parts, Index + 1, Accept)) return Found;
   }
   return nullptr;
 }
@@ -117,18 +122,19 @@ int Chart(const TChartOptions& Options) {
   int Phase = Options.Phase.empty() ? phLifeCycle : PhaseOf(Options.Phase);
   if (!Options.Line.empty()) {
     const std::string Path = Utf8ToCp1252(Options.Line);
-    Node = FindPath(*Project->Root, SplitPath(Path), 0);
-    if (!Node && SameName(SplitPath(Path).front(), Project->Root->Name))
-      Node = FindPath(*Project->Root, SplitPath(Path), 1);
+    const std::vector<std::string> Parts = SplitPath(Path);
+    // With a phase named, a line of that phase's tree is wanted.
+    auto Accept = [&](const TVantNode& Line) {
+      if (Options.Phase.empty() || Phase == phLifeCycle) return true;
+      return UnderUse(Line) == (Phase == phUse);
+    };
+    Node = Parts.empty() ? nullptr : FindPath(*Project->Root, Parts, 0, Accept);
+    if (!Node && !Parts.empty() && SameName(Parts.front(), Project->Root->Name))
+      Node = FindPath(*Project->Root, Parts, 1, Accept);
     if (!Node) return Fail("No line of the project has the path " + Path + ".");
-    const bool Use = UnderUse(*Node);
-    if (Options.Phase.empty() || Phase == phLifeCycle) {
-      Phase = Node->Kind == nkLifeCycle ? phLifeCycle : Use ? phUse : phProduction;
-    } else if ((Phase == phUse) != Use) {
-      std::cerr << "--line: " << Options.Line << " is not a line of the " << Options.Phase
-                << " phase\n";
-      return ExitUsage;
-    }
+    // Without a phase, the page the line stands on.
+    if (Options.Phase.empty() || Phase == phLifeCycle)
+      Phase = Node->Kind == nkLifeCycle ? phLifeCycle : UnderUse(*Node) ? phUse : phProduction;
   } else if (Phase == phProduction || Phase == phDisposal) {
     Node = Project->ProductNode;
   } else if (Phase == phUse) {

@@ -27,6 +27,7 @@ TEST_F(ChartCommandTest, WritesPngSvgAndPdf) {
   const TCase Cases[] = {
       {"life-cycle.png", "", "\x89PNG"},
       {"housing.png", "--line Product/Housing --type pie --mono", "\x89PNG"},
+      {"use.png", "--line Product --phase use", "\x89PNG"},
       {"product.svg", "--phase production", "<?xml"},
       {"disposal.pdf", "--phase disposal", "%PDF"},
   };
@@ -70,7 +71,8 @@ TEST_F(ChartCommandTest, ABadLineOrAnUnwritableOutputFails) {
   const TCase Cases[] = {
       {"--line Product/Handle -o ", 1, "No line of the project has the path Product/Handle."},
       {"--line Nothing -o ", 1, "No line of the project has the path Nothing."},
-      {"--line Product/Housing --phase use -o ", 2, "is not a line of the use phase"},
+      {"--line Product/Housing --phase use -o ", 1,
+       "No line of the project has the path Product/Housing."},
       {"-o /nonexistent-folder/", 1, "Cannot write /nonexistent-folder/"},
   };
   for (const TCase& Case : Cases) {
