@@ -292,10 +292,16 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
 
   // The node's image tells whether anything of it changed since the last
   // rebuild: the same comparison as with a copy of it, without the copy.
+  // A stream of the window's own, with the program's classes: the image of
+  // the program-wide stream may be in use by whoever let this call happen.
   std::vector<uint8_t> Image;
   if (ANode && ObjectStream) {
-    ObjectStream->WriteRoot(ANode);
-    Image = ObjectStream->Image();
+    if (!ImageStream) {
+      ImageStream = std::make_unique<TQxStream>();
+      ImageStream->ShareRegistry(*ObjectStream);
+    }
+    ImageStream->WriteRoot(ANode);
+    Image = ImageStream->Image();
   }
   const bool SameNode =
       ANode == Node && (ANode ? ObjectStream && HasImage && Image == NodeImage : !HasImage);

@@ -49,6 +49,7 @@ class QActionGroup;
 class QToolBar;
 class TEvSetup;
 class TOutputMM;
+class TQxStream;
 
 class TGraphForm : public QWidget {
   Q_OBJECT
@@ -127,6 +128,7 @@ class TGraphForm : public QWidget {
   // The stream image of the node as last charted: a change of the node, or
   // of anything below it, changes its image.
   std::vector<uint8_t> NodeImage;
+  std::unique_ptr<TQxStream> ImageStream;
   bool HasImage = false;
   int Phase = phNone;
   bool AutoScaleOn = true;
