@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   AddReportCommands(App, Result);
   AddDbCommands(App, Result);
   AddProjectCommands(App, Result);
+  AddChartCommand(App, Result);
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {
