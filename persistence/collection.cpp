@@ -260,13 +260,18 @@ bool TSortedCollection::Add(TQxObject* Item) {
 }
 
 void TSortedCollection::TakeOver(TCollection& Other) {
-  if (auto* Sorted = dynamic_cast<TSortedCollection*>(&Other)) Duplicates = Sorted->Duplicates;
+  if (auto* Sorted = dynamic_cast<TSortedCollection*>(&Other)) {
+    Duplicates = Sorted->Duplicates;
+    KeepsEqualKeys = Sorted->KeepsEqualKeys;
+  }
   TCollection::TakeOver(Other);
 }
 
 void TSortedCollection::Assign(const TQxObject& Source) {
-  if (const auto* Other = dynamic_cast<const TSortedCollection*>(&Source))
+  if (const auto* Other = dynamic_cast<const TSortedCollection*>(&Source)) {
     Duplicates = Other->Duplicates;
+    KeepsEqualKeys = Other->KeepsEqualKeys;
+  }
   TCollection::Assign(Source);
   SortAppendedItems();
 }
@@ -297,7 +302,7 @@ void TSortedCollection::SortAppendedItems() {
     const TSearchKey Key{Item, {}, 0};
     int Index;
     if (Search(Key, Index)) {
-      if (!Duplicates) {
+      if (!Duplicates && !KeepsEqualKeys) {
         if (OwnsItems) FreeObject(Item);
         continue;
       }

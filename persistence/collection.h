@@ -131,6 +131,11 @@ class TSortedCollection : public TCollection {
   QX_CLASS(TSortedCollection, 103)
  public:
   bool Duplicates = false;
+  // Keeps items with equal keys that come in by reading or copying, in their
+  // order, while the list still stores Duplicates false and refuses them in
+  // Add: a project's database references keep equal names after a process
+  // update, since lines refer to them by Id. Not stored; copied with the list.
+  bool KeepsEqualKeys = false;
 
   // Negative when Item sorts before Key, 0 when equal, positive after.
   virtual int Compare(const TQxObject* Item, const TSearchKey& Key) const;

@@ -339,3 +339,39 @@ TEST_F(ModelTest, UpdateIsAllOrNothing) {
   EXPECT_FALSE(Project.UpdateProcesses(12345, *NewDb)) << "an unknown reference";
   EXPECT_EQ(Messages.size(), 1u);
 }
+
+TEST_F(ModelTest, ReferencesRenamedToAnExistingNameSurviveCopiesAndFiles) {
+  TProject Project("me", 0);
+  const int32_t Old = Project.FindOrAddDbRef("Alpha", "M", 1);
+  const int32_t Kept = Project.FindOrAddDbRef("Zeta", "M", 2);
+  TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 1, Old);
+  AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Kept);
+  // The new edition of Alpha carries the name the other reference has.
+  auto NewDb = MakeDatabase("zeta", "M", 7, {{nkMaterial, "Steel", UnitKg, 3}});
+  ASSERT_TRUE(Project.UpdateProcesses(Old, *NewDb));
+  ASSERT_EQ(Project.DbRefs().Count(), 2);
+  const TBytes Image = ImageOf(&Project);
+
+  std::unique_ptr<TProject> Cloned = CloneAs(Project);
+  std::unique_ptr<TProject> Read = RoundTripAs(Project);
+  ASSERT_NE(Read, nullptr);
+  std::unique_ptr<TProject> ReadTwice = RoundTripAs(*CloneAs(*Read));
+  for (TProject* Copy : {Cloned.get(), Read.get(), ReadTwice.get()}) {
+    ASSERT_EQ(Copy->DbRefs().Count(), 2);
+    TVantDBRef* Ref = nullptr;
+    ASSERT_TRUE(Copy->FindDbRef(Old, Ref));
+    EXPECT_EQ(Ref->DbNumber, 7);
+    ASSERT_TRUE(Copy->FindDbRef(Kept, Ref));
+    EXPECT_EQ(Ref->DbNumber, 2);
+    EXPECT_EQ(ImageOf(Copy), Image);
+    Copy->Calculate(false);
+    EXPECT_EQ(Copy->DbRefs().Count(), 2) << "both references are in use";
+  }
+
+  // A second update on the copy, as the program makes it, still finds the
+  // reference and its lines.
+  auto Newer = MakeDatabase("Omega", "M", 8, {{nkMaterial, "Steel", UnitKg, 5}});
+  ASSERT_TRUE(Cloned->UpdateProcesses(Old, *Newer));
+  EXPECT_EQ(Cloned->DatabaseNames(), "Omega, Zeta");
+  EXPECT_EQ(Steel.Points->MainValue(MainRowId).Value, 3) << "the original stays";
+}
