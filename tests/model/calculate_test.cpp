@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <tuple>
 
 #include "modelfixture.h"
@@ -232,12 +234,20 @@ TEST_F(LinkedProjectTest, FilesThatAreNoProjectAreNotUsed) {
   House.FileName = PathOf("house.vpj");
   AddLink(House, PathOf("processes.vpd"));
   AddLink(House, PathOf("garbage.vpj"));
+  // Neither a folder nor a FIFO is read (one would not fit in memory, the
+  // other would wait for a writer forever).
+  std::filesystem::create_directory(PathOf("folder.vpj"));
+  ASSERT_EQ(mkfifo(PathOf("fifo.vpj").c_str(), 0600), 0);
+  AddLink(House, PathOf("folder.vpj"));
+  AddLink(House, PathOf("fifo.vpj"));
   TVantNode& Unnamed = AddLine(*House.UseNode, nkAdditionalLca, "", 1, UnitX, UnitX, 0);
   int Count = 0;
   bool Mismatch = false, Changed = false;
   EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
-  EXPECT_EQ(Count, 3);
-  EXPECT_EQ(Messages.size(), 2u) << "a line without a file fails without a message";
+  EXPECT_EQ(Count, 5);
+  ASSERT_EQ(Messages.size(), 4u) << "a line without a file fails without a message";
+  EXPECT_EQ(Messages[2], "Cannot find project file " + PathOf("folder.vpj") +
+                             " with additional life cycle when calculating life cycle 'House'.");
   EXPECT_EQ(Unnamed.Name, "");
 }
 
