@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "datetime.h"
+#include "fileio.h"
 #include "qxstream.h"
 #include "vantnode.h"
 
@@ -17,7 +18,11 @@ const char* const MsgCannotFindProject = "Cannot find project file %s.";
 TCheckObjStrList* LifeCycleCheckList = nullptr;
 
 void CreateLifeCycleCheckList() {
-  if (!LifeCycleCheckList) LifeCycleCheckList = new TCheckObjStrList();
+  if (!LifeCycleCheckList) {
+    LifeCycleCheckList = new TCheckObjStrList();
+    // It holds file paths, which differ by letter case where file names do.
+    LifeCycleCheckList->CompareMode = FileNamesIgnoreCase() ? 0 : 1;
+  }
 }
 
 void FreeLifeCycleCheckList() {
