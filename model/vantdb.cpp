@@ -94,8 +94,9 @@ void TVantDB::Load(TQxStream& Stream) {
   Method = Stream.ReadStr();
   DbNumber = Stream.ReadInt16();
   Date = Stream.ReadDouble();
-  Stream.ReadStrings();
-  Stream.ReadStrings();
+  // Two places once held texts; whatever they hold now is read and dropped.
+  Stream.ReadObject();
+  Stream.ReadObject();
   Comment = Stream.ReadStrings();
   std::unique_ptr<TCtList> List = Stream.ReadObjectOf<TCtList>();
   Categories = List ? std::move(List) : std::make_unique<TCtList>();
