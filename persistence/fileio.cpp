@@ -199,7 +199,10 @@ bool FileNamesIgnoreCase() {
 
 bool SameFilePath(const std::string& A, const std::string& B) {
   if (A.size() != B.size()) return false;
-  if (!FileNamesIgnoreCase()) return A == B;
+  // A path with a drive letter, from a project made on Windows, names a
+  // file system that ignores case.
+  auto HasDrive = [](const std::string& Path) { return Path.size() >= 2 && Path[1] == ':'; };
+  if (!FileNamesIgnoreCase() && !(HasDrive(A) && HasDrive(B))) return A == B;
   for (size_t I = 0; I < A.size(); ++I) {
     char X = A[I], Y = B[I];
     if (X >= 'a' && X <= 'z') X = static_cast<char>(X - 'a' + 'A');

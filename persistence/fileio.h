@@ -84,7 +84,8 @@ std::string ResolvedPath(const std::string& FileName);
 // case. Linked files are compared by their resolved paths; where names
 // differing in case name the same file, the comparison ignores case.
 bool FileNamesIgnoreCase();
-// Whether two resolved paths name the same file by the rule above.
+// Whether two paths (or folders) are the same by the rule above; paths with
+// a drive letter, which name a Windows file system, ignore case everywhere.
 bool SameFilePath(const std::string& A, const std::string& B);
 
 // Replaces FileName with Data as described above.

@@ -299,4 +299,5 @@ TEST(FileNames, CaseMattersWhereTheFileSystemSaysSo) {
   EXPECT_TRUE(SameFilePath("/a/B.vpj", "/a/B.vpj"));
   EXPECT_EQ(SameFilePath("/a/b.vpj", "/a/B.vpj"), FileNamesIgnoreCase());
   EXPECT_FALSE(SameFilePath("/a/b.vpj", "/a/c.vpj"));
+  EXPECT_TRUE(SameFilePath("C:\\p\\", "c:\\P\\")) << "a Windows folder";
 }
