@@ -122,8 +122,14 @@ TReadFile::TReadFile(const std::string& FileName) : Name(FileName) {
     if (Error == ENOENT || Error == ENOTDIR) throw EFileNotFound(Message);
     throw EFileError(Message);
   }
-  if (::fstat(Fd, &St) != 0) Fail(SystemErrorText(errno));
-  if (!S_ISREG(St.st_mode)) Fail(TypeProblem(St.st_mode));
+  // The destructor does not run when the constructor throws.
+  auto Refuse = [this](const std::string& Reason) {
+    ::close(Fd);
+    Fd = -1;
+    Fail(Reason);
+  };
+  if (::fstat(Fd, &St) != 0) Refuse(SystemErrorText(errno));
+  if (!S_ISREG(St.st_mode)) Refuse(TypeProblem(St.st_mode));
   const int Flags = ::fcntl(Fd, F_GETFL);
   if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
   Identity = IdentityOf(St, ResolvedPath(Name));

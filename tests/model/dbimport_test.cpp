@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -376,4 +378,48 @@ TEST_F(DbImportFileTest, WhatIsNoReadableTableIsAnErrorNamingIt) {
       EXPECT_NE(std::string(E.what()).find(Case.Path), std::string::npos) << E.what();
     }
   }
+}
+
+// A table of 100 MB under a memory limit: the import ends with a message
+// where memory runs out, not with the program. A sub-category of more than
+// 65535 processes is refused before that.
+TEST_F(DbImportFileTest, RunningOutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  auto Write = [this](const std::string& Name, int Rows, int PerSubCategory) {
+    std::ofstream Out(PathOf(Name), std::ios::binary);
+    Out << Header;
+    char Line[128];
+    for (int I = 0; I < Rows; ++I) {
+      std::snprintf(Line, sizeof(Line), "Materials,Metals %d,Steel %08d,kg,1.5,2,,,,,,,,,,,src,\n",
+                    I / PerSubCategory, I);
+      Out << Line;
+    }
+  };
+  Write("large.csv", 2000000, 10000);
+  Write("long.csv", 70000, 70000);
+  ASSERT_GT(std::filesystem::file_size(PathOf("large.csv")), 100u << 20);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    const rlimit Limit{512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &Limit);
+    const TProcessImport Large = ImportProcessCsvFile(PathOf("large.csv"), "Db", "M", 3, 45000);
+    if (Large.Db || Large.Line < 1000 ||
+        Large.Reason != "not enough memory to read the table this far")
+      _exit(1);
+    const TProcessImport Long = ImportProcessCsvFile(PathOf("long.csv"), "Db", "M", 3, 45000);
+    if (Long.Db || Long.Line != 65537 ||
+        Long.Reason != "name: sub-category 'Metals 0' would hold more than 65535 processes")
+      _exit(2);
+    _exit(0);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status)) << "the import ended the process";
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
 }
