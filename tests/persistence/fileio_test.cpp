@@ -81,7 +81,7 @@ TIdStrObj Sample(const std::string& Value) {
 // A list large enough that writing it takes many system calls.
 std::unique_ptr<TCollection> LargeSample(int Writer) {
   auto List = std::make_unique<TCollection>();
-  for (int I = 0; I < 300; ++I)
+  for (int I = 0; I < 5000; ++I)
     List->Add(std::make_unique<TIdStrObj>(I, std::string(200, static_cast<char>('a' + Writer))));
   return List;
 }
@@ -268,11 +268,11 @@ TEST_F(FileTest, FailedSaveLeavesTheOldFileAndNamesTheReason) {
 // complete image of one of them, never a mixture or a cut one.
 TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
   const std::string Target = PathOf("shared.vpj");
-  constexpr int Writers = 4;
+  constexpr int Writers = 6;
   constexpr int Rounds = 25;
   std::vector<TBytes> Images;
   for (int W = 0; W < Writers; ++W) Images.push_back(ImageOf(LargeSample(W).get()));
-  std::atomic<int> Bad{0};
+  std::atomic<int> Bad{0}, Failed{0};
   std::vector<std::thread> Threads;
   for (int W = 0; W < Writers; ++W) {
     Threads.emplace_back([&, W] {
@@ -280,7 +280,12 @@ TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
       Own.ShareRegistry(Stream);
       const std::unique_ptr<TCollection> Obj = LargeSample(W);
       for (int R = 0; R < Rounds; ++R) {
-        Own.SaveToFile(Obj.get(), Target);
+        try {
+          Own.SaveToFile(Obj.get(), Target);
+        } catch (const EQxError&) {
+          ++Failed;
+          continue;
+        }
         TQxStream Reader;
         Reader.ShareRegistry(Stream);
         std::unique_ptr<TQxObject> Root;
@@ -291,7 +296,8 @@ TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
     });
   }
   for (std::thread& T : Threads) T.join();
-  EXPECT_EQ(Bad, 0);
+  EXPECT_EQ(Bad, 0) << "saves that reported success and left no complete image";
+  EXPECT_EQ(Failed, 0) << "saves that failed for the race alone";
   EXPECT_EQ(OtherFiles({"shared.vpj"}), std::vector<std::string>{});
 }
 
