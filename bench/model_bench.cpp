@@ -5,6 +5,7 @@
 // files each linking the next twice, where reading every appearance anew
 // doubles the work with every file.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "dbimport.h"
 #include "displaymode.h"
 #include "linkcache.h"
 #include "project.h"
@@ -354,6 +356,33 @@ void BM_RecalcAdditionalDoubling(benchmark::State& State) {
   State.counters["files read"] = Reads;
 }
 
+// A process table of Rows rows read into a database: the time, and the heap
+// the database takes per row while it is held (the table itself excluded).
+void BM_ImportProcessCsv(benchmark::State& State) {
+  InitModel();
+  const int Rows = static_cast<int>(State.range(0));
+  std::string Csv =
+      "category,subcategory,name,unit,co2_per_unit,mpt_per_unit,co2_municipal,co2_household,"
+      "co2_recycling,co2_incineration,co2_landfill,mpt_municipal,mpt_household,mpt_recycling,"
+      "mpt_incineration,mpt_landfill,source,comment\n";
+  for (int I = 0; I < Rows; ++I)
+    Csv += "Materials,Metals " + std::to_string(I / 1000) + ",Steel " + std::to_string(I) +
+           ",kg,1.5,120,0.1,0.2,-0.5,0.3,0.01,1,2,-5,3,0.1,Some source,A comment\n";
+  double PerRow = 0;
+  for (auto _ : State) {
+    const size_t Before = mallinfo2().uordblks;
+    TProcessImport Result = ImportProcessCsv(Csv, "Db", "Method", 1, 0);
+    PerRow = double(mallinfo2().uordblks - Before) / Rows;
+    if (Result.ProcessCount != Rows) {
+      State.SkipWithError(Result.Reason.c_str());
+      return;
+    }
+  }
+  State.counters["rows"] = Rows;
+  State.counters["heap bytes/row"] = PerRow;
+  State.counters["table bytes/row"] = double(Csv.size()) / Rows;
+}
+
 }  // namespace
 
 BENCHMARK(BM_CalculateBalanced)
@@ -375,4 +404,5 @@ BENCHMARK(BM_RecalcAdditionalChainCached)->Unit(benchmark::kMillisecond);
 // Read anew, one run takes seconds: once is enough.
 BENCHMARK(BM_RecalcAdditionalDoubling)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcAdditionalDoubling)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportProcessCsv)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
