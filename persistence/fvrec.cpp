@@ -287,8 +287,8 @@ bool ParseFv(std::string_view Text, TFvRec& V) {
   V.ExpShift = static_cast<int8_t>(Clamp(ExpShift, -128, 127));
   if (IsInvalidFv(V)) return false;
   // A number below the range of a real ("9.9E-400") is 0; its typed notation
-  // would show zero as "0.0E0", which cannot be typed back.
-  if (V.Value == 0 && V.Format == fvExponent && V.Precision > 1) V = ZeroFv;
+  // would show zero as "0.0E0" or "0.0E1", which cannot be typed back.
+  if (V.Value == 0 && V.Format == fvExponent && (V.Precision > 1 || V.ExpShift != 0)) V = ZeroFv;
   return true;
 }
 

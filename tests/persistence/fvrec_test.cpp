@@ -157,7 +157,7 @@ TEST(ParseFv, MantissaWithoutSignificantDigitIsRefused) {
 // back (found by the fuzzer: "9.9E-400" showed as "0.0E0", refused when typed).
 TEST(ParseFv, NumbersBelowTheRangeAreAZeroThatReadsBack) {
   TSeparator Separator('.');
-  for (const char* Text : {"9.9E-400", "014e-1555555155712", "-1.25e-999"}) {
+  for (const char* Text : {"9.9E-400", "014e-1555555155712", "-1.25e-999", ".05E-2222222221"}) {
     TFvRec V;
     ASSERT_TRUE(ParseFv(Text, V)) << Text;
     EXPECT_EQ(V.Value, 0.0) << Text;
