@@ -186,7 +186,10 @@ void TMainForm::FormActivate() {
   }
   FirstActivationValue = false;
   Activating = false;
-  if (!Confirmed) close();
+  if (!Confirmed) {
+    SplashRefused = true;
+    close();
+  }
 }
 
 void TMainForm::ShowSplash(bool& Confirmed) {
@@ -301,7 +304,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
     return;
   }
   // A refused start-up notice closes the window without saving anything.
-  const bool StartupRefused = FirstActivationValue || Activating;
+  const bool StartupRefused = SplashRefused || FirstActivationValue || Activating;
   bool Allowed = StartupRefused;
   if (!Allowed) {
     try {

@@ -268,6 +268,7 @@ class TMainForm : public TDudMainForm {
   bool Activating = false;
   bool GlobalsMade = false;
   bool Closed = false;
+  bool SplashRefused = false;
   // Set while the header fields are filled from the project, so that this
   // does not count as an edit.
   bool ShowingFields = false;

@@ -498,6 +498,7 @@ void TMainForm::RefreshViews() {
   ShowTotalsMode();
   RefreshChart();
   ShowScoreHeading();
+  SetStatusText();
 }
 
 void TMainForm::RefreshChart() {
