@@ -6,11 +6,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,6 +23,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -215,6 +219,48 @@ void TMainForm::ShowSplash(bool& Confirmed) {
 void TMainForm::About1Click() {
   bool Confirmed = false;
   ShowSplash(Confirmed);
+}
+
+void TMainForm::Language1Click() {
+  // The program's own language is the only one installed.
+  QDialog Dialog(this);
+  Dialog.setWindowTitle("Language");
+  auto* Box = new QVBoxLayout(&Dialog);
+  auto* Languages = new QListWidget;
+  Languages->addItem("EN - English");
+  Languages->setCurrentRow(0);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+  Box->addWidget(Languages);
+  Box->addWidget(Buttons);
+  DialogService().Exec(&Dialog);
+}
+
+void TMainForm::HelpcontentsClick() {
+  // The user documentation travels with the program as its README.
+  const QString Program = QCoreApplication::applicationDirPath();
+  for (const QString& Folder : {Program, Program + "/..", Program + "/../.."}) {
+    const QString File = QDir(Folder).absoluteFilePath("README.md");
+    if (QFileInfo(File).isFile()) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(File));
+      return;
+    }
+  }
+  DialogService().Message(this, TMsgType::Information,
+                          "The user documentation is not installed with this program.");
+}
+
+void TMainForm::ShowWizard(const QString& Caption) {
+  if (!ProjectOpenValue) return;
+  QDialog Wizard(this);
+  Wizard.setWindowTitle(Caption);
+  auto* Box = new QVBoxLayout(&Wizard);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(Buttons, &QDialogButtonBox::accepted, &Wizard, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, &Wizard, &QDialog::reject);
+  Box->addWidget(Buttons);
+  DialogService().Exec(&Wizard);
 }
 
 void TMainForm::PlaceWindow() {

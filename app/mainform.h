@@ -108,6 +108,10 @@ class TMainForm : public TDudMainForm {
   void SaveSettings();
   void Exit1Click() { close(); }
   void About1Click();
+  void Language1Click();
+  void HelpcontentsClick();
+  // The wizards are empty dialogs behind hidden commands.
+  void ShowWizard(const QString& Caption);
 
   // ---- Styles: the Qt styles of this system, then the light and dark
   // palettes.
@@ -269,6 +273,8 @@ class TMainForm : public TDudMainForm {
   bool GlobalsMade = false;
   bool Closed = false;
   bool SplashRefused = false;
+  // The page shown last, whose in-cell edit a page change ends.
+  int ShownPage = pgLifeCycle;
   // Set while the header fields are filled from the project, so that this
   // does not count as an edit.
   bool ShowingFields = false;

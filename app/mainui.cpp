@@ -123,13 +123,15 @@ void TMainForm::CreateActions() {
   connect(sbShowCO2, &QAction::triggered, this, [this] { SetShowCO2(true); });
   Graph1 = Make("&Chart", "Chart", None, &TMainForm::Graph1Click);
 
-  Language1 = Make("&Language", {}, None, nullptr);
-  Helpcontents = Make("Contents", "Show the helpcontents", None, nullptr);
+  Language1 = Make("&Language", {}, None, &TMainForm::Language1Click);
+  Helpcontents = Make("Contents", "Show the helpcontents", None, &TMainForm::HelpcontentsClick);
   Informationaboutdatabase1 = Make("Information On Database", {}, None, nullptr);
   Informationaboutdatabase1->setVisible(false);
   Manual = Make("Manual", "Show the user manual (Pdf)", None, nullptr);
   Manual->setVisible(false);
   KLwebsite1 = Make("Kelmar web site", {}, None, nullptr);
+  // This build knows no web site of its maker.
+  KLwebsite1->setVisible(false);
   EmailtoHelpdesk1 = Make("E-mail Helpdesk", {}, None, nullptr);
   EmailtoHelpdesk1->setVisible(false);
   About1 = Make("&About", {}, None, &TMainForm::About1Click);
@@ -137,6 +139,8 @@ void TMainForm::CreateActions() {
   ShapeWizard = Make("&Shape", "Shape wizard", None, nullptr);
   TransportWizard = Make("&Transport", "Transport wizard", None, nullptr);
   EnergyWizard = Make("&Energy", "Energy wizard", None, nullptr);
+  for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard})
+    connect(A, &QAction::triggered, this, [this, A] { ShowWizard(A->toolTip()); });
 }
 
 void TMainForm::CreateMenus() {
@@ -223,7 +227,13 @@ void TMainForm::CreatePages() {
   Box->setContentsMargins(4, 4, 4, 0);
   Box->addWidget(PageControl1);
   setCentralWidget(Central);
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+  // An in-cell edit is stored before the page changes: a click on a tab is
+  // seen before the change, other ways of changing the page right after it.
+  connect(PageControl1, &QTabWidget::tabBarClicked, this, [this](int) { CommitEdit(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int Page) {
+    if (TPhaseEditView* Left = EditView(ShownPage))
+      if (Left->Editing()) Left->EndEdit();
+    ShownPage = Page;
     RefreshChart();
     SetStatusText();
     UpdateCommands();

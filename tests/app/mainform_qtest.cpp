@@ -247,6 +247,20 @@ TEST_F(MainFormTest, TypingAnAmountUpdatesTheTotals) {
   EXPECT_TRUE(W.Save1->isEnabled());
 }
 
+TEST_F(MainFormTest, ChangingThePageStoresTheOpenEdit) {
+  TMainForm& W = Start(Kettle);
+  const int Row = RowOf(pgProduction, "Housing");
+  W.SetActivePage(pgProduction);
+  View(pgProduction).setFocus();
+  View(pgProduction).SelectCellById(pgProduction, Row, pcAmount);
+  QTest::keyClick(&View(pgProduction), Qt::Key_F2);
+  QTest::keyClicks(Editor(pgProduction), "7");
+  W.PageControl()->setCurrentIndex(pgLifeCycle);
+  EXPECT_FALSE(View(pgProduction).Editing());
+  EXPECT_EQ(FvText(W.NodeAt(pgProduction, Row)->Amount), "7");
+  EXPECT_TRUE(W.Modified());
+}
+
 TEST_F(MainFormTest, MaterialsAreMirroredIntoAndOutOfDisposal) {
   TMainForm& W = Start(Kettle);
   TKelOutLine& Production = *W.OutLine(pgProduction);
