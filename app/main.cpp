@@ -2,7 +2,7 @@
 // line is opened at the end of the start-up sequence instead of the question
 // about the last used project.
 //
-// vantor --screenshots FOLDER PROJECT.vpj renders the four pages of the
+// vantor --screenshots FOLDER PROJECT.vpj [STYLE] renders the four pages of the
 // project into FOLDER (lifecycle.png, production.png, use.png,
 // disposal.png) on the offscreen platform, with settings in a temporary
 // folder, and exits.
@@ -53,7 +53,7 @@ int Screenshots(TMainForm& Window, const QString& Folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool Grab = argc == 4 && std::strcmp(argv[1], "--screenshots") == 0;
+  const bool Grab = (argc == 4 || argc == 5) && std::strcmp(argv[1], "--screenshots") == 0;
   if (Grab) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Vantor 1.4"));
@@ -78,10 +78,11 @@ int main(int argc, char** argv) {
     Dialogs.Answers.push_back(TMsgResult::No);
     TMainForm Window;
     Window.OpenAtStartup = QFileInfo(Arguments.at(3)).absoluteFilePath();
-    Window.resize(900, 600);
+    Window.resize(800, 595);
     Window.show();
     Window.FormActivate();
-    Window.resize(900, 600);
+    Window.resize(800, 595);
+    if (argc == 5) Window.SelectStyle(Arguments.at(4));
     if (!Window.ProjectOpen()) {
       std::fprintf(stderr, "cannot open %s\n", argv[3]);
       return 1;

@@ -23,6 +23,7 @@
 
 #include "mainform.h"
 #include "mainwidgets.h"
+#include "toolicons.h"
 
 namespace {
 
@@ -198,7 +199,27 @@ void TMainForm::CreateToolBar() {
   ToolBar1 = addToolBar("Toolbar");
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setMovable(false);
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar1->setIconSize(QSize(20, 20));
+  const std::pair<QAction*, TToolIcon> Icons[] = {
+      {NewProject1, TToolIcon::New},
+      {Open1, TToolIcon::Open},
+      {Save1, TToolIcon::Save},
+      {Print1, TToolIcon::Print},
+      {Cut1, TToolIcon::Cut},
+      {Copy1, TToolIcon::Copy},
+      {Paste1, TToolIcon::Paste},
+      {Deleteitem1, TToolIcon::Delete},
+      {AddPart1, TToolIcon::AddPart},
+      {AddProcess1, TToolIcon::AddProcess},
+      {AddSubLCA1, TToolIcon::AddLifeCycle},
+      {Showindicatorbars1, TToolIcon::Bars},
+      {Showindicatorvalues1, TToolIcon::Values},
+      {sbShowPoints, TToolIcon::Points},
+      {sbShowCO2, TToolIcon::CO2},
+      {Graph1, TToolIcon::Chart},
+  };
+  for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon));
   ToolBar1->addActions({NewProject1, Open1, Save1, Print1});
   ToolBar1->addSeparator();
   ToolBar1->addActions({Cut1, Copy1, Paste1, Deleteitem1});
@@ -367,7 +388,7 @@ QWidget* TMainForm::CreatePhasePage(int Phase) {
       {"Number", 7, true}, {"Score", 10, true},
   };
   static const TCol DisposalColumns[] = {
-      {"Item", 36, false},        {"Municipal", 9, true},
+      {"Item", 30, false},        {"Municipal", 9, true},
       {"Household", 9, true},     {"Recycling", 9, true},
       {"Incineration", 10, true}, {"Landfill", 9, true},
       {"Score", 10, true},        {"", 1, true},
