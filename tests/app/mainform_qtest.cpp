@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -245,6 +246,25 @@ TEST_F(MainFormTest, TypingAnAmountUpdatesTheTotals) {
   EXPECT_NE(W.NumberField(1)->text(), Before);
   EXPECT_TRUE(W.Modified());
   EXPECT_TRUE(W.Save1->isEnabled());
+}
+
+TEST_F(MainFormTest, HeaderFieldsAreStoredAndTheReportNamesTheLines) {
+  TMainForm& W = Start(Kettle);
+  W.SetModified(false);
+  W.AuthorEdit()->setFocus();
+  W.AuthorEdit()->selectAll();
+  QTest::keyClicks(W.AuthorEdit(), "Ada");
+  EXPECT_TRUE(W.Modified());
+  W.NameField()->setFocus();
+  EXPECT_EQ(Project().AuthorText(), "Ada") << "leaving the field stores it";
+  // Copy on the Life cycle page puts the report on the clipboard, whose tree
+  // rows name their lines through the main window.
+  QApplication::clipboard()->clear();
+  W.Copy1->trigger();
+  const QString Report = QApplication::clipboard()->text();
+  EXPECT_TRUE(Report.contains("Ada"));
+  EXPECT_TRUE(Report.contains("Housing"));
+  EXPECT_TRUE(Report.contains("Water filter cartridge"));
 }
 
 TEST_F(MainFormTest, ChangingThePageStoresTheOpenEdit) {
