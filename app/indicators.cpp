@@ -137,15 +137,12 @@ int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect
   const TVantNode* Node = NodeAt(Phase, Row);
   if (!Node || !Project) return 0;
   double Value = 0, Scale = 0;
-  std::string Score;
   if ((Phase == pgProduction || Phase == pgUse) && Cell == pcScore) {
     Value = Node->Production;
     Scale = ScaleOf(Project->PhaseRanges[Phase == pgProduction ? rgProduction : rgUse]);
-    Score = Node->ProductionText();
   } else if (Phase == pgDisposal && Cell == dcScore) {
     Value = Node->Disposal;
     Scale = ScaleOf(Project->PhaseRanges[rgDisposal]);
-    Score = Node->DisposalText();
   } else {
     return 0;
   }
@@ -156,9 +153,14 @@ int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect
   R.Top += View.CellTopMargin;
   R.Bottom -= View.CellBottomMargin;
   TQxCanvas& Canvas = *View.Canvas();
-  if (!IndicatorBarsValue || (Format & dtCalcRect) != 0)
-    return DrawTextIn(Canvas, Score, R, dtRight | dtSingleLine | (Format & dtCalcRect), TextColor,
+  // One line is as high whatever it says, so measuring needs no score text.
+  if ((Format & dtCalcRect) != 0)
+    return DrawTextIn(Canvas, std::string_view(" "), R, dtCalcRect | dtSingleLine, TextColor,
                       BackColor);
+  if (!IndicatorBarsValue) {
+    const std::string Score = Phase == pgDisposal ? Node->DisposalText() : Node->ProductionText();
+    return DrawTextIn(Canvas, Score, R, dtRight | dtSingleLine, TextColor, BackColor);
+  }
   if (Scale != 0)
     DrawBar(Canvas, R, 1, BackColor, RgbColor(255, 0, 0), RgbColor(255, 255, 0), Value / Scale);
   else
