@@ -323,7 +323,12 @@ void TMainForm::InstallViewEvents(int Phase) {
   };
   View.OnDataChanged = [this](TEditView*) {
     SetModified(true);
-    RecalculateAndRefresh();
+    // No error may leave through the view's event.
+    try {
+      RecalculateAndRefresh();
+    } catch (const std::exception& E) {
+      ShowMessage(TMsgType::Error, E.what());
+    }
   };
   View.OnSelectCell = [this](TEditView*, int32_t, int, int) { RefreshChart(); };
   View.OnCellDraw = [this](TEditView*, int32_t Id, int Row, int Cell, TCellState, const TRect& Rect,
