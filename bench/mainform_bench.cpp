@@ -99,9 +99,10 @@ void BM_OpenIntoWindow(benchmark::State& State) {
 // linked life cycles brought up to date, the tree calculated, the totals
 // refilled and the view repainted.
 void BM_KeystrokeAmount(benchmark::State& State) {
+  const int Links = static_cast<int>(State.range(0));
   TBenchWindow B;
   const QString File = QFile::decodeName(
-      QByteArray::fromStdString(WriteProject(B, "Keystroke bench", ProjectLines, LinkedProjects)));
+      QByteArray::fromStdString(WriteProject(B, "Keystroke bench", ProjectLines, Links)));
   TMainForm& W = *B.Window;
   W.OpenProjectFile(File);
   if (!W.ProjectOpen()) {
@@ -112,26 +113,36 @@ void BM_KeystrokeAmount(benchmark::State& State) {
   TPhaseEditView& View = *W.EditView(pgProduction);
   View.setFocus();
   View.SelectCellById(pgProduction, 1, pcAmount);
-  const double Before = W.CurrentProject()->Root->Result(0);
-  int Digit = 1;
-  for (auto _ : State) {
+  // One digit on the Amount cell: F2, the digit, Enter.
+  auto Keystroke = [&View](int Digit) {
     QTest::keyClick(&View, Qt::Key_F2);
     QWidget* Editor = View.CellManagerObj() ? View.CellManagerObj()->Editor : nullptr;
-    if (!Editor) {
+    if (!Editor) return false;
+    QTest::keyClick(Editor, static_cast<Qt::Key>(Qt::Key_0 + Digit));
+    QTest::keyClick(Editor, Qt::Key_Return);
+    return true;
+  };
+  const double Before = W.CurrentProject()->Root->Result(0);
+  if (!Keystroke(9) || W.CurrentProject()->Root->Result(0) == Before) {
+    State.SkipWithError("typing an amount did not move the totals");
+    return;
+  }
+  int Digit = 1;
+  for (auto _ : State) {
+    if (!Keystroke(Digit)) {
       State.SkipWithError("the Amount cell did not open its editor");
       break;
     }
-    QTest::keyClick(Editor, static_cast<Qt::Key>(Qt::Key_0 + Digit));
-    QTest::keyClick(Editor, Qt::Key_Return);
     View.viewport()->repaint();
     W.NumberField(0)->repaint();
     Digit = Digit % 9 + 1;
   }
-  if (W.CurrentProject()->Root->Result(0) == Before) State.SkipWithError("the totals did not move");
-  State.counters["lines"] = ProjectLines + LinkedProjects * LinkedLines;
+  State.counters["lines"] = ProjectLines + Links * LinkedLines;
 }
 
 }  // namespace
 
 BENCHMARK(BM_OpenIntoWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeAmount)->Unit(benchmark::kMillisecond);
+// Argument: the number of linked life cycles under Use (0 shows what the
+// window itself costs).
+BENCHMARK(BM_KeystrokeAmount)->Arg(0)->Arg(LinkedProjects)->Unit(benchmark::kMillisecond);
