@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "listboxmm.h"
 #include "outputmm.h"
 #include "qxerrors.h"
 #include "streamregistry.h"
@@ -290,7 +291,7 @@ void SettingsStartup(const QFont& PrintFont) {
   EvSetup->ReadSettings();
 
   CreateObjectStream();
-  // The list-box manager will be created here, before the clipboard object.
+  CreateListBoxMM();
   if (CreateClipboard && !ClipboardCreated) {
     CreateClipboard();
     ClipboardCreated = true;
@@ -306,7 +307,7 @@ void SettingsShutdown() {
   FreeUnitMM();
   if (ClipboardCreated && FreeClipboard) FreeClipboard();
   ClipboardCreated = false;
-  // The list-box manager will be freed here, after the clipboard object.
+  FreeListBoxMM();
   FreeObjectStream();
   FreeEvSetup();
 }

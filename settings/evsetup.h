@@ -128,7 +128,7 @@ void SetClipboardHooks(TStartupHook Create, TStartupHook Free);
 
 // Fixes the folders, copies the machine defaults on a first run, reads the
 // settings into EvSetup (made here when the main window has not) and creates
-// the program-wide objects in order: ObjectStream, the clipboard object,
+// the program-wide objects in order: ObjectStream, ListBoxMM, the clipboard object,
 // UnitMM, OutputMM, LifeCycleCheckList.
 void SettingsStartup(const QFont& PrintFont);
 // Frees them in the reverse order, and the settings object last.
