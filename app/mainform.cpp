@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "databasedlgs.h"
+#include "databaseform.h"
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
@@ -93,6 +95,7 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreateToolBar();
   CreatePages();
   CreateStatusStrip();
+  CreateLinkedWindows();
   setMinimumSize(543, 324);
   resize(800, 595);
   if (QScreen* S = screen()) {
@@ -105,6 +108,9 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
 
 TMainForm::~TMainForm() {
   if (GlobalsMade) FormClose();
+  // The browser refers to the databases' processes: it goes first.
+  FreeLinkedWindows();
+  Databases.reset();
   if (MainForm == this) MainForm = nullptr;
 }
 

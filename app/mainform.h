@@ -45,6 +45,12 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
 class TBarField;
+class TDatabaseForm;
+class TDatabasesDlg;
+class TSelectDatabaseDlg;
+class TUpdateDatabaseDlg;
+class TVantBase;
+class TVantDB;
 class TObjStrList;
 class TOutputMM;
 class TPhaseHeading;
@@ -204,6 +210,9 @@ class TMainForm : public TDudMainForm {
   QLabel* UnknownField(int Row) const { return UnknownFields[Row]; }
   QMenu* PopupMenu() const { return PopupMenu1; }
   QMenu* StyleMenu() const { return Style1; }
+  TDatabaseForm* ProcessBrowser() const { return Browser.get(); }
+  TDatabasesDlg* DatabaseListDialog() const { return DatabasesDlg.get(); }
+  TUpdateDatabaseDlg* UpdateProcessesDialog() const { return UpdateDlg.get(); }
   QToolBar* ToolBar() const { return ToolBar1; }
   // The action of a command by its menu caption without "&".
   QAction* Action(const QString& Caption) const;
@@ -252,13 +261,24 @@ class TMainForm : public TDudMainForm {
   void ForgetRows(int Phase, const TVantNode& Node);
 
   // mainlinks.cpp
+  void CreateLinkedWindows();
+  void FreeLinkedWindows();
   void OpenSettingsDatabases();
   void RestoreChartWindow();
   void UpdateChartLock();
   void ShowChartNode(TVantNode* Node, int Phase);
   void SaveChartSettings();
   bool ChartVisible() const;
-  bool BrowseProcess(int Phase, TVantNode& Line);
+  // The process browser for a line; true with the chosen process and its
+  // database.
+  bool BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, TVantDB*& Database);
+
+  // The process browser and the database dialogs, made with the window and
+  // kept to the end.
+  std::unique_ptr<TDatabaseForm> Browser;
+  std::unique_ptr<TSelectDatabaseDlg> SelectDlg;
+  std::unique_ptr<TDatabasesDlg> DatabasesDlg;
+  std::unique_ptr<TUpdateDatabaseDlg> UpdateDlg;
 
   // The document and the switches.
   std::unique_ptr<TProject> Project;

@@ -1,45 +1,67 @@
 // Where the main window meets the process browser, the database dialogs and
-// the chart window. Until those windows are part of the program, these
-// operations do the least that keeps the main window whole: the databases of
-// the settings are read, and the chart window is remembered as hidden.
-#include <QFile>
+// the chart window. Until the chart window is part of the program, its
+// operations do nothing and the chart is remembered as hidden.
+#include "databasedlgs.h"
+#include "databaseform.h"
+#include "startupdbs.h"
 
 #include "evsetup.h"
 #include "mainform.h"
 #include "project.h"
-#include "qxerrors.h"
-#include "qxstream.h"
 #include "vantdb.h"
 
+void TMainForm::CreateLinkedWindows() {
+  Browser = std::make_unique<TDatabaseForm>(this);
+  SelectDlg = std::make_unique<TSelectDatabaseDlg>(Browser.get(), this);
+  DatabasesDlg = std::make_unique<TDatabasesDlg>(Browser.get(), this);
+  UpdateDlg = std::make_unique<TUpdateDatabaseDlg>(SelectDlg.get(), this);
+}
+
+void TMainForm::FreeLinkedWindows() {
+  UpdateDlg.reset();
+  DatabasesDlg.reset();
+  SelectDlg.reset();
+  Browser.reset();
+}
+
 void TMainForm::OpenSettingsDatabases() {
-  // Each database that opens joins OpenDatabases (and the process browser);
-  // one that does not is skipped.
-  for (const QString& Path : EvSetup->DatabasePaths()) {
-    try {
-      const std::string FileName = QFile::encodeName(Path).toStdString();
-      std::unique_ptr<TQxObject> Root;
-      if (!ObjectStream->LoadFromFile(FileName, Root)) continue;
-      auto* Db = dynamic_cast<TVantDB*>(Root.get());
-      if (!Db) continue;
-      Root.release();
-      Db->FileName = FileName;
-      if (!Databases->Add(Db)) delete Db;
-    } catch (const EQxError&) {
-    }
-  }
+  ::OpenSettingsDatabases(*Databases, Browser.get(), *EvSetup, SampleDatabaseFolders(), this);
 }
 
 void TMainForm::Databases1Click() {
-  // The database list dialog.
+  DatabasesDlg->ShowDatabaseList(*Databases);
 }
 
 void TMainForm::UpdateProject1Click() {
-  // The update-processes dialog.
+  if (!ProjectOpenValue || !Project) return;
+  CommitEdit();
+  StoreHeaderFields();
+  std::unique_ptr<TProject> Copy(static_cast<TProject*>(Project->Clone().release()));
+  if (!UpdateDlg->ShowUpdateProcesses(Copy.get(), *Databases)) return;
+  // The copy replaces the project without the save question; the file name
+  // and the new-project flag stay.
+  const bool WasNew = NewProjectValue;
+  SetProjectOpen(false);
+  Project = std::move(Copy);
+  NewProjectValue = WasNew;
+  int Count = 0;
+  bool MethodMismatch = false, Changed = false;
+  Project->RecalcAdditional(Count, MethodMismatch, Changed);
+  Recalculate();
+  SetProjectOpen(true);
+  SetModified(true);
+  if (MethodMismatch) ShowMethodMismatch();
 }
 
-bool TMainForm::BrowseProcess(int, TVantNode&) {
-  // The process browser.
-  return false;
+bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, TVantDB*& Database) {
+  Process = nullptr;
+  Database = nullptr;
+  const int16_t DbNumber = Project ? Project->DbNumberOf(Line.DbRefId) : 0;
+  if (!Browser->BrowseProcess(Phase, DbNumber, Line.Kind, Process, Line.Name, ShowCO2()) ||
+      !Process)
+    return false;
+  Database = Browser->DatabaseOf(Process);
+  return Database != nullptr;
 }
 
 void TMainForm::RestoreChartWindow() {

@@ -51,9 +51,8 @@ void TMainForm::Expandwholetree1Click() {
   View->ScrollRangeIntoView(ActivePhase(), 0, Outline->Count() - 1, 0);
 }
 
-bool TMainForm::ChooseProcess(int Phase) {
-  TVantNode* Node = CurrentNode();
-  return Node && BrowseProcess(Phase, *Node);
+bool TMainForm::ChooseProcess(int) {
+  return false;
 }
 
 bool TMainForm::ChooseLifeCycleFile() {

@@ -408,6 +408,33 @@ TEST_F(MainFormTest, AMissingLinkIsReportedOnOpenAndNotOnEveryKeystroke) {
   EXPECT_TRUE(W.StatusText().contains("water")) << W.StatusText().toStdString();
 }
 
+TEST_F(MainFormTest, FirstStartOpensTheSampleDatabasesAndRemembersThem) {
+  TMainForm& W = Start();
+  const int Count = W.OpenDatabases().Count();
+  ASSERT_GT(Count, 0) << "the bundled databases of the build";
+  W.Databases1->trigger();
+  ASSERT_FALSE(Dialogs->DialogsRun.empty());
+  EXPECT_EQ(Dialogs->DialogsRun.back(), "Databases");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Database/DatabaseCount").toInt(), Count);
+  Window.reset();
+  Start();
+  EXPECT_EQ(Window->OpenDatabases().Count(), Count);
+}
+
+TEST_F(MainFormTest, UpdateProcessesCancelledLeavesTheProject) {
+  TMainForm& W = Start(Kettle);
+  W.SetModified(false);
+  TProject* Before = W.CurrentProject();
+  Dialogs->OnExec = [](QDialog* D) {
+    return int(D->windowTitle() == "Update processes" ? QDialog::Rejected : QDialog::Accepted);
+  };
+  W.UpdateProject1->trigger();
+  EXPECT_EQ(Dialogs->DialogsRun.back(), "Update processes");
+  EXPECT_EQ(W.CurrentProject(), Before);
+  EXPECT_FALSE(W.Modified());
+}
+
 TEST_F(MainFormTest, StylesFallBackToTheDefaultAndAreRemembered) {
   TMainForm& W = Start();
   EXPECT_EQ(W.SkinName(), TMainForm::DefaultStyleName()) << "Office2007 is unknown here";
