@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -96,6 +97,10 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreatePages();
   CreateStatusStrip();
   CreateLinkedWindows();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
+    UpdateCommands();
+  });
   setMinimumSize(543, 324);
   resize(800, 595);
   if (QScreen* S = screen()) {
@@ -156,6 +161,7 @@ void TMainForm::FormActivate() {
     PrintFont.setPixelSize(13);
     SettingsStartup(PrintFont);
     GlobalsMade = true;
+    TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
     InstallDialogMessageSink(this);
     ProcessMessagesHook = [] {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -320,7 +326,6 @@ void TMainForm::UpdateCommands() {
   const bool ItemCell = Row && View->CurrentCell() == 0;
   const bool Editing = Row && View->Editing();
   const bool Open = ProjectOpenValue;
-  const bool TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
 
   NewProject1->setEnabled(true);
   Save1->setEnabled(Open && ModifiedValue);

@@ -293,6 +293,9 @@ class TMainForm : public TDudMainForm {
   bool GlobalsMade = false;
   bool Closed = false;
   bool SplashRefused = false;
+  // Whether the clipboard holds project lines; kept up to date from the
+  // clipboard's change notice, so that moving the cursor asks it nothing.
+  bool TreeOnClipboard = false;
   // The page shown last, whose in-cell edit a page change ends.
   int ShownPage = pgLifeCycle;
   // Set while the header fields are filled from the project, so that this

@@ -24,6 +24,7 @@
 #include "mainform.h"
 #include "mainwidgets.h"
 #include "project.h"
+#include "qxclipboard.h"
 #include "unitmm.h"
 
 namespace {
@@ -142,6 +143,13 @@ TEST_F(MainFormTest, CommandsFollowThePageAndTheCurrentRow) {
   EXPECT_FALSE(W.Cut1->isEnabled()) << "only on the Item cell";
   View(pgProduction).SelectCellById(pgProduction, 1, 0);
   EXPECT_TRUE(W.Cut1->isEnabled());
+  // Paste follows the clipboard: only project lines paste onto a line.
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(W.Paste1->isEnabled());
+  QxClipBoard->PutObject(W.NodeAt(pgProduction, 2), QxClipBoard->TreeFormat);
+  EXPECT_TRUE(W.Paste1->isEnabled());
+  QApplication::clipboard()->setText("plain");
+  EXPECT_FALSE(W.Paste1->isEnabled());
   W.SetActivePage(pgUse);
   View(pgUse).SelectCellById(pgUse, 0, 0);
   EXPECT_TRUE(W.AddSubLCA1->isEnabled());
