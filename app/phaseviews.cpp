@@ -22,7 +22,7 @@ namespace {
 enum : uint8_t { CellFlags = vfSideLines };
 constexpr int32_t MaxNameLength = 20;
 constexpr int32_t MaxNumberLength = 10;
-constexpr TColor Grey = RgbColor(128, 128, 128);
+constexpr TColor GreyText = RgbColor(128, 128, 128);
 
 // The Item cell's type per view and node kind: ctPopUp lines take a process
 // or a file through the pop-up editor, ctStr lines a typed name.
@@ -228,10 +228,13 @@ void TMainForm::InstallViewEvents(int Phase) {
     }
     return false;
   };
-  View.OnDrawData = [this](TEditView*, int32_t Id, int Row, int Cell, void* Data) {
+  View.OnDrawData = [this](TEditView* Sender, int32_t Id, int Row, int Cell, void* Data) {
     const TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;
     auto* Rec = static_cast<TDrawStringRec*>(Data);
+    // Grey marks inherited shares, except on the highlighted current cell,
+    // where it would not read.
+    const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyText;
     if (Id == pgDisposal) {
       if (Cell >= 1 && Cell <= RouteCount) {
         Rec->Text = Node->ShareText(Cell);
