@@ -137,7 +137,7 @@ bool TMainForm::LoadProjectFile(const QString& Path, bool& Recalculated, bool& M
   // Missing and circular links are reported here, when the project opens.
   int Count = 0;
   bool Changed = false;
-  const bool Succeeded = Project->RecalcAdditional(Count, MethodMismatch, Changed);
+  const bool Succeeded = Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
   Recalculated = Succeeded && Changed;
   Recalculate();
   return true;
@@ -216,6 +216,9 @@ void TMainForm::ShowProject() {
     ShowingFields = Was;
     ClearOutlines();
     if (PercLabel) PercLabel->hide();
+    // The chart lets go of the lines of the project that closes, shown or
+    // not.
+    ShowChartNode(nullptr, phNone);
   }
   for (QLineEdit* Field : {LCANameField, DateField1, AuthorField})
     Field->setEnabled(ProjectOpenValue);

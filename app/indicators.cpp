@@ -64,7 +64,7 @@ void TMainForm::Recalculate() {
   try {
     int Count = 0;
     bool MethodMismatch = false, Changed = false;
-    Project->RecalcAdditional(Count, MethodMismatch, Changed);
+    Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
   } catch (...) {
     SetMessageSink(Previous);
     throw;

@@ -33,6 +33,7 @@
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
+#include "graphform.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "printmm.h"

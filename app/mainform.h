@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "dudmainform.h"
+#include "linkcache.h"
 #include "outline.h"
 #include "unitcell.h"
 
@@ -46,6 +47,7 @@ class QTabWidget;
 class QToolBar;
 class TBarField;
 class TDatabaseForm;
+class TGraphForm;
 class TDatabasesDlg;
 class TSelectDatabaseDlg;
 class TUpdateDatabaseDlg;
@@ -213,6 +215,7 @@ class TMainForm : public TDudMainForm {
   TDatabaseForm* ProcessBrowser() const { return Browser.get(); }
   TDatabasesDlg* DatabaseListDialog() const { return DatabasesDlg.get(); }
   TUpdateDatabaseDlg* UpdateProcessesDialog() const { return UpdateDlg.get(); }
+  TGraphForm* ChartWindow() const { return GraphForm.get(); }
   QToolBar* ToolBar() const { return ToolBar1; }
   // The action of a command by its menu caption without "&".
   QAction* Action(const QString& Caption) const;
@@ -279,6 +282,11 @@ class TMainForm : public TDudMainForm {
   std::unique_ptr<TSelectDatabaseDlg> SelectDlg;
   std::unique_ptr<TDatabasesDlg> DatabasesDlg;
   std::unique_ptr<TUpdateDatabaseDlg> UpdateDlg;
+  // The chart window, which follows the current line.
+  std::unique_ptr<TGraphForm> GraphForm;
+  // The results of linked life cycles, kept across recalculations as long
+  // as none of their files changes.
+  TLinkCache LinkCache;
 
   // The document and the switches.
   std::unique_ptr<TProject> Project;

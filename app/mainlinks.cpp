@@ -1,11 +1,15 @@
 // Where the main window meets the process browser, the database dialogs and
-// the chart window. Until the chart window is part of the program, its
-// operations do nothing and the chart is remembered as hidden.
+// the chart window.
+#include <QCoreApplication>
+#include <QLineEdit>
+
 #include "databasedlgs.h"
 #include "databaseform.h"
 #include "startupdbs.h"
+#include "textutil.h"
 
 #include "evsetup.h"
+#include "graphform.h"
 #include "mainform.h"
 #include "project.h"
 #include "vantdb.h"
@@ -15,9 +19,13 @@ void TMainForm::CreateLinkedWindows() {
   SelectDlg = std::make_unique<TSelectDatabaseDlg>(Browser.get(), this);
   DatabasesDlg = std::make_unique<TDatabasesDlg>(Browser.get(), this);
   UpdateDlg = std::make_unique<TUpdateDatabaseDlg>(SelectDlg.get(), this);
+  // Made after the settings object, whose chart bounds it sets as defaults.
+  GraphForm = std::make_unique<TGraphForm>(this);
+  GraphForm->OnRefreshChart = [this] { RefreshChart(); };
 }
 
 void TMainForm::FreeLinkedWindows() {
+  GraphForm.reset();
   UpdateDlg.reset();
   DatabasesDlg.reset();
   SelectDlg.reset();
@@ -46,7 +54,7 @@ void TMainForm::UpdateProject1Click() {
   NewProjectValue = WasNew;
   int Count = 0;
   bool MethodMismatch = false, Changed = false;
-  Project->RecalcAdditional(Count, MethodMismatch, Changed);
+  Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
   Recalculate();
   SetProjectOpen(true);
   SetModified(true);
@@ -65,27 +73,36 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 }
 
 void TMainForm::RestoreChartWindow() {
-  // The chart window: stay-on-top flag, then chart type.
+  GraphForm->RestoreSettings(*EvSetup);
+  GraphForm->move(EvSetup->GraphFormLeft, EvSetup->GraphFormTop);
+  GraphForm->resize(EvSetup->GraphFormWidth, EvSetup->GraphFormHeight);
 }
 
 void TMainForm::Graph1Click() {
-  // Shows the chart window.
+  GraphForm->show();
+  GraphForm->raise();
+  QCoreApplication::processEvents();
+  RefreshChart();
 }
 
 bool TMainForm::ChartVisible() const {
-  return false;
+  return GraphForm && GraphForm->isVisible();
 }
 
-void TMainForm::ShowChartNode(TVantNode*, int) {
-  // TGraphForm::ShowNode with the method field's text and the life-cycle
-  // range.
+void TMainForm::ShowChartNode(TVantNode* Node, int Phase) {
+  if (!GraphForm) return;
+  if (!Node || !Project) {
+    GraphForm->ShowNode(nullptr, phNone, std::string(), TRange{});
+    return;
+  }
+  GraphForm->ShowNode(Node, Phase, Utf8ToCp1252(edMethodName->text().toStdString()),
+                      Project->PhaseRanges[rgLifeCycle]);
 }
 
 void TMainForm::UpdateChartLock() {
-  // TGraphForm::UpdateLock.
+  if (GraphForm) GraphForm->UpdateLock(ProjectOpenValue);
 }
 
 void TMainForm::SaveChartSettings() {
-  // Visibility, bounds, stay-on-top flag and chart type of the chart window;
-  // until it exists the settings keep what they read.
+  GraphForm->StoreSettings(*EvSetup);
 }

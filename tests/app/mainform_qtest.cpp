@@ -21,6 +21,7 @@
 #include "cellmanager.h"
 #include "dialogservice.h"
 #include "displaymode.h"
+#include "graphform.h"
 #include "mainform.h"
 #include "mainwidgets.h"
 #include "project.h"
@@ -441,6 +442,27 @@ TEST_F(MainFormTest, UpdateProcessesCancelledLeavesTheProject) {
   EXPECT_EQ(Dialogs->DialogsRun.back(), "Update processes");
   EXPECT_EQ(W.CurrentProject(), Before);
   EXPECT_FALSE(W.Modified());
+}
+
+TEST_F(MainFormTest, TheChartFollowsTheCurrentLineOnlyWhileShown) {
+  TMainForm& W = Start(Kettle);
+  TGraphForm& Chart = *W.ChartWindow();
+  W.SetActivePage(pgProduction);
+  const int Row = RowOf(pgProduction, "Housing");
+  View(pgProduction).SelectCellById(pgProduction, Row, pcAmount);
+  EXPECT_EQ(Chart.ShownNode(), nullptr) << "a hidden chart is handed nothing";
+  W.Graph1->trigger();
+  ASSERT_TRUE(Chart.isVisible());
+  EXPECT_EQ(Chart.ShownNode(), W.NodeAt(pgProduction, Row));
+  EXPECT_EQ(Chart.ShownPhase(), phProduction);
+  W.SetActivePage(pgLifeCycle);
+  EXPECT_EQ(Chart.ShownNode(), Project().Root.get());
+  W.SetModified(false);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Windows/GraphForm").toString(), "1");
+  Window.reset();
+  Start();
+  EXPECT_TRUE(Window->ChartWindow()->isVisible()) << "the chart opens again at the next start";
 }
 
 TEST_F(MainFormTest, StylesFallBackToTheDefaultAndAreRemembered) {
