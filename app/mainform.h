@@ -304,6 +304,9 @@ class TMainForm : public TDudMainForm {
   // Whether the clipboard holds project lines; kept up to date from the
   // clipboard's change notice, so that moving the cursor asks it nothing.
   bool TreeOnClipboard = false;
+  // Set while the outlines are built, when the views ask for texts only to
+  // measure their rows.
+  bool BuildingOutlines = false;
   // The page shown last, whose in-cell edit a page change ends.
   int ShownPage = pgLifeCycle;
   // Set while the header fields are filled from the project, so that this

@@ -232,6 +232,12 @@ void TMainForm::InstallViewEvents(int Phase) {
     const TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;
     auto* Rec = static_cast<TDrawStringRec*>(Data);
+    // Building the outlines, the views only measure their rows: every cell
+    // holds one line, which is as high whatever it says.
+    if (BuildingOutlines) {
+      Rec->Text.assign(1, '0');
+      return true;
+    }
     // Grey marks inherited shares, except on the highlighted current cell,
     // where it would not read.
     const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyText;
@@ -431,11 +437,18 @@ void TMainForm::BuildOutlines() {
   TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
   for (auto& Map : RowMaps) Map.clear();
   if (!Disposal.EditView()) return;
-  Disposal.SetUpdating(true);
-  Disposal.Clear();
-  FillOutline(*Project->ProductNode, *Pages[pgProduction].Outline, -1);
-  FillOutline(*Project->UseNode, *Pages[pgUse].Outline, -1);
-  Disposal.SetUpdating(false);
+  BuildingOutlines = true;
+  try {
+    Disposal.SetUpdating(true);
+    Disposal.Clear();
+    FillOutline(*Project->ProductNode, *Pages[pgProduction].Outline, -1);
+    FillOutline(*Project->UseNode, *Pages[pgUse].Outline, -1);
+    Disposal.SetUpdating(false);
+  } catch (...) {
+    BuildingOutlines = false;
+    throw;
+  }
+  BuildingOutlines = false;
 }
 
 void TMainForm::FillOutline(TVantNode& Node, TKelOutLine& OutLine, int ParentRow) {
