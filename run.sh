@@ -8,6 +8,12 @@ install_packages "${BUILD_PACKAGES[@]}"
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF >/dev/null
 cmake --build build-run
 
-# The life-cycle report of the example kettle, built from the bundled sample
-# database; the desktop program will open it in a window.
+# On a desktop the program opens the example kettle in its window; without a
+# display it prints the kettle's life-cycle report.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build-run/app/vantor build-run/examples/kettle.vpj
+fi
 ./build-run/cli/vantor-cli report build-run/examples/kettle.vpj
+echo
+echo "No display found. On a desktop, start the program with:"
+echo "  ./build-run/app/vantor build-run/examples/kettle.vpj"

@@ -1,0 +1,279 @@
+// The project file commands: New, Open, Close, Save, Save As, the save
+// question, printing, and the header fields of the Life cycle page.
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTime>
+
+#include "datetime.h"
+#include "dialogservice.h"
+#include "evsetup.h"
+#include "mainform.h"
+#include "mainwidgets.h"
+#include "outputmm.h"
+#include "project.h"
+#include "qxstream.h"
+#include "report.h"
+#include "textutil.h"
+#include "vantdb.h"
+
+namespace {
+
+const char* const ProgramTitle = "Vantor 1.4";
+const char* const ProjectFilter = "Project (*.VPJ *.vpj)";
+const char* const MsgDataChanged = "Data has changed. Save?";
+const char* const MsgEnterName = "You must enter the name.";
+const char* const MsgRecalculated = "Additional life cycles recalculated.";
+const char* const MsgMethodMismatch =
+    "Project '%s' contains links to other projects that contain indicator values calculated "
+    "with a different method. Therefore the results will be inconsistant!";
+const char* const MsgProjectFilePaths =
+    "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
+    "file:\r%s";
+const char* const DateFormat = "dd/MM/yyyy";
+
+std::string FileNameOf(const QString& Path) {
+  return QFile::encodeName(Path).toStdString();
+}
+
+// Core texts are Windows-1252; widgets hold Unicode.
+QString Shown(const std::string& Cp1252) {
+  return QString::fromStdString(Cp1252ToUtf8(Cp1252));
+}
+
+std::string Stored(const QString& Text) {
+  return Utf8ToCp1252(Text.toStdString());
+}
+
+QString DateFieldText(double Date) {
+  int Y = 0, M = 0, D = 0;
+  DecodeDate(Date, Y, M, D);
+  return QDate(Y, M, D).toString(DateFormat);
+}
+
+}  // namespace
+
+bool TMainForm::AskSaveChanges() {
+  CommitEdit();
+  if (ProjectOpenValue && ModifiedValue) {
+    switch (ShowMessage(TMsgType::Confirmation, MsgDataChanged, TMsgButtons::YesNoCancel)) {
+      case TMsgResult::Yes:
+        Save1Click();
+        break;
+      case TMsgResult::No:
+        SetModified(false);
+        break;
+      default:
+        break;
+    }
+  }
+  return !ProjectOpenValue || !ModifiedValue;
+}
+
+bool TMainForm::CloseProjectFile() {
+  if (AskSaveChanges()) {
+    SetProjectOpen(false);
+    Project.reset();
+    LinkProblem.clear();
+  }
+  return !ProjectOpenValue;
+}
+
+void TMainForm::Newproject1Click() {
+  if (!CloseProjectFile()) return;
+  const QTime Now = QTime::currentTime();
+  const double Date = Today() + Now.msecsSinceStartOfDay() / 86400000.0;
+  Project = std::make_unique<TProject>(Stored(qEnvironmentVariable("USER")), Date);
+  Recalculate();
+  NewProjectValue = true;
+  SetProjectOpen(true);
+}
+
+void TMainForm::Open1Click() {
+  const QString File = DialogService().OpenFileName(this, "Open Project",
+                                                    ReadDir(TSettingsDir::Project), ProjectFilter);
+  if (File.isEmpty() || !CloseProjectFile()) return;
+  OpenProjectFile(File);
+  WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+}
+
+void TMainForm::OpenProjectFile(const QString& Path) {
+  bool Recalculated = false, MethodMismatch = false;
+  if (!LoadProjectFile(Path, Recalculated, MethodMismatch)) return;
+  NewProjectValue = false;
+  SetProjectOpen(true);
+  if (Recalculated) {
+    SetModified(true);
+    ShowMessage(TMsgType::Information, MsgRecalculated);
+  }
+  if (MethodMismatch) ShowMethodMismatch();
+  CheckDisposalPercentages(true);
+  SetMethodField();
+}
+
+bool TMainForm::LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch) {
+  Recalculated = false;
+  MethodMismatch = false;
+  if (!QFileInfo(Path).isFile()) {
+    ShowMessage(TMsgType::Error, FormatMsg(MsgCannotFindProject, Stored(Path)));
+    return false;
+  }
+  std::unique_ptr<TQxObject> Root;
+  ObjectStream->LoadFromFile(FileNameOf(Path), Root);
+  // A database or any other file of this format is not a project either.
+  auto* Loaded = dynamic_cast<TProject*>(Root.get());
+  if (!Loaded) {
+    ShowMessage(TMsgType::Error, FormatMsg(MsgFileTooOld, "project", Stored(Path)));
+    return false;
+  }
+  Root.release();
+  Project.reset(Loaded);
+  Project->FileName = FileNameOf(Path);
+  // Missing and circular links are reported here, when the project opens.
+  int Count = 0;
+  bool Changed = false;
+  const bool Succeeded = Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
+  Recalculated = Succeeded && Changed;
+  Recalculate();
+  return true;
+}
+
+void TMainForm::ShowMethodMismatch() {
+  ShowMessage(TMsgType::Error, FormatMsg(MsgMethodMismatch, Project->ProjectName()));
+}
+
+void TMainForm::Save1Click() {
+  if (!ProjectOpenValue) return;
+  if (NewProjectValue) {
+    SaveProjectas1Click();
+    return;
+  }
+  if (!CheckProjectName()) return;
+  CheckDisposalPercentages(true);
+  WriteProjectFile();
+  NewProjectValue = false;
+  SetModified(false);
+}
+
+void TMainForm::SaveProjectas1Click() {
+  if (!ProjectOpenValue || !CheckProjectName()) return;
+  CheckDisposalPercentages(true);
+  TSaveFileOptions Options;
+  Options.DefaultSuffix = "VPJ";
+  const QString File = DialogService().SaveFileName(
+      this, "Save Project As", ReadDir(TSettingsDir::Project), "Project (*.VPJ *.vpj)", Options);
+  if (File.isEmpty()) return;
+  Project->FileName = FileNameOf(File);
+  WriteProjectFile();
+  NewProjectValue = false;
+  SetModified(false);
+  UpdateTitle();
+  WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+}
+
+void TMainForm::WriteProjectFile() {
+  StoreHeaderFields();
+  Project->SaveProject();
+}
+
+bool TMainForm::CheckProjectName() {
+  CommitEdit();
+  if (!LCANameField->text().isEmpty()) return true;
+  SetActivePage(pgLifeCycle);
+  LCANameField->setFocus();
+  ShowMessage(TMsgType::Error, MsgEnterName);
+  return false;
+}
+
+bool TMainForm::CheckDisposalPercentages(bool Warn) {
+  if (!Project) return true;
+  const TVantNode* Offending = nullptr;
+  const bool Passed = Project->ProductNode->CheckShares(Offending);
+  if (!Passed && Warn && Offending)
+    // Built whole: the message formatter would take "%." for a parameter.
+    ShowMessage(TMsgType::Warning,
+                "The disposal percentages of '" + Offending->Name + "' do not add up to 100%.");
+  PercLabel->setVisible(!Passed);
+  return Passed;
+}
+
+void TMainForm::ShowProject() {
+  UpdateTitle();
+  if (ProjectOpenValue && Project) {
+    ShowHeaderFields();
+    BuildOutlines();
+  } else {
+    const bool Was = ShowingFields;
+    ShowingFields = true;
+    for (QLineEdit* Field : {LCANameField, DateField1, AuthorField, edDbName, edMethodName})
+      Field->clear();
+    DescriptionField->clear();
+    ShowingFields = Was;
+    ClearOutlines();
+    if (PercLabel) PercLabel->hide();
+    // The chart lets go of the lines of the project that closes, shown or
+    // not.
+    ShowChartNode(nullptr, phNone);
+  }
+  for (QLineEdit* Field : {LCANameField, DateField1, AuthorField})
+    Field->setEnabled(ProjectOpenValue);
+  DescriptionField->setReadOnly(!ProjectOpenValue);
+  ShowTotalsMode();
+}
+
+void TMainForm::ShowHeaderFields() {
+  const bool Was = ShowingFields;
+  ShowingFields = true;
+  LCANameField->setText(Shown(Project->ProjectName()));
+  DateField1->setText(DateFieldText(Project->Date));
+  AuthorField->setText(Shown(Project->AuthorText()));
+  std::string Description;
+  for (const std::string& Line : Project->Description->Lines) {
+    if (!Description.empty()) Description += '\n';
+    Description += Line;
+  }
+  DescriptionField->setPlainText(Shown(Description));
+  ShowingFields = Was;
+  ShowDatabaseNames();
+}
+
+void TMainForm::ShowDatabaseNames() {
+  if (Project) edDbName->setText(Shown(Project->DatabaseNames()));
+}
+
+void TMainForm::StoreHeaderFields() {
+  if (!Project) return;
+  Project->Root->SetName(Stored(LCANameField->text()));
+  // The field shows the day only: an unchanged day keeps the time of day.
+  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
+  if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
+    Project->Date = EncodeDate(Day.year(), Day.month(), Day.day());
+  Project->Author->Clear();
+  Project->Author->Lines.push_back(Stored(AuthorField->text()));
+  Project->Description->Clear();
+  const QStringList Lines = DescriptionField->toPlainText().split(QLatin1Char('\n'));
+  if (!DescriptionField->toPlainText().isEmpty())
+    for (const QString& Line : Lines) Project->Description->Lines.push_back(Stored(Line));
+}
+
+void TMainForm::Print1Click() {
+  if (!ProjectOpenValue) return;
+  CommitEdit();
+  const int Page = ActivePhase();
+  if (Page == pgLifeCycle || Page == pgDisposal) CheckDisposalPercentages(true);
+  StoreHeaderFields();
+  WriteReport(*OutputMM, *Project, omPrinter, Page + 1, ProgramTitle);
+}
+
+void TMainForm::Showprojectfilepath1Click() {
+  const TVantNode* Node = CurrentNode();
+  if (!Node || Node->Kind != nkAdditionalLca) return;
+  ShowMessage(TMsgType::Information,
+              FormatMsg(MsgProjectFilePaths, {Utf8ToCp1252(Project->FileName), Node->Name,
+                                              Utf8ToCp1252(Node->LcaFilePath(Project->FileName))}));
+}

@@ -1,0 +1,169 @@
+// The indicator display: the bars/numbers and points/CO2 switches, the
+// recalculation that follows every change, the totals of the Life cycle page,
+// the Score headings and the Score cells.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+#include "displaymode.h"
+#include "mainform.h"
+#include "mainwidgets.h"
+#include "project.h"
+#include "textutil.h"
+
+namespace {
+
+const char* const MethodCO2 = "IPCC 2007, 100 yr";
+const char* const MethodPoints = "ReCiPe";
+
+double ScaleOf(const TRange& Range) {
+  return std::max(std::fabs(Range.Min), Range.Max);
+}
+
+QString Text(const std::string& Cp1252) {
+  return QString::fromStdString(Cp1252ToUtf8(Cp1252));
+}
+
+}  // namespace
+
+void TMainForm::SetIndicatorBars(bool On) {
+  if (On == IndicatorBarsValue) return;
+  IndicatorBarsValue = On;
+  (On ? Showindicatorbars1 : Showindicatorvalues1)->setChecked(true);
+  RefreshViews();
+  UpdateCommands();
+}
+
+void TMainForm::SetShowCO2(bool On) {
+  if (On != ::ShowCO2) {
+    ::ShowCO2 = On;
+    (On ? sbShowCO2 : sbShowPoints)->setChecked(true);
+    if (ProjectOpenValue) Recalculate();
+    RefreshViews();
+    UpdateCommands();
+  }
+  SetMethodField();
+}
+
+void TMainForm::SetMethodField() {
+  edMethodName->setText(::ShowCO2 ? MethodCO2 : MethodPoints);
+}
+
+void TMainForm::Recalculate() {
+  if (!Project) return;
+  // A missing or circular link is reported when the project is opened or
+  // the link is chosen; while the user edits, the recalculation must not
+  // stop every keystroke with a box, so its messages go to the status strip.
+  LinkProblem.clear();
+  const TMessageSink Previous =
+      SetMessageSink([this](TMsgType, const std::string& Message, TMsgButtons) {
+        LinkProblem = Text(Message);
+        return TMsgResult::Ok;
+      });
+  try {
+    int Count = 0;
+    bool MethodMismatch = false, Changed = false;
+    Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
+  } catch (...) {
+    SetMessageSink(Previous);
+    throw;
+  }
+  SetMessageSink(Previous);
+  Project->Calculate(true);
+  ShowScoreHeading();
+  ShowLifeCycleTotals();
+  ShowDatabaseNames();
+}
+
+void TMainForm::RecalculateAndRefresh() {
+  Recalculate();
+  RefreshViews();
+}
+
+void TMainForm::ShowLifeCycleTotals() {
+  if (!Project) return;
+  const TVantNode& Root = *Project->Root;
+  const TVantNode& Product = *Project->ProductNode;
+  const TVantNode& Use = *Project->UseNode;
+  PntFields[0]->setText(Text(Root.ResultText(0)));
+  PntFields[1]->setText(Text(Product.ProductionText()));
+  PntFields[2]->setText(Text(Use.ProductionText()));
+  PntFields[3]->setText(Text(Product.DisposalText()));
+  const double Scale = ScaleOf(Project->PhaseRanges[rgLifeCycle]);
+  struct TBar {
+    double Value;
+    uint8_t Status;
+  };
+  const TBar Bars[4] = {{Root.Result(0), Root.Status},
+                        {Product.Production, 0},
+                        {Use.Production, 0},
+                        {Product.Disposal, Product.Status}};
+  const QString Unknown(QChar::fromLatin1(UnknownChar()));
+  for (int Row = 0; Row < 4; ++Row) {
+    BarFields[Row]->SetBar(Bars[Row].Value, Scale);
+    UnknownFields[Row]->setText(Bars[Row].Status == 1 || Bars[Row].Status == 2 ? Unknown
+                                                                               : QString());
+  }
+  const QString Unit = Text(Project->DisplayUnitText());
+  for (QLabel* Field : UnitFields) Field->setText(Unit);
+  SetStatusText();
+}
+
+void TMainForm::ShowTotalsMode() {
+  const bool Numbers = ProjectOpenValue && !IndicatorBarsValue;
+  const bool Bars = ProjectOpenValue && IndicatorBarsValue;
+  for (int Row = 0; Row < 4; ++Row) {
+    PntFields[Row]->setVisible(Numbers);
+    UnitFields[Row]->setVisible(Numbers);
+    BarFields[Row]->setVisible(Bars);
+  }
+}
+
+QString TMainForm::ScoreHeading() const {
+  if (IndicatorBarsValue || !ProjectOpenValue || !Project) return QStringLiteral("Score");
+  return Text(Project->DisplayUnitText());
+}
+
+void TMainForm::ShowScoreHeading() {
+  const QString Heading = ScoreHeading();
+  Pages[pgProduction].Heading->SetCaption(pcScore, Heading);
+  Pages[pgUse].Heading->SetCaption(pcScore, Heading);
+  Pages[pgDisposal].Heading->SetCaption(dcScore, Heading);
+}
+
+int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect, TColor BackColor,
+                                 TColor TextColor, uint16_t Format) {
+  const TVantNode* Node = NodeAt(Phase, Row);
+  if (!Node || !Project) return 0;
+  double Value = 0, Scale = 0;
+  if ((Phase == pgProduction || Phase == pgUse) && Cell == pcScore) {
+    Value = Node->Production;
+    Scale = ScaleOf(Project->PhaseRanges[Phase == pgProduction ? rgProduction : rgUse]);
+  } else if (Phase == pgDisposal && Cell == dcScore) {
+    Value = Node->Disposal;
+    Scale = ScaleOf(Project->PhaseRanges[rgDisposal]);
+  } else {
+    return 0;
+  }
+  TPhaseEditView& View = *Pages[Phase].View;
+  TRect R = Rect;
+  R.Left += View.CellLeftMargin;
+  R.Right -= View.CellRightMargin;
+  R.Top += View.CellTopMargin;
+  R.Bottom -= View.CellBottomMargin;
+  TQxCanvas& Canvas = *View.Canvas();
+  // One line is as high whatever it says, so measuring needs no score text.
+  if ((Format & dtCalcRect) != 0)
+    return DrawTextIn(Canvas, std::string_view(" "), R, dtCalcRect | dtSingleLine, TextColor,
+                      BackColor);
+  if (!IndicatorBarsValue) {
+    const std::string Score = Phase == pgDisposal ? Node->DisposalText() : Node->ProductionText();
+    return DrawTextIn(Canvas, Score, R, dtRight | dtSingleLine, TextColor, BackColor);
+  }
+  if (Scale != 0)
+    DrawBar(Canvas, R, 1, BackColor, RgbColor(255, 0, 0), RgbColor(255, 255, 0), Value / Scale);
+  else
+    FillRectColor(Canvas, R, BackColor);
+  return R.Bottom - R.Top;
+}

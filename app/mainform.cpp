@@ -1,0 +1,478 @@
+// The main window's lifecycle: creation, the start-up sequence, the window
+// states and title, the command states, the styles and closing.
+#include "mainform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "databasedlgs.h"
+#include "databaseform.h"
+#include "dialogservice.h"
+#include "displaymode.h"
+#include "evsetup.h"
+#include "graphform.h"
+#include "mainwidgets.h"
+#include "outputmm.h"
+#include "printmm.h"
+#include "project.h"
+#include "qxclipboard.h"
+#include "textutil.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const char* const ProgramTitle = "Vantor 1.4";
+const char* const MsgOpenLastUsed = "Open last used project %s?";
+const char* const MsgUnknownDisposal = "#: One or more disposal indicator values are unknown.";
+const char* const LightStyle = "Light";
+const char* const DarkStyle = "Dark";
+
+QPalette DarkPalette() {
+  QPalette P;
+  const QColor Window(53, 53, 53), Base(35, 35, 35), Text(230, 230, 230);
+  P.setColor(QPalette::Window, Window);
+  P.setColor(QPalette::WindowText, Text);
+  P.setColor(QPalette::Base, Base);
+  P.setColor(QPalette::AlternateBase, Window);
+  P.setColor(QPalette::ToolTipBase, Base);
+  P.setColor(QPalette::ToolTipText, Text);
+  P.setColor(QPalette::Text, Text);
+  P.setColor(QPalette::Button, Window);
+  P.setColor(QPalette::ButtonText, Text);
+  P.setColor(QPalette::BrightText, Qt::red);
+  P.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  P.setColor(QPalette::HighlightedText, Qt::white);
+  P.setColor(QPalette::Light, QColor(80, 80, 80));
+  P.setColor(QPalette::Midlight, QColor(70, 70, 70));
+  P.setColor(QPalette::Mid, QColor(45, 45, 45));
+  P.setColor(QPalette::Dark, QColor(30, 30, 30));
+  P.setColor(QPalette::Shadow, QColor(20, 20, 20));
+  P.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+  P.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+  P.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  return P;
+}
+
+}  // namespace
+
+void TPhaseEditView::ScrollContents(int32_t Dx, int32_t Dy) {
+  TVantEditView::ScrollContents(Dx, Dy);
+  if (Dx != 0 && OnScrolled) OnScrolled();
+}
+
+TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
+  MainForm = this;
+  QCoreApplication::setApplicationName(ProgramTitle);
+  Databases = std::make_unique<TObjStrList>();
+  ::ShowCO2 = false;
+  CreateEvSetup();
+  SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
+  setWindowTitle("No project open");
+  CreateActions();
+  CreateMenus();
+  CreateToolBar();
+  CreatePages();
+  CreateStatusStrip();
+  CreateLinkedWindows();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
+    UpdateCommands();
+  });
+  setMinimumSize(543, 324);
+  resize(800, 595);
+  if (QScreen* S = screen()) {
+    const QRect Area = S->availableGeometry();
+    move(Area.left() + (Area.width() - width()) / 2, Area.top() + (Area.height() - height()) / 2);
+  }
+  ShowProject();
+  UpdateCommands();
+}
+
+TMainForm::~TMainForm() {
+  if (GlobalsMade) FormClose();
+  // The browser refers to the databases' processes: it goes first.
+  FreeLinkedWindows();
+  Databases.reset();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+bool TMainForm::ShowCO2() const {
+  return ::ShowCO2;
+}
+
+QString TMainForm::StatusText() const {
+  return StatusLabel->text();
+}
+
+QAction* TMainForm::Action(const QString& Caption) const {
+  for (QAction* A : findChildren<QAction*>())
+    if (QString(A->text()).remove(QLatin1Char('&')) == Caption) return A;
+  return nullptr;
+}
+
+void TMainForm::showEvent(QShowEvent* Event) {
+  TDudMainForm::showEvent(Event);
+  if (!FirstActivationValue || Activating) return;
+  BuildStyleMenu();
+  // The start-up work runs once the window is on the screen, as at its
+  // first activation.
+  QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TMainForm::changeEvent(QEvent* Event) {
+  TDudMainForm::changeEvent(Event);
+  if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
+    ApplyViewColours();
+}
+
+void TMainForm::FormActivate() {
+  if (!FirstActivationValue || Activating || Closed) return;
+  Activating = true;
+  bool Confirmed = false;
+  try {
+    EvSetup->SetMainFormDefaults(isMaximized()   ? wsMaximized
+                                 : isMinimized() ? wsMinimized
+                                                 : wsNormal,
+                                 x(), y(), width(), height());
+    QFont PrintFont(QStringLiteral("Arial"));
+    PrintFont.setPixelSize(13);
+    SettingsStartup(PrintFont);
+    GlobalsMade = true;
+    TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
+    InstallDialogMessageSink(this);
+    ProcessMessagesHook = [] {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+
+    ShowSplash(Confirmed);
+    if (Confirmed) {
+      OutputMM->OnOutputObject = [this](TOutputMM& Output, const TOutputObject& Object, int Mode,
+                                        const TOutputRect& Cell) {
+        PrintOutlineRow(Output, Object, Mode, Cell);
+      };
+      OutputMM->SetPrintModule(std::make_unique<TPrintMM>(EvSetup->PrintFont, this));
+      PlaceWindow();
+      SetIndicatorBars(EvSetup->IndicatorBar);
+      SetShowCO2(EvSetup->ShowCO2Equivalents);
+      SetUpViews();
+      OpenSettingsDatabases();
+      RestoreChartWindow();
+      SelectStyle(EvSetup->SkinName);
+      if (EvSetup->GraphForm) Graph1Click();
+      UpdateTitle();
+      UpdateCommands();
+      if (!OpenAtStartup.isEmpty()) {
+        OpenProjectFile(OpenAtStartup);
+      } else if (EvSetup->ProjectOpen && !EvSetup->ProjectPath.isEmpty()) {
+        const std::string Name =
+            Utf8ToCp1252(QFileInfo(EvSetup->ProjectPath).fileName().toStdString());
+        if (DialogService().Message(
+                this, TMsgType::Confirmation,
+                QString::fromStdString(Cp1252ToUtf8(FormatMsg(MsgOpenLastUsed, Name))),
+                TMsgButtons::YesNo) == TMsgResult::Yes)
+          OpenProjectFile(EvSetup->ProjectPath);
+      }
+    }
+  } catch (const std::exception& E) {
+    // A damaged last project ends the sequence; it must not run again.
+    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+  }
+  FirstActivationValue = false;
+  Activating = false;
+  if (!Confirmed) {
+    SplashRefused = true;
+    close();
+  }
+}
+
+void TMainForm::ShowSplash(bool& Confirmed) {
+  QDialog Splash(this);
+  Splash.setWindowTitle(ProgramTitle);
+  auto* Box = new QVBoxLayout(&Splash);
+  auto* Title = new QLabel(QStringLiteral("<h2>Vantor 1.4</h2>"));
+  auto* Text = new QLabel(
+      "Vantor estimates the environmental impact of a product over its life cycle from the "
+      "process data of the databases you choose. The results are estimates: they are only as "
+      "good as the data and the amounts entered, and they do not replace a full life-cycle "
+      "assessment. The program is provided as is, without warranty of any kind.");
+  Text->setWordWrap(true);
+  Text->setMinimumWidth(380);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(Buttons, &QDialogButtonBox::accepted, &Splash, &QDialog::accept);
+  Box->addWidget(Title);
+  Box->addWidget(Text);
+  Box->addWidget(Buttons);
+  Confirmed = DialogService().Exec(&Splash) == QDialog::Accepted;
+}
+
+void TMainForm::About1Click() {
+  bool Confirmed = false;
+  ShowSplash(Confirmed);
+}
+
+void TMainForm::Language1Click() {
+  // The program's own language is the only one installed.
+  QDialog Dialog(this);
+  Dialog.setWindowTitle("Language");
+  auto* Box = new QVBoxLayout(&Dialog);
+  auto* Languages = new QListWidget;
+  Languages->addItem("EN - English");
+  Languages->setCurrentRow(0);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+  Box->addWidget(Languages);
+  Box->addWidget(Buttons);
+  DialogService().Exec(&Dialog);
+}
+
+void TMainForm::HelpcontentsClick() {
+  // The user documentation travels with the program as its README.
+  const QString Program = QCoreApplication::applicationDirPath();
+  for (const QString& Folder : {Program, Program + "/..", Program + "/../.."}) {
+    const QString File = QDir(Folder).absoluteFilePath("README.md");
+    if (QFileInfo(File).isFile()) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(File));
+      return;
+    }
+  }
+  DialogService().Message(this, TMsgType::Information,
+                          "The user documentation is not installed with this program.");
+}
+
+void TMainForm::ShowWizard(const QString& Caption) {
+  if (!ProjectOpenValue) return;
+  QDialog Wizard(this);
+  Wizard.setWindowTitle(Caption);
+  auto* Box = new QVBoxLayout(&Wizard);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(Buttons, &QDialogButtonBox::accepted, &Wizard, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, &Wizard, &QDialog::reject);
+  Box->addWidget(Buttons);
+  DialogService().Exec(&Wizard);
+}
+
+void TMainForm::PlaceWindow() {
+  if (EvSetup->MainFormState == wsMaximized) {
+    // Un-maximising later gives the smallest window, centred.
+    const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(543, 324);
+    move((Screen.width() - 543) / 2, (Screen.height() - 324) / 2);
+    setWindowState(windowState() | Qt::WindowMaximized);
+  } else {
+    move(EvSetup->MainFormLeft, EvSetup->MainFormTop);
+    resize(EvSetup->MainFormWidth, EvSetup->MainFormHeight);
+  }
+}
+
+void TMainForm::SetProjectOpen(bool Value) {
+  if (Value == ProjectOpenValue) return;
+  ProjectOpenValue = Value;
+  PageControl1->setCurrentIndex(pgLifeCycle);
+  PageControl1->setVisible(Value);
+  ShowProject();
+  RefreshViews();
+  UpdateTitle();
+  UpdateCommands();
+  SetModified(false);
+}
+
+void TMainForm::SetModified(bool Value) {
+  if (Value == ModifiedValue) return;
+  ModifiedValue = Value;
+  UpdateCommands();
+}
+
+void TMainForm::UpdateTitle() {
+  if (!ProjectOpenValue)
+    setWindowTitle("No project open");
+  else if (NewProjectValue)
+    setWindowTitle("New project");
+  else
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)));
+}
+
+void TMainForm::UpdateCommands() {
+  const int Page = ActivePhase();
+  TPhaseEditView* View = EditView(Page);
+  const bool Row = View && NodeAt(Page, View->CurrentCluster()) &&
+                   View->CurrentId() == Pages[Page].Outline->SuperClusterId;
+  const bool ProdUseRow = Row && (Page == pgProduction || Page == pgUse);
+  const bool UseRow = Row && Page == pgUse;
+  const bool ItemCell = Row && View->CurrentCell() == 0;
+  const bool Editing = Row && View->Editing();
+  const bool Open = ProjectOpenValue;
+
+  NewProject1->setEnabled(true);
+  Save1->setEnabled(Open && ModifiedValue);
+  for (QAction* A : {SaveProjectas1, CloseProject1, Print1}) A->setEnabled(Open);
+  Cut1->setEnabled(Open && ProdUseRow && ItemCell);
+  Copy1->setEnabled(Open &&
+                    (Page == pgLifeCycle || (Row && ItemCell) || (Editing && View->CanCopy())));
+  Paste1->setEnabled(
+      Open && ((ProdUseRow && ItemCell && TreeOnClipboard) || (Editing && View->CanPaste())));
+  for (QAction* A : {AddProcess1, AddPart1, Deleteitem1}) A->setEnabled(Open && ProdUseRow);
+  AddSubLCA1->setEnabled(Open && UseRow);
+  UpdateProject1->setEnabled(Open);
+  Expandwholetree1->setEnabled(Open && Row);
+  const TVantNode* Node = UseRow ? NodeAt(Page, View->CurrentCluster()) : nullptr;
+  Showprojectfilepath1->setEnabled(Open && Node && Node->Kind == nkAdditionalLca);
+  Informationaboutdatabase1->setEnabled(true);
+  for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard}) A->setEnabled(Open);
+  UpdateChartLock();
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (!AskSaveChanges()) return false;
+  // An unsaved new project is not remembered.
+  if (ProjectOpenValue && NewProjectValue) SetProjectOpen(false);
+  SaveSettings();
+  SetProjectOpen(false);
+  return !ProjectOpenValue;
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  if (Closed || !GlobalsMade) {
+    Event->accept();
+    return;
+  }
+  // A refused start-up notice closes the window without saving anything.
+  const bool StartupRefused = SplashRefused || FirstActivationValue || Activating;
+  bool Allowed = StartupRefused;
+  if (!Allowed) {
+    try {
+      Allowed = FormCloseQuery();
+    } catch (const std::exception& E) {
+      DialogService().Message(this, TMsgType::Error,
+                              QString::fromStdString(Cp1252ToUtf8(E.what())));
+      Allowed = false;
+    }
+  }
+  if (!Allowed) {
+    Event->ignore();
+    return;
+  }
+  FormClose();
+  Event->accept();
+}
+
+void TMainForm::FormClose() {
+  CommitEdit();
+  if (OutputMM) OutputMM->OnOutputObject = nullptr;
+  SetProjectOpen(false);
+  Project.reset();
+  UninstallDialogMessageSink();
+  ProcessMessagesHook = nullptr;
+  if (GlobalsMade) SettingsShutdown();
+  GlobalsMade = false;
+  Closed = true;
+}
+
+void TMainForm::SaveSettings() {
+  QStringList Paths;
+  for (TQxObject* Item : Databases->List())
+    if (auto* Db = dynamic_cast<TVantDB*>(Item))
+      Paths << QFile::decodeName(QByteArray::fromStdString(Db->FileName));
+  EvSetup->SetDatabasePaths(Paths);
+  EvSetup->ProjectPath = ProjectOpenValue && Project
+                             ? QFile::decodeName(QByteArray::fromStdString(Project->FileName))
+                             : QString();
+  EvSetup->ProjectOpen = ProjectOpenValue;
+  EvSetup->IndicatorBar = IndicatorBarsValue;
+  EvSetup->ShowCO2Equivalents = ::ShowCO2;
+  EvSetup->MainFormState = isMinimized() ? wsMinimized : isMaximized() ? wsMaximized : wsNormal;
+  const QRect Normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  EvSetup->MainFormLeft = isMaximized() || isMinimized() ? Normal.left() : x();
+  EvSetup->MainFormTop = isMaximized() || isMinimized() ? Normal.top() : y();
+  EvSetup->MainFormWidth = Normal.width();
+  EvSetup->MainFormHeight = Normal.height();
+  SaveChartSettings();
+  EvSetup->SkinName = SkinNameValue;
+  EvSetup->WriteSettings();
+}
+
+// ---- Styles
+
+QStringList TMainForm::StyleNames() const {
+  QStringList Names = QStyleFactory::keys();
+  Names << LightStyle << DarkStyle;
+  return Names;
+}
+
+QString TMainForm::DefaultStyleName() {
+  return LightStyle;
+}
+
+void TMainForm::SelectStyle(const QString& Name) {
+  QString Chosen = Name;
+  const QStringList Names = StyleNames();
+  if (!Names.contains(Chosen)) Chosen = DefaultStyleName();
+  if (Chosen == LightStyle || Chosen == DarkStyle) {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(Chosen == DarkStyle ? DarkPalette()
+                                                 : QApplication::style()->standardPalette());
+  } else {
+    QApplication::setStyle(QStyleFactory::create(Chosen));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+  }
+  // The active style is the one marked in the menu.
+  SkinNameValue.clear();
+  for (QAction* A : StyleGroup->actions()) {
+    const bool Match = SkinNameValue.isEmpty() && QString(A->text()).remove('&') == Chosen;
+    A->setChecked(Match);
+    if (Match) SkinNameValue = Chosen;
+  }
+  if (SkinNameValue.isEmpty()) SkinNameValue = Chosen;
+  ApplyViewColours();
+}
+
+void TMainForm::ApplyViewColours() {
+  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase) {
+    TPhaseEditView* View = Pages[Phase].View;
+    if (!View) continue;
+    View->SetColor(clWindow);
+    View->EditorColor = clWindowText;
+    View->EditorBColor = clWindow;
+    View->EditColor = clWindowText;
+    View->EditBColor = clWindow;
+    View->OutputColor = clWindowText;
+    View->OutputBColor = clWindow;
+    View->viewport()->update();
+    Pages[Phase].Heading->update();
+  }
+}
+
+void TMainForm::SetStatusText() {
+  QStringList Parts;
+  const int Page = ActivePhase();
+  if (ProjectOpenValue && Project && (Page == pgLifeCycle || Page == pgDisposal) &&
+      (Project->Root->Status == 1 || Project->Root->Status == 2))
+    Parts << MsgUnknownDisposal;
+  if (ProjectOpenValue && !LinkProblem.isEmpty()) Parts << LinkProblem;
+  StatusLabel->setText(Parts.join(QStringLiteral("    ")));
+}

@@ -1,0 +1,359 @@
+#pragma once
+
+// The main window: it owns the open project and the opened databases, shows
+// the Life cycle page (header fields and totals) and the Production, Use and
+// Disposal pages (edit views with outlines), and routes every command.
+//
+// How the program uses it:
+// - SettingsStartup must not have run: the window creates the settings object
+//   and, at its first activation (FormActivate, also reached from the first
+//   show), reads the settings and creates the program-wide objects, shows the
+//   start-up notice, restores the window and the switches and offers to open
+//   the last project. OpenAtStartup names a project to open instead.
+// - Closing the window asks to save, writes the settings and frees the
+//   program-wide objects (FormCloseQuery, FormClose).
+// - Every question goes through DialogService(); tests install
+//   TScriptedDialogs before creating the window.
+//
+// The class is split by concern: mainform.cpp (lifecycle, commands, styles),
+// mainui.cpp (the widgets, menus and toolbar), phaseviews.cpp (the three
+// phase pages), indicators.cpp (the display switches and the totals),
+// filecommands.cpp (project files), treecommands.cpp (tree editing) and
+// mainlinks.cpp (the process browser, the databases and the chart window).
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "dudmainform.h"
+#include "linkcache.h"
+#include "outline.h"
+#include "unitcell.h"
+
+class QAction;
+class QActionGroup;
+class QEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+class TBarField;
+class TDatabaseForm;
+class TGraphForm;
+class TDatabasesDlg;
+class TSelectDatabaseDlg;
+class TUpdateDatabaseDlg;
+class TVantBase;
+class TVantDB;
+class TObjStrList;
+class TOutputMM;
+class TPhaseHeading;
+class TProject;
+class TVantNode;
+class TViewNode;
+struct TOutputObject;
+struct TOutputRect;
+
+// The pages; a page's index is its ActivePhase.
+enum : int { pgLifeCycle = 0, pgProduction = 1, pgUse = 2, pgDisposal = 3 };
+
+// Cells of the Production and Use rows.
+enum : int { pcItem = 0, pcAmount = 1, pcUnit = 2, pcNumber = 3, pcScore = 4 };
+// Cells of the Disposal rows; routes 1 to 5 are cells 1 to 5.
+enum : int { dcItem = 0, dcScore = 6, dcMarker = 7 };
+
+// The edit view of a phase page: it tells its column heading when it scrolls
+// sideways.
+class TPhaseEditView : public TVantEditView {
+ public:
+  using TVantEditView::TVantEditView;
+  std::function<void()> OnScrolled;
+
+ protected:
+  void ScrollContents(int32_t Dx, int32_t Dy) override;
+};
+
+class TMainForm : public TDudMainForm {
+ public:
+  // FormCreate.
+  explicit TMainForm(QWidget* Parent = nullptr);
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // A project file to open at the end of the start-up sequence instead of
+  // the last-used question.
+  QString OpenAtStartup;
+
+  // ---- State
+  TProject* CurrentProject() const { return Project.get(); }
+  TObjStrList& OpenDatabases() const { return *Databases; }
+  bool ProjectOpen() const { return ProjectOpenValue; }
+  bool NewProject() const { return NewProjectValue; }
+  bool Modified() const { return ModifiedValue; }
+  bool IndicatorBars() const { return IndicatorBarsValue; }
+  bool ShowCO2() const;
+  const QString& SkinName() const { return SkinNameValue; }
+  bool FirstActivation() const { return FirstActivationValue; }
+  // The text of the status strip.
+  QString StatusText() const;
+
+  // ---- Start-up, window and commands
+  void FormActivate();
+  void SetProjectOpen(bool Value);
+  void SetModified(bool Value);
+  void UpdateTitle();
+  void UpdateCommands() override;
+  bool FormCloseQuery();
+  void SaveSettings();
+  void Exit1Click() { close(); }
+  void About1Click();
+  void Language1Click();
+  void HelpcontentsClick();
+  // The wizards are empty dialogs behind hidden commands.
+  void ShowWizard(const QString& Caption);
+
+  // ---- Styles: the Qt styles of this system, then the light and dark
+  // palettes.
+  QStringList StyleNames() const;
+  // Selects the named style; an unknown name selects the default.
+  void SelectStyle(const QString& Name);
+  static QString DefaultStyleName();
+
+  // ---- Pages and phase views
+  int ActivePhase() const;
+  void SetActivePage(int Page);
+  TPhaseEditView* EditView(int Phase) const;
+  TKelOutLine* OutLine(int Phase) const;
+  // The project node of a row of a phase view; nil without one.
+  TVantNode* NodeAt(int Phase, int Row) const;
+  // The node of the current row of the Production or Use page; nil elsewhere.
+  TVantNode* CurrentNode() const;
+  void SetUpViews();
+  void FillOutline(TVantNode& Node, TKelOutLine& OutLine, int ParentRow);
+  void BuildOutlines();
+  void MirrorDisposalNode(TVantNode& Node, TListEvent Change);
+  void RefreshViews();
+  void RefreshChart();
+  void CommitEdit();
+  void PrintOutlineRow(TOutputMM& Output, const TOutputObject& Object, int Mode,
+                       const TOutputRect& Cell);
+
+  // ---- Indicator display
+  void SetIndicatorBars(bool On);
+  void SetShowCO2(bool On);
+  void Recalculate();
+  void RecalculateAndRefresh();
+  void ShowLifeCycleTotals();
+  void ShowTotalsMode();
+  void ShowScoreHeading();
+  QString ScoreHeading() const;
+
+  // ---- Project files
+  void Newproject1Click();
+  void Open1Click();
+  void CloseProject1Click() { CloseProjectFile(); }
+  void Save1Click();
+  void SaveProjectas1Click();
+  void Databases1Click();
+  void UpdateProject1Click();
+  void Print1Click();
+  void Showprojectfilepath1Click();
+  bool AskSaveChanges();
+  bool CloseProjectFile();
+  void OpenProjectFile(const QString& Path);
+  bool LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch);
+  void WriteProjectFile();
+  bool CheckProjectName();
+  bool CheckDisposalPercentages(bool Warn);
+  void ShowProject();
+  void ShowHeaderFields();
+  void ShowDatabaseNames();
+  void StoreHeaderFields();
+  void ShowMethodMismatch();
+  void SetMethodField();
+
+  // ---- Tree editing
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Deleteitem1Click();
+  void AddPart1Click();
+  void AddPcSpeedBtnClick();
+  void AddSubLCA1Click();
+  void Expandwholetree1Click();
+  bool ChooseProcess(int Phase);
+  bool ChooseLifeCycleFile();
+
+  // ---- The chart window
+  void Graph1Click();
+
+  // ---- Widgets, for the program's tests and pictures
+  QTabWidget* PageControl() const { return PageControl1; }
+  QLineEdit* NameField() const { return LCANameField; }
+  QLineEdit* DateField() const { return DateField1; }
+  QLineEdit* AuthorEdit() const { return AuthorField; }
+  QPlainTextEdit* Description() const { return DescriptionField; }
+  QLineEdit* DbNameField() const { return edDbName; }
+  QLineEdit* MethodField() const { return edMethodName; }
+  QLabel* PercentageLabel() const { return PercLabel; }
+  // Row 0 Life cycle, 1 Production, 2 Use, 3 Disposal.
+  QLabel* NumberField(int Row) const { return PntFields[Row]; }
+  QLabel* UnitFieldOf(int Row) const { return UnitFields[Row]; }
+  TBarField* BarField(int Row) const { return BarFields[Row]; }
+  QLabel* UnknownField(int Row) const { return UnknownFields[Row]; }
+  QMenu* PopupMenu() const { return PopupMenu1; }
+  QMenu* StyleMenu() const { return Style1; }
+  TDatabaseForm* ProcessBrowser() const { return Browser.get(); }
+  TDatabasesDlg* DatabaseListDialog() const { return DatabasesDlg.get(); }
+  TUpdateDatabaseDlg* UpdateProcessesDialog() const { return UpdateDlg.get(); }
+  TGraphForm* ChartWindow() const { return GraphForm.get(); }
+  QToolBar* ToolBar() const { return ToolBar1; }
+  // The action of a command by its menu caption without "&".
+  QAction* Action(const QString& Caption) const;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+
+ private:
+  struct TPhasePage {
+    TPhaseEditView* View = nullptr;
+    std::unique_ptr<TKelOutLine> Outline;
+    TPhaseHeading* Heading = nullptr;
+  };
+
+  // mainui.cpp
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreatePages();
+  QWidget* CreateLifeCyclePage();
+  QWidget* CreatePhasePage(int Phase);
+  void CreateStatusStrip();
+  void BuildStyleMenu();
+  void ApplyViewColours();
+
+  // mainform.cpp
+  void ShowSplash(bool& Confirmed);
+  void PlaceWindow();
+  void FormClose();
+  void SetStatusText();
+
+  // phaseviews.cpp
+  void InstallViewEvents(int Phase);
+  void AttachOutline(int Phase);
+  void OutLineUpdated(TKelOutLine* Sender, int Index, TViewNode* ParentNode, TViewNode* Node,
+                      TListEvent Change);
+  void ClearOutlines();
+  int32_t ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect, TColor BackColor,
+                        TColor TextColor, uint16_t Format);
+
+  // The row of a project node in a phase view; -1 without one.
+  int RowOfNode(int Phase, const TVantNode* Node) const;
+  // Forgets the rows of Node's subtree in a phase view.
+  void ForgetRows(int Phase, const TVantNode& Node);
+
+  // mainlinks.cpp
+  void CreateLinkedWindows();
+  void FreeLinkedWindows();
+  void OpenSettingsDatabases();
+  void RestoreChartWindow();
+  void UpdateChartLock();
+  void ShowChartNode(TVantNode* Node, int Phase);
+  void SaveChartSettings();
+  bool ChartVisible() const;
+  // The process browser for a line; true with the chosen process and its
+  // database.
+  bool BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, TVantDB*& Database);
+
+  // The process browser and the database dialogs, made with the window and
+  // kept to the end.
+  std::unique_ptr<TDatabaseForm> Browser;
+  std::unique_ptr<TSelectDatabaseDlg> SelectDlg;
+  std::unique_ptr<TDatabasesDlg> DatabasesDlg;
+  std::unique_ptr<TUpdateDatabaseDlg> UpdateDlg;
+  // The chart window, which follows the current line.
+  std::unique_ptr<TGraphForm> GraphForm;
+  // The results of linked life cycles, kept across recalculations as long
+  // as none of their files changes.
+  TLinkCache LinkCache;
+
+  // The document and the switches.
+  std::unique_ptr<TProject> Project;
+  std::unique_ptr<TObjStrList> Databases;
+  bool ProjectOpenValue = false;
+  bool NewProjectValue = false;
+  bool ModifiedValue = false;
+  bool IndicatorBarsValue = true;
+  QString SkinNameValue;
+  bool FirstActivationValue = true;
+  bool Activating = false;
+  bool GlobalsMade = false;
+  bool Closed = false;
+  bool SplashRefused = false;
+  // Whether the clipboard holds project lines; kept up to date from the
+  // clipboard's change notice, so that moving the cursor asks it nothing.
+  bool TreeOnClipboard = false;
+  // Set while the outlines are built, when the views ask for texts only to
+  // measure their rows.
+  bool BuildingOutlines = false;
+  // The page shown last, whose in-cell edit a page change ends.
+  int ShownPage = pgLifeCycle;
+  // Set while the header fields are filled from the project, so that this
+  // does not count as an edit.
+  bool ShowingFields = false;
+  // The last problem of a linked life cycle met while editing; shown in the
+  // status strip instead of a box on every keystroke.
+  QString LinkProblem;
+
+  // Widgets.
+  QTabWidget* PageControl1 = nullptr;
+  QLineEdit* LCANameField = nullptr;
+  QLineEdit* DateField1 = nullptr;
+  QLineEdit* AuthorField = nullptr;
+  QPlainTextEdit* DescriptionField = nullptr;
+  QLineEdit* edDbName = nullptr;
+  QLineEdit* edMethodName = nullptr;
+  QFrame* TotalsPanel = nullptr;
+  std::array<QLabel*, 4> PntFields{};
+  std::array<QLabel*, 4> UnitFields{};
+  std::array<TBarField*, 4> BarFields{};
+  std::array<QLabel*, 4> UnknownFields{};
+  QLabel* PercLabel = nullptr;
+  QLabel* StatusLabel = nullptr;
+  std::array<TPhasePage, 4> Pages;
+  // The view node of each project node per phase view, so that finding a
+  // line's row does not search the outline.
+  std::array<std::unordered_map<const TVantNode*, TViewNode*>, 4> RowMaps;
+  QToolBar* ToolBar1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* Style1 = nullptr;
+  QActionGroup* StyleGroup = nullptr;
+
+ public:
+  // The commands, named after their handlers.
+  QAction *NewProject1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *SaveProjectas1 = nullptr,
+          *CloseProject1 = nullptr, *Databases1 = nullptr, *Print1 = nullptr, *Exit1 = nullptr;
+  QAction *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Deleteitem1 = nullptr,
+          *AddPart1 = nullptr, *AddProcess1 = nullptr, *AddSubLCA1 = nullptr,
+          *UpdateProject1 = nullptr;
+  QAction *Expandwholetree1 = nullptr, *Showprojectfilepath1 = nullptr,
+          *Showindicatorbars1 = nullptr, *Showindicatorvalues1 = nullptr, *Graph1 = nullptr;
+  QAction *sbShowPoints = nullptr, *sbShowCO2 = nullptr;
+  QAction *Language1 = nullptr, *Helpcontents = nullptr, *Informationaboutdatabase1 = nullptr,
+          *Manual = nullptr, *KLwebsite1 = nullptr, *EmailtoHelpdesk1 = nullptr, *About1 = nullptr;
+  QAction *ShapeWizard = nullptr, *TransportWizard = nullptr, *EnergyWizard = nullptr;
+};
+
+// The program's main window, once made.
+extern TMainForm* MainForm;

@@ -1,0 +1,108 @@
+// Where the main window meets the process browser, the database dialogs and
+// the chart window.
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "databasedlgs.h"
+#include "databaseform.h"
+#include "startupdbs.h"
+#include "textutil.h"
+
+#include "evsetup.h"
+#include "graphform.h"
+#include "mainform.h"
+#include "project.h"
+#include "vantdb.h"
+
+void TMainForm::CreateLinkedWindows() {
+  Browser = std::make_unique<TDatabaseForm>(this);
+  SelectDlg = std::make_unique<TSelectDatabaseDlg>(Browser.get(), this);
+  DatabasesDlg = std::make_unique<TDatabasesDlg>(Browser.get(), this);
+  UpdateDlg = std::make_unique<TUpdateDatabaseDlg>(SelectDlg.get(), this);
+  // Made after the settings object, whose chart bounds it sets as defaults.
+  GraphForm = std::make_unique<TGraphForm>(this);
+  GraphForm->OnRefreshChart = [this] { RefreshChart(); };
+}
+
+void TMainForm::FreeLinkedWindows() {
+  GraphForm.reset();
+  UpdateDlg.reset();
+  DatabasesDlg.reset();
+  SelectDlg.reset();
+  Browser.reset();
+}
+
+void TMainForm::OpenSettingsDatabases() {
+  ::OpenSettingsDatabases(*Databases, Browser.get(), *EvSetup, SampleDatabaseFolders(), this);
+}
+
+void TMainForm::Databases1Click() {
+  DatabasesDlg->ShowDatabaseList(*Databases);
+}
+
+void TMainForm::UpdateProject1Click() {
+  if (!ProjectOpenValue || !Project) return;
+  CommitEdit();
+  StoreHeaderFields();
+  std::unique_ptr<TProject> Copy(static_cast<TProject*>(Project->Clone().release()));
+  if (!UpdateDlg->ShowUpdateProcesses(Copy.get(), *Databases)) return;
+  // The copy replaces the project without the save question; the file name
+  // and the new-project flag stay.
+  const bool WasNew = NewProjectValue;
+  SetProjectOpen(false);
+  Project = std::move(Copy);
+  NewProjectValue = WasNew;
+  int Count = 0;
+  bool MethodMismatch = false, Changed = false;
+  Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
+  Recalculate();
+  SetProjectOpen(true);
+  SetModified(true);
+  if (MethodMismatch) ShowMethodMismatch();
+}
+
+bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, TVantDB*& Database) {
+  Process = nullptr;
+  Database = nullptr;
+  const int16_t DbNumber = Project ? Project->DbNumberOf(Line.DbRefId) : 0;
+  if (!Browser->BrowseProcess(Phase, DbNumber, Line.Kind, Process, Line.Name, ShowCO2()) ||
+      !Process)
+    return false;
+  Database = Browser->DatabaseOf(Process);
+  return Database != nullptr;
+}
+
+void TMainForm::RestoreChartWindow() {
+  GraphForm->RestoreSettings(*EvSetup);
+  GraphForm->move(EvSetup->GraphFormLeft, EvSetup->GraphFormTop);
+  GraphForm->resize(EvSetup->GraphFormWidth, EvSetup->GraphFormHeight);
+}
+
+void TMainForm::Graph1Click() {
+  GraphForm->show();
+  GraphForm->raise();
+  QCoreApplication::processEvents();
+  RefreshChart();
+}
+
+bool TMainForm::ChartVisible() const {
+  return GraphForm && GraphForm->isVisible();
+}
+
+void TMainForm::ShowChartNode(TVantNode* Node, int Phase) {
+  if (!GraphForm) return;
+  if (!Node || !Project) {
+    GraphForm->ShowNode(nullptr, phNone, std::string(), TRange{});
+    return;
+  }
+  GraphForm->ShowNode(Node, Phase, Utf8ToCp1252(edMethodName->text().toStdString()),
+                      Project->PhaseRanges[rgLifeCycle]);
+}
+
+void TMainForm::UpdateChartLock() {
+  if (GraphForm) GraphForm->UpdateLock(ProjectOpenValue);
+}
+
+void TMainForm::SaveChartSettings() {
+  GraphForm->StoreSettings(*EvSetup);
+}

@@ -1,0 +1,155 @@
+#include "toolicons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr int Size = 20;
+
+void Page(QPainter& P, QRectF R) {
+  QPainterPath Path;
+  Path.moveTo(R.left(), R.top());
+  Path.lineTo(R.right() - 4, R.top());
+  Path.lineTo(R.right(), R.top() + 4);
+  Path.lineTo(R.right(), R.bottom());
+  Path.lineTo(R.left(), R.bottom());
+  Path.closeSubpath();
+  P.setBrush(Qt::white);
+  P.setPen(QPen(QColor(70, 70, 70), 1));
+  P.drawPath(Path);
+}
+
+void Plus(QPainter& P) {
+  P.setPen(QPen(QColor(0, 140, 0), 2.5));
+  P.drawLine(QPointF(15, 10.5), QPointF(15, 18.5));
+  P.drawLine(QPointF(11, 14.5), QPointF(19, 14.5));
+}
+
+void Label(QPainter& P, const QString& Text, const QColor& Colour) {
+  QFont F = P.font();
+  F.setPixelSize(Text.size() > 2 ? 9 : 11);
+  F.setBold(true);
+  P.setFont(F);
+  P.setPen(Colour);
+  P.drawText(QRectF(0, 0, Size, Size), Qt::AlignCenter, Text);
+}
+
+void Draw(QPainter& P, TToolIcon Which) {
+  const QColor Dark(60, 60, 60);
+  switch (Which) {
+    case TToolIcon::New:
+      Page(P, QRectF(4.5, 2.5, 11, 15));
+      break;
+    case TToolIcon::Open:
+      P.setPen(QPen(QColor(150, 110, 20), 1));
+      P.setBrush(QColor(240, 200, 80));
+      P.drawRect(QRectF(2.5, 5.5, 15, 11));
+      P.setBrush(QColor(250, 220, 120));
+      P.drawRect(QRectF(2.5, 3.5, 6, 2));
+      break;
+    case TToolIcon::Save:
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(QColor(60, 90, 170));
+      P.drawRect(QRectF(3.5, 3.5, 13, 13));
+      P.setBrush(Qt::white);
+      P.drawRect(QRectF(6.5, 3.5, 7, 5));
+      P.setBrush(QColor(200, 200, 200));
+      P.drawRect(QRectF(6.5, 11.5, 7, 5));
+      break;
+    case TToolIcon::Print:
+      P.setPen(QPen(Dark, 1));
+      Page(P, QRectF(6.5, 2.5, 7, 6));
+      P.setBrush(QColor(170, 170, 170));
+      P.drawRect(QRectF(2.5, 8.5, 15, 6));
+      Page(P, QRectF(5.5, 12.5, 9, 5));
+      break;
+    case TToolIcon::Cut:
+      P.setPen(QPen(Dark, 1.5));
+      P.drawLine(QPointF(6, 3), QPointF(13, 13));
+      P.drawLine(QPointF(14, 3), QPointF(7, 13));
+      P.setBrush(Qt::NoBrush);
+      P.drawEllipse(QPointF(6, 15), 2.5, 2.5);
+      P.drawEllipse(QPointF(14, 15), 2.5, 2.5);
+      break;
+    case TToolIcon::Copy:
+      Page(P, QRectF(2.5, 2.5, 9, 11));
+      Page(P, QRectF(8.5, 6.5, 9, 11));
+      break;
+    case TToolIcon::Paste:
+      P.setPen(QPen(QColor(120, 80, 30), 1));
+      P.setBrush(QColor(200, 150, 80));
+      P.drawRect(QRectF(3.5, 3.5, 11, 14));
+      P.setBrush(QColor(120, 120, 120));
+      P.drawRect(QRectF(6.5, 2.5, 5, 3));
+      Page(P, QRectF(9.5, 8.5, 8, 10));
+      break;
+    case TToolIcon::Delete:
+      P.setPen(QPen(QColor(200, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+      P.drawLine(QPointF(5, 5), QPointF(15, 15));
+      P.drawLine(QPointF(15, 5), QPointF(5, 15));
+      break;
+    case TToolIcon::AddPart:
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(QColor(100, 140, 210));
+      P.drawRect(QRectF(1.5, 3.5, 11, 8));
+      Plus(P);
+      break;
+    case TToolIcon::AddProcess: {
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(QColor(150, 95, 40));
+      const QPointF D[] = {{7, 1.5}, {12.5, 7}, {7, 12.5}, {1.5, 7}};
+      P.drawPolygon(D, 4);
+      Plus(P);
+      break;
+    }
+    case TToolIcon::AddLifeCycle:
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(QColor(46, 139, 87));
+      P.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+      Plus(P);
+      break;
+    case TToolIcon::Bars:
+      P.setPen(Qt::NoPen);
+      P.setBrush(QColor(230, 0, 0));
+      P.drawRect(QRectF(3, 4, 14, 3));
+      P.drawRect(QRectF(3, 9, 8, 3));
+      P.setBrush(QColor(235, 210, 0));
+      P.drawRect(QRectF(3, 14, 11, 3));
+      break;
+    case TToolIcon::Values:
+      Label(P, "123", Dark);
+      break;
+    case TToolIcon::Points:
+      Label(P, "Pt", QColor(30, 90, 180));
+      break;
+    case TToolIcon::CO2:
+      Label(P, "CO2", QColor(46, 120, 70));
+      break;
+    case TToolIcon::Chart:
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(QColor(60, 120, 200));
+      P.drawPie(QRectF(2.5, 2.5, 15, 15), 90 * 16, 250 * 16);
+      P.setBrush(QColor(230, 80, 40));
+      P.drawPie(QRectF(3.5, 1.5, 15, 15), 90 * 16, -110 * 16);
+      break;
+  }
+}
+
+}  // namespace
+
+QIcon ToolIcon(TToolIcon Which) {
+  QIcon Icon;
+  for (int Scale : {1, 2}) {
+    QPixmap Pixmap(Size * Scale, Size * Scale);
+    Pixmap.setDevicePixelRatio(Scale);
+    Pixmap.fill(Qt::transparent);
+    QPainter P(&Pixmap);
+    P.setRenderHint(QPainter::Antialiasing);
+    Draw(P, Which);
+    P.end();
+    Icon.addPixmap(Pixmap);
+  }
+  return Icon;
+}

@@ -1,0 +1,478 @@
+// The main window as the user drives it: start-up from settings, closing,
+// the command states, editing in the phase views and the indicator display,
+// with the dialog service answering every question.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "cellmanager.h"
+#include "dialogservice.h"
+#include "displaymode.h"
+#include "graphform.h"
+#include "mainform.h"
+#include "mainwidgets.h"
+#include "project.h"
+#include "qxclipboard.h"
+#include "unitmm.h"
+
+namespace {
+
+const QString Kettle = QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle.vpj");
+const QString FilterProject = QStringLiteral(VANTOR_BINARY_DIR "/examples/water-filter.vpj");
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(Format, QSettings::UserScope, Dir.path() + "/user");
+      QSettings::setPath(Format, QSettings::SystemScope, Dir.path() + "/system");
+    }
+    Dialogs = std::make_unique<TScriptedDialogs>();
+    Dialogs->OnExec = [](QDialog*) { return int(QDialog::Accepted); };
+  }
+  void TearDown() override {
+    if (Window) {
+      Window->SetModified(false);
+      Window.reset();
+    }
+    Dialogs.reset();
+    ::ShowCO2 = false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path() + "/gone");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Dir.path() + "/gone");
+  }
+
+  // Writes values of the user store before the window reads them.
+  void Store(const QString& Key, const QVariant& Value) {
+    QSettings S(QSettings::NativeFormat, QSettings::UserScope, "KELMAR", "Vantor 1.4");
+    S.setValue(Key, Value);
+  }
+  QVariant Stored(const QString& Key) {
+    QSettings S(QSettings::NativeFormat, QSettings::UserScope, "KELMAR", "Vantor 1.4");
+    return S.value(Key);
+  }
+
+  TMainForm& Start(const QString& Open = QString()) {
+    Window = std::make_unique<TMainForm>();
+    Window->OpenAtStartup = Open;
+    Window->show();
+    Window->FormActivate();
+    QApplication::setActiveWindow(Window.get());
+    return *Window;
+  }
+  // Closes the window as the user does; answers whether it closed.
+  bool Close() {
+    Window->close();
+    return !Window->isVisible();
+  }
+  bool Asked(const QString& Text) const {
+    for (const auto& M : Dialogs->Messages)
+      if (M.Text == Text) return true;
+    return false;
+  }
+
+  TProject& Project() { return *Window->CurrentProject(); }
+  TPhaseEditView& View(int Page) { return *Window->EditView(Page); }
+  int RowOf(int Page, const std::string& Name) {
+    for (int Row = 0; Row < Window->OutLine(Page)->Count(); ++Row)
+      if (Window->NodeAt(Page, Row)->Name == Name) return Row;
+    return -1;
+  }
+  QWidget* Editor(int Page) {
+    TCellManager* M = View(Page).CellManagerObj();
+    return M ? M->Editor : nullptr;
+  }
+  // Goes to a cell, opens its editor, types and presses Enter.
+  void TypeInto(int Page, int Row, int Cell, const char* Text) {
+    Window->SetActivePage(Page);
+    View(Page).setFocus();
+    View(Page).SelectCellById(Page, Row, Cell);
+    QTest::keyClick(&View(Page), Qt::Key_F2);
+    ASSERT_TRUE(View(Page).Editing());
+    QTest::keyClicks(Editor(Page), Text);
+    QTest::keyClick(Editor(Page), Qt::Key_Return);
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TScriptedDialogs> Dialogs;
+  std::unique_ptr<TMainForm> Window;
+};
+
+TEST_F(MainFormTest, WithoutAProjectOnlyTheProjectlessCommandsAreEnabled) {
+  TMainForm& W = Start();
+  EXPECT_EQ(W.windowTitle(), "No project open");
+  EXPECT_FALSE(W.PageControl()->isVisible());
+  for (QAction* A : {W.NewProject1, W.Open1, W.Databases1, W.Exit1, W.Showindicatorbars1,
+                     W.Showindicatorvalues1, W.Graph1, W.sbShowPoints, W.sbShowCO2, W.About1})
+    EXPECT_TRUE(A->isEnabled()) << A->text().toStdString();
+  for (QAction* A : {W.Save1, W.SaveProjectas1, W.CloseProject1, W.Print1, W.Cut1, W.Copy1,
+                     W.Paste1, W.Deleteitem1, W.AddPart1, W.AddProcess1, W.AddSubLCA1,
+                     W.UpdateProject1, W.Expandwholetree1, W.Showprojectfilepath1})
+    EXPECT_FALSE(A->isEnabled()) << A->text().toStdString();
+  // A first start shows CO2 equivalents, and the window keeps its minimum.
+  EXPECT_TRUE(W.ShowCO2());
+  EXPECT_EQ(W.MethodField()->text(), "IPCC 2007, 100 yr");
+  W.resize(200, 100);
+  EXPECT_GE(W.width(), 543);
+  EXPECT_GE(W.height(), 324);
+}
+
+TEST_F(MainFormTest, CommandsFollowThePageAndTheCurrentRow) {
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  EXPECT_EQ(W.windowTitle(), Kettle);
+  EXPECT_TRUE(W.Copy1->isEnabled()) << "the Life cycle page copies the report";
+  EXPECT_FALSE(W.AddProcess1->isEnabled());
+  W.SetActivePage(pgProduction);
+  View(pgProduction).SelectCellById(pgProduction, 1, pcAmount);
+  EXPECT_TRUE(W.AddProcess1->isEnabled());
+  EXPECT_TRUE(W.AddPart1->isEnabled());
+  EXPECT_FALSE(W.AddSubLCA1->isEnabled());
+  EXPECT_FALSE(W.Cut1->isEnabled()) << "only on the Item cell";
+  View(pgProduction).SelectCellById(pgProduction, 1, 0);
+  EXPECT_TRUE(W.Cut1->isEnabled());
+  // Paste follows the clipboard: only project lines paste onto a line.
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(W.Paste1->isEnabled());
+  QxClipBoard->PutObject(W.NodeAt(pgProduction, 2), QxClipBoard->TreeFormat);
+  EXPECT_TRUE(W.Paste1->isEnabled());
+  QApplication::clipboard()->setText("plain");
+  EXPECT_FALSE(W.Paste1->isEnabled());
+  W.SetActivePage(pgUse);
+  View(pgUse).SelectCellById(pgUse, 0, 0);
+  EXPECT_TRUE(W.AddSubLCA1->isEnabled());
+  W.SetActivePage(pgDisposal);
+  View(pgDisposal).SelectCellById(pgDisposal, 1, 1);
+  EXPECT_FALSE(W.AddProcess1->isEnabled());
+  EXPECT_TRUE(W.Expandwholetree1->isEnabled());
+}
+
+TEST_F(MainFormTest, SavedMaximisedStateRestoresToASmallCentredWindow) {
+  Store("Windows/MainFormState", 2);
+  TMainForm& W = Start();
+  EXPECT_TRUE(W.isMaximized());
+  const QRect Screen = W.screen()->geometry();
+  const QRect Normal = W.normalGeometry();
+  EXPECT_EQ(Normal.size(), QSize(543, 324));
+  // The window's frame is placed there; its inside lies by the frame's width
+  // further in.
+  EXPECT_NEAR(Normal.left(), (Screen.width() - 543) / 2, 8);
+  EXPECT_NEAR(Normal.top(), (Screen.height() - 324) / 2, 8);
+}
+
+TEST_F(MainFormTest, ClosingWithAnUnsavedNewProjectForgetsIt) {
+  TMainForm& W = Start();
+  W.Newproject1Click();
+  ASSERT_TRUE(W.ProjectOpen());
+  EXPECT_EQ(W.windowTitle(), "New project");
+  W.SetModified(true);
+  Dialogs->Answers.push_back(TMsgResult::No);
+  ASSERT_TRUE(Close());
+  EXPECT_TRUE(Asked("Data has changed. Save?"));
+  EXPECT_EQ(Stored("Project/Open").toString(), "0");
+  EXPECT_EQ(Stored("Project/Path").toString(), "");
+  Window.reset();
+  Dialogs->Messages.clear();
+  Start();
+  EXPECT_TRUE(Dialogs->Messages.empty()) << "the next start asks nothing";
+  EXPECT_FALSE(Window->ProjectOpen());
+}
+
+TEST_F(MainFormTest, ClosingWithAnOpenedProjectOffersItAtTheNextStart) {
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  W.SetModified(false);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Project/Open").toString(), "1");
+  EXPECT_EQ(Stored("Project/Path").toString(), Kettle);
+  Window.reset();
+  Dialogs->Messages.clear();
+  Dialogs->Answers.push_back(TMsgResult::Yes);
+  Start();
+  ASSERT_FALSE(Dialogs->Messages.empty());
+  EXPECT_EQ(Dialogs->Messages.front().Text, "Open last used project kettle.vpj?");
+  EXPECT_TRUE(Window->ProjectOpen());
+  EXPECT_EQ(Window->windowTitle(), Kettle);
+}
+
+TEST_F(MainFormTest, CancelInTheSaveQuestionKeepsTheWindowAndTheProject) {
+  TMainForm& W = Start(Kettle);
+  W.SetModified(true);
+  Dialogs->Answers.push_back(TMsgResult::Cancel);
+  EXPECT_FALSE(Close());
+  EXPECT_TRUE(W.ProjectOpen());
+  EXPECT_TRUE(W.Modified());
+}
+
+TEST_F(MainFormTest, RefusedStartupNoticeClosesWithoutSavingSettings) {
+  Dialogs->OnExec = [](QDialog*) { return int(QDialog::Rejected); };
+  Start();
+  QApplication::processEvents();
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_FALSE(Stored("Windows/MainFormState").isValid());
+}
+
+TEST_F(MainFormTest, ProductNameGoesToTheUseRootAndNamesAreLimited) {
+  TMainForm& W = Start(Kettle);
+  TypeInto(pgProduction, 0, 0, "A kettle with a very long name");
+  EXPECT_EQ(Project().ProductNode->Name, "A kettle with a very");
+  EXPECT_EQ(Project().UseNode->Name, Project().ProductNode->Name);
+  EXPECT_TRUE(W.Modified());
+  // The Use root's name is not editable there.
+  W.SetActivePage(pgUse);
+  View(pgUse).SelectCellById(pgUse, 0, 0);
+  QTest::keyClick(&View(pgUse), Qt::Key_F2);
+  EXPECT_FALSE(View(pgUse).Editing());
+  // Amounts take at most 10 characters.
+  const int Row = RowOf(pgProduction, "Housing");
+  TypeInto(pgProduction, Row, pcAmount, "123456789012");
+  EXPECT_EQ(FvText(Project().ProductNode->ChildAt(0)->Amount), "1234567890");
+}
+
+TEST_F(MainFormTest, TypingAnAmountUpdatesTheTotals) {
+  TMainForm& W = Start(Kettle);
+  W.SetIndicatorBars(false);
+  const QString Before = W.NumberField(1)->text();
+  const double Total = Project().Root->Result(0);
+  const int Row = RowOf(pgProduction, "Housing");
+  ASSERT_GE(Row, 0);
+  TypeInto(pgProduction, Row, pcAmount, "40");
+  EXPECT_FALSE(View(pgProduction).Editing());
+  EXPECT_GT(Project().Root->Result(0), Total);
+  EXPECT_NE(W.NumberField(1)->text(), Before);
+  EXPECT_TRUE(W.Modified());
+  EXPECT_TRUE(W.Save1->isEnabled());
+}
+
+TEST_F(MainFormTest, HeaderFieldsAreStoredAndTheReportNamesTheLines) {
+  TMainForm& W = Start(Kettle);
+  W.SetModified(false);
+  W.AuthorEdit()->setFocus();
+  W.AuthorEdit()->selectAll();
+  QTest::keyClicks(W.AuthorEdit(), "Ada");
+  EXPECT_TRUE(W.Modified());
+  W.NameField()->setFocus();
+  EXPECT_EQ(Project().AuthorText(), "Ada") << "leaving the field stores it";
+  // Copy on the Life cycle page puts the report on the clipboard, whose tree
+  // rows name their lines through the main window.
+  QApplication::clipboard()->clear();
+  W.Copy1->trigger();
+  const QString Report = QApplication::clipboard()->text();
+  EXPECT_TRUE(Report.contains("Ada"));
+  EXPECT_TRUE(Report.contains("Housing"));
+  EXPECT_TRUE(Report.contains("Water filter cartridge"));
+}
+
+TEST_F(MainFormTest, ChangingThePageStoresTheOpenEdit) {
+  TMainForm& W = Start(Kettle);
+  const int Row = RowOf(pgProduction, "Housing");
+  W.SetActivePage(pgProduction);
+  View(pgProduction).setFocus();
+  View(pgProduction).SelectCellById(pgProduction, Row, pcAmount);
+  QTest::keyClick(&View(pgProduction), Qt::Key_F2);
+  QTest::keyClicks(Editor(pgProduction), "7");
+  W.PageControl()->setCurrentIndex(pgLifeCycle);
+  EXPECT_FALSE(View(pgProduction).Editing());
+  EXPECT_EQ(FvText(W.NodeAt(pgProduction, Row)->Amount), "7");
+  EXPECT_TRUE(W.Modified());
+}
+
+TEST_F(MainFormTest, MaterialsAreMirroredIntoAndOutOfDisposal) {
+  TMainForm& W = Start(Kettle);
+  TKelOutLine& Production = *W.OutLine(pgProduction);
+  const int Housing = RowOf(pgProduction, "Housing");
+  auto* Line = new TVantNode(0);
+  Line->Kind = nkMaterial;
+  Line->Name = "Glass, new";
+  int Row = -1;
+  ASSERT_TRUE(Production.AddNode(Housing, 2, Line, Row));
+  EXPECT_EQ(Line->Parent, Project().ProductNode->ChildAt(0)) << "the model follows the outline";
+  const int Mirrored = RowOf(pgDisposal, "Glass, new");
+  ASSERT_GE(Mirrored, 0);
+  EXPECT_EQ(W.NodeAt(pgDisposal, Mirrored), Line);
+  const int DisposalHousing = RowOf(pgDisposal, "Housing");
+  EXPECT_EQ(W.OutLine(pgDisposal)->NodeAt(Mirrored)->Parent,
+            W.OutLine(pgDisposal)->NodeAt(DisposalHousing));
+  const int Count = Project().ProductNode->ChildAt(0)->ChildCount();
+  Production.DeleteNode(RowOf(pgProduction, "Glass, new"));
+  EXPECT_EQ(RowOf(pgDisposal, "Glass, new"), -1);
+  EXPECT_EQ(Project().ProductNode->ChildAt(0)->ChildCount(), Count - 1);
+}
+
+TEST_F(MainFormTest, ClearingUnitAndRouteCells) {
+  TMainForm& W = Start(Kettle);
+  const int Glass = RowOf(pgProduction, "Glass (average)");
+  ASSERT_GE(Glass, 0);
+  TVantNode* Node = W.NodeAt(pgProduction, Glass);
+  ASSERT_EQ(Node->UnitText(), "g");
+  W.SetActivePage(pgProduction);
+  View(pgProduction).SelectCellById(pgProduction, Glass, pcUnit);
+  EXPECT_TRUE(View(pgProduction).ClearCell());
+  EXPECT_EQ(Node->UnitText(), "kg");
+
+  // A cleared route is inherited: after the recalculation it shows the
+  // parent's share, in grey.
+  const int Row = RowOf(pgDisposal, "Glass (average)");
+  TVantNode* Line = W.NodeAt(pgDisposal, Row);
+  W.SetActivePage(pgDisposal);
+  View(pgDisposal).SelectCellById(pgDisposal, Row, 3);
+  Line->SetShare(3, 1234);
+  EXPECT_TRUE(View(pgDisposal).ClearCell());
+  EXPECT_FALSE(Line->IsOwnShare(3));
+  EXPECT_EQ(Line->ShareOf(3), Line->Parent->ShareOf(3));
+  TDrawStringRec Rec;
+  ASSERT_TRUE(View(pgDisposal).DoDrawData(pgDisposal, Row, 3, &Rec));
+  EXPECT_EQ(Rec.Color, RgbColor(128, 128, 128));
+}
+
+TEST_F(MainFormTest, BarsAreRedForPositiveAndYellowForNegativeTotals) {
+  TMainForm& W = Start(Kettle);
+  W.resize(900, 600);
+  QApplication::processEvents();
+  const double Scale = std::max(std::fabs(Project().PhaseRanges[rgLifeCycle].Min),
+                                Project().PhaseRanges[rgLifeCycle].Max);
+  ASSERT_LT(Project().ProductNode->Disposal, 0) << "recycling credits make disposal negative";
+  TBarField& Disposal = *W.BarField(3);
+  EXPECT_EQ(Disposal.BarColor(), QColor(255, 255, 0));
+  EXPECT_EQ(W.BarField(0)->BarColor(), QColor(255, 0, 0));
+  EXPECT_EQ(Disposal.Length(),
+            std::lrint(std::fabs(Project().ProductNode->Disposal) * Disposal.width() / Scale));
+  TBarField Positive;
+  Positive.resize(Disposal.size());
+  Positive.SetBar(-Disposal.Value(), Disposal.Scale());
+  EXPECT_EQ(Positive.Length(), Disposal.Length());
+}
+
+TEST_F(MainFormTest, AProjectWithoutProcessesDrawsNoBars) {
+  TMainForm& W = Start();
+  W.Newproject1Click();
+  for (int Row = 0; Row < 4; ++Row) EXPECT_EQ(W.BarField(Row)->Length(), 0);
+  W.SetIndicatorBars(false);
+  for (int Row = 0; Row < 4; ++Row) {
+    EXPECT_EQ(W.NumberField(Row)->text(), "0");
+    EXPECT_TRUE(W.NumberField(Row)->isVisible());
+    EXPECT_FALSE(W.BarField(Row)->isVisible());
+  }
+}
+
+TEST_F(MainFormTest, SwitchingPointsAndCO2) {
+  TMainForm& W = Start();
+  W.sbShowPoints->trigger();
+  EXPECT_FALSE(W.ShowCO2());
+  EXPECT_EQ(W.MethodField()->text(), "ReCiPe");
+  W.SetIndicatorBars(false);
+  EXPECT_EQ(W.ScoreHeading(), "Score") << "no project open";
+  W.OpenProjectFile(Kettle);
+  EXPECT_EQ(W.ScoreHeading(), QString::fromStdString(Project().DisplayUnitText()));
+  EXPECT_EQ(W.UnitFieldOf(0)->text().contains("Pt"), true);
+  W.sbShowCO2->trigger();
+  EXPECT_EQ(W.MethodField()->text(), "IPCC 2007, 100 yr");
+  EXPECT_TRUE(W.UnitFieldOf(0)->text().contains("CO2"));
+  W.SetIndicatorBars(true);
+  EXPECT_EQ(W.ScoreHeading(), "Score");
+  W.SetModified(false);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Windows/ShowCO2Equivalents").toString(), "1");
+  EXPECT_EQ(Stored("Windows/IndicatorBar").toString(), "1");
+}
+
+TEST_F(MainFormTest, UnknownDisposalValuesAreMarkedInThreePlaces) {
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(Project().Root->Status == 1 || Project().Root->Status == 2);
+  EXPECT_EQ(W.UnknownField(0)->text(), "#");
+  EXPECT_EQ(W.UnknownField(3)->text(), "#");
+  EXPECT_EQ(W.UnknownField(1)->text(), "");
+  EXPECT_EQ(W.StatusText(), "#: One or more disposal indicator values are unknown.");
+  W.SetActivePage(pgProduction);
+  EXPECT_EQ(W.StatusText(), "");
+  W.SetActivePage(pgDisposal);
+  EXPECT_EQ(W.StatusText(), "#: One or more disposal indicator values are unknown.");
+  TDrawStringRec Rec;
+  ASSERT_TRUE(View(pgDisposal).DoDrawData(pgDisposal, 0, dcMarker, &Rec));
+  EXPECT_EQ(Rec.Text, "#");
+}
+
+TEST_F(MainFormTest, AMissingLinkIsReportedOnOpenAndNotOnEveryKeystroke) {
+  const QString Copy = Dir.path() + "/kettle.vpj";
+  ASSERT_TRUE(QFile::copy(Kettle, Copy));
+  TMainForm& W = Start(Copy);
+  ASSERT_TRUE(W.ProjectOpen());
+  const size_t Shown = Dialogs->Messages.size();
+  EXPECT_GT(Shown, 0u) << "the missing water filter is reported when the project opens";
+  TypeInto(pgProduction, RowOf(pgProduction, "Housing"), pcAmount, "2");
+  EXPECT_EQ(Dialogs->Messages.size(), Shown);
+  EXPECT_TRUE(W.StatusText().contains("water")) << W.StatusText().toStdString();
+}
+
+TEST_F(MainFormTest, FirstStartOpensTheSampleDatabasesAndRemembersThem) {
+  TMainForm& W = Start();
+  const int Count = W.OpenDatabases().Count();
+  ASSERT_GT(Count, 0) << "the bundled databases of the build";
+  W.Databases1->trigger();
+  ASSERT_FALSE(Dialogs->DialogsRun.empty());
+  EXPECT_EQ(Dialogs->DialogsRun.back(), "Databases");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Database/DatabaseCount").toInt(), Count);
+  Window.reset();
+  Start();
+  EXPECT_EQ(Window->OpenDatabases().Count(), Count);
+}
+
+TEST_F(MainFormTest, UpdateProcessesCancelledLeavesTheProject) {
+  TMainForm& W = Start(Kettle);
+  W.SetModified(false);
+  TProject* Before = W.CurrentProject();
+  Dialogs->OnExec = [](QDialog* D) {
+    return int(D->windowTitle() == "Update processes" ? QDialog::Rejected : QDialog::Accepted);
+  };
+  W.UpdateProject1->trigger();
+  EXPECT_EQ(Dialogs->DialogsRun.back(), "Update processes");
+  EXPECT_EQ(W.CurrentProject(), Before);
+  EXPECT_FALSE(W.Modified());
+}
+
+TEST_F(MainFormTest, TheChartFollowsTheCurrentLineOnlyWhileShown) {
+  TMainForm& W = Start(Kettle);
+  TGraphForm& Chart = *W.ChartWindow();
+  W.SetActivePage(pgProduction);
+  const int Row = RowOf(pgProduction, "Housing");
+  View(pgProduction).SelectCellById(pgProduction, Row, pcAmount);
+  EXPECT_EQ(Chart.ShownNode(), nullptr) << "a hidden chart is handed nothing";
+  W.Graph1->trigger();
+  ASSERT_TRUE(Chart.isVisible());
+  EXPECT_EQ(Chart.ShownNode(), W.NodeAt(pgProduction, Row));
+  EXPECT_EQ(Chart.ShownPhase(), phProduction);
+  W.SetActivePage(pgLifeCycle);
+  EXPECT_EQ(Chart.ShownNode(), Project().Root.get());
+  W.SetModified(false);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Windows/GraphForm").toString(), "1");
+  Window.reset();
+  Start();
+  EXPECT_TRUE(Window->ChartWindow()->isVisible()) << "the chart opens again at the next start";
+}
+
+TEST_F(MainFormTest, StylesFallBackToTheDefaultAndAreRemembered) {
+  TMainForm& W = Start();
+  EXPECT_EQ(W.SkinName(), TMainForm::DefaultStyleName()) << "Office2007 is unknown here";
+  W.SelectStyle("Dark");
+  EXPECT_EQ(W.SkinName(), "Dark");
+  W.SelectStyle("Light");
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Windows/SkinName").toString(), "Light");
+}
+
+}  // namespace
