@@ -2,6 +2,7 @@
 // unknown markers, database use, the display unit, and additional life
 // cycles taken over from other project files.
 #include <cmath>
+#include <cstring>
 
 #include "displaymode.h"
 #include "fileio.h"
@@ -14,6 +15,19 @@
 #include "unitmm.h"
 
 namespace {
+
+// Whether a total calculated anew equals the one taken over before, at the
+// precision a file keeps: a project read from its file holds the total in 6
+// bytes, the calculation in 8, so an exact comparison would report every
+// link of an opened project as changed.
+bool SameAsStored(double Old, double New) {
+  if (Old == New) return true;
+  if (!Real48Holds(Old) || !Real48Holds(New)) return false;
+  uint8_t A[6], B[6];
+  DoubleToReal48(Old, A);
+  DoubleToReal48(New, B);
+  return std::memcmp(A, B, sizeof A) == 0;
+}
 
 const char* const MsgCannotFindLinked =
     "Cannot find project file %s with additional life cycle when calculating life cycle '%s'.";
@@ -255,7 +269,7 @@ class TLinkWalk {
     for (const auto& [DepPath, Dep] : Body.Deps) NoteDep(Cache, DepPath, Dep);
     if (Body.Succeeded) {
       TIndicatorPnts& Grid = Line.ActiveGrid();
-      if (Grid.MainValue(MainRowId).Value != Body.Total) Changed = true;
+      if (!SameAsStored(Grid.MainValue(MainRowId).Value, Body.Total)) Changed = true;
       Grid.SetMainNumber(MainRowId, Body.Total);
     }
     return Body.Succeeded;

@@ -197,6 +197,34 @@ TEST_F(LinkedProjectTest, LinkedTotalsAreTakenOverThroughAChain) {
   EXPECT_FALSE(Changed);
 }
 
+// A file keeps a total in 6 bytes: a project saved with the total of its
+// link and opened again has not changed, though the total calculated anew
+// holds more bits than the file kept.
+TEST_F(LinkedProjectTest, ATotalComparesAtThePrecisionTheFileKeeps) {
+  auto Filter = SaveProject("Filter", 0.1);
+  TProject House("me", 0);
+  House.Root->Name = "House";
+  House.FileName = PathOf("house.vpj");
+  AddLink(House, Filter->FileName, 3);
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  ASSERT_TRUE(House.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_TRUE(Changed);
+  House.SaveProject();
+
+  std::unique_ptr<TQxObject> Read;
+  ASSERT_TRUE(ObjectStream->LoadFromFile(House.FileName, Read));
+  auto& Opened = dynamic_cast<TProject&>(*Read);
+  Opened.FileName = House.FileName;
+  ASSERT_TRUE(Opened.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_FALSE(Changed);
+
+  // A change the file can hold is still one.
+  SaveProject("Filter", 0.1000001);
+  ASSERT_TRUE(Opened.RecalcAdditional(Count, Mismatch, Changed));
+  EXPECT_TRUE(Changed);
+}
+
 TEST_F(LinkedProjectTest, CircularAndMissingLinksFailWithTheirMessage) {
   auto Kettle = SaveProject("Kettle", 40);
   AddLink(*Kettle, Kettle->FileName);
