@@ -1,0 +1,10 @@
+# The language of the user interface, the help window with the manual and
+# the About box.
+add_library(vantor_i18n STATIC
+  language.cpp
+  helpwindow.cpp
+  aboutbox.cpp
+)
+target_link_libraries(vantor_i18n PUBLIC vantor_app vantor_settings Qt6::Widgets)
+target_include_directories(vantor_i18n PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_options(vantor_i18n PRIVATE ${VANTOR_WARNINGS})
