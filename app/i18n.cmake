@@ -2,6 +2,8 @@
 # the About box.
 add_library(vantor_i18n STATIC
   language.cpp
+  retranslate.cpp
+  widgettexts.cpp
   helpwindow.cpp
   aboutbox.cpp
 )

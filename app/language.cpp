@@ -16,6 +16,8 @@
 
 #include "dialogservice.h"
 #include "evsetup.h"
+#include "retranslate.h"
+#include "textutil.h"
 
 namespace {
 
@@ -38,6 +40,19 @@ void RemoveTranslators() {
 
 void RunHooks() {
   for (const auto& Hook : Hooks) Hook();
+}
+
+// The core's texts (messages, the string table) under the context "Core".
+std::string TranslateCoreText(std::string_view Text) {
+  const std::string Utf8 = Cp1252ToUtf8(Text);
+  const QString Translated = QCoreApplication::translate("Core", Utf8.c_str());
+  return Utf8ToCp1252(Translated.toStdString());
+}
+
+void UseLanguage(const QString& Code) {
+  Active = Code;
+  SetTextTranslator(TranslationActive() ? TTextTranslator(TranslateCoreText) : TTextTranslator());
+  RunHooks();
 }
 
 }  // namespace
@@ -79,8 +94,7 @@ bool SetLanguage(const QString& Code, const QStringList& Folders) {
   if (Upper == QLatin1String(BaseLanguage)) {
     const bool Changed = Active != Upper;
     RemoveTranslators();
-    Active = Upper;
-    if (Changed) RunHooks();
+    if (Changed) UseLanguage(Upper);
     return true;
   }
   auto Program = std::make_unique<QTranslator>();
@@ -104,8 +118,7 @@ bool SetLanguage(const QString& Code, const QStringList& Folders) {
   }
   ProgramTranslator = std::move(Program);
   QCoreApplication::installTranslator(ProgramTranslator.get());
-  Active = Upper;
-  RunHooks();
+  UseLanguage(Upper);
   return true;
 }
 
@@ -129,6 +142,7 @@ void WriteLanguageSetting(const QString& Code) {
 }
 
 void LoadSavedLanguage(const QStringList& Folders) {
+  RegisterProgramWindows();
   if (!SetLanguage(ReadLanguageSetting(), Folders)) SetLanguage(BaseLanguage, Folders);
 }
 

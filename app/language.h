@@ -63,6 +63,10 @@ void WriteLanguageSetting(const QString& Code);
 // installed leaves the program in its own language.
 void LoadSavedLanguage(const QStringList& Folders = TranslationFolders());
 
+// Makes the windows of the program follow the language (retranslate.h);
+// LoadSavedLanguage does it.
+void RegisterProgramWindows();
+
 // Run after every change of language, in the order added.
 void AddLanguageHook(std::function<void()> Hook);
 

@@ -2,6 +2,101 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Core</name>
+    <message>
+        <source>Cannot find %s process '%s' in database '%s'. Processes will not be updated.</source>
+        <translation>Le procédé '%1:s' (%0:s) est introuvable dans la base de données '%2:s'. Les procédés ne seront pas mis à jour.</translation>
+    </message>
+    <message>
+        <source>Chosen %sfile '%s' <byte value="xd" />is too old (incompatible with current program version).</source>
+        <translation>Le fichier choisi '%1:s' <byte value="xd" />est trop ancien (incompatible avec cette version du programme).</translation>
+    </message>
+    <message>
+        <source>Cannot find database file %s.</source>
+        <translation>Le fichier de base de données %s est introuvable.</translation>
+    </message>
+    <message>
+        <source>Cannot find project file %s.</source>
+        <translation>Le fichier de projet %s est introuvable.</translation>
+    </message>
+    <message>
+        <source>Cannot find project file %s with additional life cycle when calculating life cycle '%s'.</source>
+        <translation>Le fichier de projet %s du cycle de vie additionnel est introuvable lors du calcul du cycle de vie '%s'.</translation>
+    </message>
+    <message>
+        <source>Circular reference to life cycle '%s' (%s) in life cycle '%s'.</source>
+        <translation>Référence circulaire au cycle de vie '%s' (%s) dans le cycle de vie '%s'.</translation>
+    </message>
+    <message>
+        <source>Value is higher than 100. Value will be rounded to 100.</source>
+        <translation>La valeur dépasse 100. Elle sera arrondie à 100.</translation>
+    </message>
+    <message>
+        <source>Value is lower than 0. Value will be rounded to 0.</source>
+        <translation>La valeur est inférieure à 0. Elle sera arrondie à 0.</translation>
+    </message>
+    <message>
+        <source>Database '%s' already exists.</source>
+        <translation>La base de données '%s' existe déjà.</translation>
+    </message>
+    <message>
+        <source>Remove database '%s'?</source>
+        <translation>Retirer la base de données '%s' ?</translation>
+    </message>
+    <message>
+        <source>The selected databases have the same name ('%s'). Continue?</source>
+        <translation>Les bases de données choisies portent le même nom ('%s'). Continuer ?</translation>
+    </message>
+    <message>
+        <source>Update all processes from database '%s' to database '%s'?</source>
+        <translation>Mettre à jour tous les procédés de la base '%s' vers la base '%s' ?</translation>
+    </message>
+    <message>
+        <source>Data has changed. Cancel these changes?</source>
+        <translation>Les données ont changé. Abandonner ces modifications ?</translation>
+    </message>
+    <message>
+        <source>Cannot read database file %s:<byte value="xd" />%s</source>
+        <translation>Impossible de lire le fichier de base de données %s :<byte value="xd" />%s</translation>
+    </message>
+    <message>
+        <source>Chosen file '%s' is not a process database.</source>
+        <translation>Le fichier choisi '%s' n'est pas une base de données de procédés.</translation>
+    </message>
+    <message>
+        <source>You cannot enter 'unknown' in this field.</source>
+        <translation>Ce champ n'accepte pas la valeur 'inconnu'.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a valid floating point value.</source>
+        <translation>Le presse-papiers ne contient pas de nombre valide.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a valid percentage value.</source>
+        <translation>Le presse-papiers ne contient pas de pourcentage valide.</translation>
+    </message>
+    <message>
+        <source>'%s' is not a valid integer value</source>
+        <translation>'%s' n'est pas un nombre entier valide</translation>
+    </message>
+    <message>
+        <source>'%s' is not a valid date</source>
+        <translation>'%s' n'est pas une date valide</translation>
+    </message>
+    <message>
+        <source>Total impact per phase (in %s):</source>
+        <translation>Impact total par phase (en %s) :</translation>
+    </message>
+    <message>
+        <source>Detailed impacts per phase (all scores in %s):</source>
+        <translation>Impacts détaillés par phase (tous les scores en %s) :</translation>
+    </message>
+    <message>
+        <source>Data has changed. Save?</source>
+        <translation>Les données ont changé. Enregistrer ?</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>Vantor estimates the environmental impact of a product over its life cycle from the process data of the databases you choose. The results are estimates: they are only as good as the data and the amounts entered, and they do not replace a full life-cycle assessment. The program is provided as is, without warranty of any kind.</source>
@@ -41,6 +136,84 @@
     </message>
 </context>
 <context>
+    <name>TDatabaseForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Commentaire</translation>
+    </message>
+    <message>
+        <source>Database processes</source>
+        <translation>Procédés de la base de données</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Sub-category</source>
+        <translation>Sous-catégorie</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>mPt</source>
+        <translation>mPt</translation>
+    </message>
+    <message>
+        <source>CO2 Eq</source>
+        <translation>éq. CO2</translation>
+    </message>
+</context>
+<context>
+    <name>TDatabasesDlg</name>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Ajouter</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Retirer</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Databases</source>
+        <translation>Bases de données</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+</context>
+<context>
     <name>THelpWindow</name>
     <message>
         <source>The user manual is not installed.</source>
@@ -72,6 +245,68 @@
     <message>
         <source>Language of the user interface:</source>
         <translation>Langue de l’interface :</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectDatabaseDlg</name>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Ajouter</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Select database</source>
+        <translation>Choisir une base de données</translation>
+    </message>
+    <message>
+        <source>Select new database</source>
+        <translation>Choisir la nouvelle base de données</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateDatabaseDlg</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>&amp;Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Procédés</translation>
+    </message>
+    <message>
+        <source>Update processes</source>
+        <translation>Mettre à jour les procédés</translation>
     </message>
 </context>
 </TS>
