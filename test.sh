@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the test suites, the core tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
-# benchmarks, and 60 seconds of fuzzing of the stream reader.
+# benchmarks, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
-fuzz_seconds=${VANTOR_FUZZ_SECONDS:-60}
+fuzz_seconds=${VANTOR_FUZZ_SECONDS:-120}
 
 echo "== Build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON >/dev/null
@@ -28,13 +28,28 @@ for bench in build/bench/*_bench; do
   "$bench" --benchmark_min_time=0.01
 done
 
-echo "== Fuzzing the stream reader for ${fuzz_seconds} s"
+# The fuzzing time is shared evenly among the targets. Each starts from its
+# seeds in fuzz/corpus/<target>/ (the stream reader from images the core
+# tests write) and keeps what it finds in build-fuzz/corpus/<target>/.
+fuzz_targets=(stream_fuzz csv_fuzz projectjson_fuzz clipboard_fuzz settings_fuzz numbers_fuzz
+  project_fuzz)
+fuzz_share=$(( fuzz_seconds / ${#fuzz_targets[@]} ))
+(( fuzz_share > 0 )) || fuzz_share=1
+echo "== Fuzzing ${#fuzz_targets[@]} targets for ${fuzz_share} s each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTOR_FUZZ=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/seeds
-mkdir -p build-fuzz/seeds build-fuzz/corpus
-VANTOR_SEED_DIR="$PWD/build-fuzz/seeds" ./build/tests/core_tests >/dev/null
-./build-fuzz/fuzz/stream_fuzz -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 build-fuzz/corpus build-fuzz/seeds
+mkdir -p build-fuzz/seeds/stream_fuzz
+VANTOR_SEED_DIR="$PWD/build-fuzz/seeds/stream_fuzz" ./build/tests/core_tests >/dev/null
+for target in "${fuzz_targets[@]}"; do
+  echo "-- ${target}"
+  seeds="fuzz/corpus/${target%_fuzz}"
+  [[ -d "$seeds" ]] || seeds="build-fuzz/seeds/${target}"
+  mkdir -p "build-fuzz/corpus/${target}"
+  # Artifacts (a crashing input) land in build-fuzz/ to be kept as findings.
+  QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/${target}" -max_total_time="$fuzz_share" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/${target}-" \
+    "build-fuzz/corpus/${target}" "$seeds"
+done
 echo "== All tests passed"

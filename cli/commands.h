@@ -10,3 +10,4 @@ void AddDumpCommand(CLI::App& App, int& Result);
 void AddReportCommands(CLI::App& App, int& Result);
 void AddDbCommands(CLI::App& App, int& Result);
 void AddProjectCommands(CLI::App& App, int& Result);
+void AddChartCommand(CLI::App& App, int& Result);

@@ -30,6 +30,10 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Far more than any real process table, and little enough to hold in memory
+// while the database is made from it.
+constexpr size_t MaxProcessTableBytes = size_t(256) << 20;
+
 std::string IsoDate(double Date) {
   int Year = 0, Month = 0, Day = 0;
   DecodeDate(Date, Year, Month, Day);
@@ -169,45 +173,60 @@ struct TBuildOptions {
   std::vector<std::string> Comment;
 };
 
+// Whether Text holds a control character (C0 or DEL), which would split a
+// line of the report or reach the terminal.
+bool HasControl(const std::string& Text) {
+  for (char C : Text)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) return true;
+  return false;
+}
+
+int Usage(const std::string& Message) {
+  FailUtf8(Message);
+  return ExitUsage;
+}
+
 int Build(const TBuildOptions& Options) {
   double Date = Today();
-  if (!Options.Date.empty() && !ParseIsoDate(Options.Date, Date)) {
-    std::cerr << "--date: '" << Options.Date << "' is not a day written YYYY-MM-DD\n";
-    return ExitUsage;
-  }
+  if (!Options.Date.empty() && !ParseIsoDate(Options.Date, Date))
+    return Usage("--date: '" + Options.Date + "' is not a day written YYYY-MM-DD");
   const std::string Name = Utf8ToCp1252(Options.Name);
   const std::string Method = Utf8ToCp1252(Options.Method);
-  if (Name.size() > MaxStoredString || Method.size() > MaxStoredString) {
-    std::cerr << "--name and --method hold at most " << MaxStoredString << " characters\n";
-    return ExitUsage;
-  }
+  if (Name.size() > MaxStoredString || Method.size() > MaxStoredString)
+    return Usage("--name and --method hold at most " + std::to_string(MaxStoredString) +
+                 " characters");
+  if (HasControl(Name) || HasControl(Method))
+    return Usage("--name and --method cannot hold control characters such as tabs or line breaks");
+  for (const std::string& Line : Options.Comment)
+    if (HasControl(Line))
+      return Usage("--comment: a line cannot hold control characters such as tabs or line breaks");
 
-  std::ifstream In(Options.CsvFile, std::ios::binary);
-  if (!In) return Fail("Cannot open file " + Utf8ToCp1252(Options.CsvFile) + ".");
-  std::ostringstream Content;
-  Content << In.rdbuf();
-  if (In.bad()) return Fail("Cannot read file " + Utf8ToCp1252(Options.CsvFile) + ".");
+  // The table must stay intact, whatever the output is called.
+  if (std::string Problem =
+          OutputFileProblem(Options.Output, {{Options.CsvFile, "the process table"}});
+      !Problem.empty())
+    return FailUtf8(Problem);
+  std::string Content;
+  if (std::string Problem = ReadTextFile(Options.CsvFile, MaxProcessTableBytes, Content);
+      !Problem.empty())
+    return FailUtf8(Problem);
 
   CreateUnitMM();
   TProcessImport Import =
-      ImportProcessCsv(Content.str(), Name, Method, static_cast<int16_t>(Options.Number), Date);
-  if (!Import.Db) {
-    // The reason quotes the table, which is UTF-8 already.
-    std::cerr << Options.CsvFile << ':' << Import.Line << ": " << Import.Reason << '\n';
-    return ExitBadFile;
-  }
+      ImportProcessCsv(Content, Name, Method, static_cast<int16_t>(Options.Number), Date);
+  Content = std::string();
+  if (!Import.Db)
+    return FailUtf8(Options.CsvFile + ':' + std::to_string(Import.Line) + ": " + Import.Reason);
   for (const std::string& Line : Options.Comment)
     Import.Db->Comment->Lines.push_back(Utf8ToCp1252(Line));
-  if (Import.Db->Comment->GetText().size() > MaxTextBlock) {
-    std::cerr << "--comment: longer than " << MaxTextBlock << " characters in all\n";
-    return ExitUsage;
-  }
+  if (Import.Db->Comment->GetText().size() > MaxTextBlock)
+    return Usage("--comment: longer than " + std::to_string(MaxTextBlock) + " characters in all");
 
   CreateObjectStream();
   try {
     ObjectStream->SaveToFile(Import.Db.get(), Options.Output);
   } catch (const EQxError& E) {
-    return Fail(E.what());
+    return FailUtf8(E.what());
   }
   std::cout << Options.Output << ": " << Import.ProcessCount << " processes";
   if (Import.UnknownPointsMain || Import.UnknownCO2Main)

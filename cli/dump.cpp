@@ -8,15 +8,15 @@
 
 #include "category.h"
 #include "cliutil.h"
+#include "collection.h"
 #include "commands.h"
+#include "dynamicarea.h"
+#include "keyedvalues.h"
 #include "qxerrors.h"
 #include "qxstream.h"
 #include "streamregistry.h"
-#include "vantdb.h"
-#include "collection.h"
-#include "dynamicarea.h"
-#include "keyedvalues.h"
 #include "textutil.h"
+#include "vantdb.h"
 
 namespace {
 
@@ -92,6 +92,7 @@ void DumpObject(std::ostream& Out, const TQxObject* Obj, int Depth) {
 namespace {
 
 int Dump(const std::string& FileName) {
+  if (std::string Problem = InputFileProblem(FileName); !Problem.empty()) return FailUtf8(Problem);
   TQxStream Stream;
   RegisterStreamClasses(Stream);
   std::unique_ptr<TQxObject> Root;
@@ -99,7 +100,7 @@ int Dump(const std::string& FileName) {
     if (!Stream.LoadFromFile(FileName, Root))
       return Fail(FormatMsg(MsgFileTooOld, "", Utf8ToCp1252(FileName)));
   } catch (const EQxError& E) {
-    return Fail(E.what());
+    return FailUtf8(FileName + ": " + E.what());
   }
   std::cout << FileName << ": " << Stream.Size() << " bytes\n";
   DumpObject(std::cout, Root.get());

@@ -21,17 +21,19 @@ int BuildProject(const TProjectJsonOptions& Options) {
   // CO2 equivalents are the settings' default.
   ShowCO2 = true;
   CreateObjectStream();
+  // The build checks the files the description names as it opens them;
+  // these it knows at once.
+  std::vector<TInputFile> Inputs{{Options.JsonFile, "the project description"}};
+  for (const std::string& Database : Options.Databases) Inputs.push_back({Database, "a database"});
+  if (std::string Problem = OutputFileProblem(Options.OutputFile, Inputs); !Problem.empty())
+    return FailUtf8(Problem);
   TProjectJsonBuild Build = BuildProjectFromJsonFile(Options);
-  if (!Build.Project) {
-    std::cerr << Build.Error << '\n';
-    return ExitBadFile;
-  }
-  for (const std::string& Warning : Build.Warnings) std::cerr << Warning << '\n';
+  if (!Build.Project) return FailUtf8(Build.Error);
+  for (const std::string& Warning : Build.Warnings) FailUtf8(Warning);
   try {
     Build.Project->SaveProject();
   } catch (const EQxError& E) {
-    std::cerr << E.what() << '\n';
-    return ExitBadFile;
+    return FailUtf8(E.what());
   }
   return ExitOk;
 }

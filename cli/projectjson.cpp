@@ -2,13 +2,13 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "category.h"
+#include "cliutil.h"
 #include "collection.h"
 #include "datetime.h"
 #include "fvrec.h"
@@ -41,6 +41,9 @@ std::string SharesMessage(const std::string& Name) {
 const char* const MsgNoName = "You must enter the name.";
 
 constexpr int MaxLevels = 10;
+// Far more than the description of any real project (one of 100,000 lines
+// has a few megabytes); the parsed description takes several times as much.
+constexpr size_t MaxDescriptionBytes = size_t(64) << 20;
 
 // A mistake in the description, with the place it was found.
 class EProjectJson : public std::runtime_error {
@@ -48,7 +51,6 @@ class EProjectJson : public std::runtime_error {
   EProjectJson(const std::string& Where, const std::string& What)
       : std::runtime_error(Where.empty() ? What : Where + ": " + What) {}
 };
-
 
 // Keeps the messages the model shows, so that they become errors of the
 // build instead of appearing on their own.
@@ -96,6 +98,33 @@ std::string Text(const json& Object, const char* Key, const std::string& Where,
   return Value.get<std::string>();
 }
 
+// What a project file can hold: the length byte of a stored string, the
+// signed length of a text block, the item count of a list.
+constexpr size_t MaxListItems = 65535;
+
+bool HasControl(const std::string& Text) {
+  for (char C : Text)
+    if (static_cast<unsigned char>(C) < 0x20 || C == 0x7F) return true;
+  return false;
+}
+
+// A text as the project stores it, Windows-1252: at most Max characters and
+// no control characters, which would split a line of the tab-separated
+// report or reach the terminal.
+std::string Stored(const std::string& Utf8Text, const std::string& Where, size_t Max) {
+  std::string Text = Utf8ToCp1252(Utf8Text);
+  if (Text.size() > Max)
+    throw EProjectJson(Where, std::to_string(Text.size()) + " characters, more than the " +
+                                  std::to_string(Max) + " a project file holds");
+  if (HasControl(Text))
+    throw EProjectJson(Where, "control characters such as tabs and line breaks are not allowed");
+  return Text;
+}
+
+std::string StoredName(const json& Object, const char* Key, const std::string& Where) {
+  return Stored(Text(Object, Key, Where), Member(Where, Key), MaxStoredString);
+}
+
 const json& ArrayOf(const json& Object, const char* Key, const std::string& Where) {
   static const json Empty = json::array();
   if (!Object.contains(Key)) return Empty;
@@ -120,6 +149,9 @@ TFvRec ParseAmount(const json& Object, const std::string& Where, const char* Def
   // An unknown amount cannot be entered in an amount cell either.
   if (!ParseFv(Amount, Value) || IsUnknownFv(Value))
     throw EProjectJson(Member(Where, "amount"), "'" + Amount + "' is not a number");
+  if (!Real48Holds(Value.Value))
+    throw EProjectJson(Member(Where, "amount"),
+                       "'" + Amount + "' is beyond what a project file can store (about 1.7e38)");
   return Value;
 }
 
@@ -152,26 +184,32 @@ class TBuilder {
  public:
   TBuilder(const json& ADescription, const TProjectJsonOptions& AOptions)
       : Description(ADescription), Options(AOptions) {
-    JsonDir = fs::absolute(fs::path(Options.JsonFile)).parent_path();
-    OutputFile = fs::absolute(fs::path(Options.OutputFile)).lexically_normal().string();
+    JsonDir = Absolute(Options.JsonFile).parent_path();
+    OutputFile = Absolute(Options.OutputFile).string();
   }
 
   std::unique_ptr<TProject> Build(std::vector<std::string>& Warnings) {
     CheckKeys(
         Description, "",
         {"name", "author", "date", "description", "databases", "production", "use", "disposal"});
-    const std::string Name = Text(Description, "name", "");
+    const std::string Name = StoredName(Description, "name", "");
     if (Name.empty()) throw EProjectJson("name", MsgNoName);
 
-    Project =
-        std::make_unique<TProject>(Utf8ToCp1252(Text(Description, "author", "")), ParseDate());
+    Project = std::make_unique<TProject>(StoredName(Description, "author", ""), ParseDate());
     Project->FileName = OutputFile;
-    Project->Root->Name = Utf8ToCp1252(Name);
+    Project->Root->Name = Name;
     const json& Lines = ArrayOf(Description, "description", "");
     for (size_t I = 0; I < Lines.size(); ++I) {
-      if (!Lines[I].is_string()) throw EProjectJson(Element("description", I), "expected a text");
-      Project->Description->Lines.push_back(Utf8ToCp1252(Lines[I].get<std::string>()));
+      const std::string Where = Element("description", I);
+      if (!Lines[I].is_string()) throw EProjectJson(Where, "expected a text");
+      Project->Description->Lines.push_back(
+          Stored(Lines[I].get<std::string>(), Where, MaxTextBlock));
     }
+    // The lines are stored as one text block, each ending with CR LF.
+    if (const size_t Size = Project->Description->GetText().size(); Size > MaxTextBlock)
+      throw EProjectJson("description", std::to_string(Size) +
+                                            " characters in all, more than the " +
+                                            std::to_string(MaxTextBlock) + " a project file holds");
     OpenDatabases();
 
     AddItems(*Project->ProductNode, ArrayOf(Description, "production", ""), "production");
@@ -198,6 +236,23 @@ class TBuilder {
   }
 
  private:
+  static fs::path Absolute(const std::string& FileName) {
+    std::error_code Error;
+    const fs::path Path = fs::absolute(fs::path(FileName), Error);
+    return (Error ? fs::path(FileName) : Path).lexically_normal();
+  }
+
+  // A file the build reads: it must be a regular file, and it must not be
+  // the output, which would replace it.
+  void CheckInput(const std::string& Where, const std::string& Path, const char* Missing,
+                  const char* Role) const {
+    if (std::string Problem = InputFileProblem(Path, Missing); !Problem.empty())
+      throw EProjectJson(Where, Problem);
+    if (std::string Problem = OutputFileProblem(Options.OutputFile, {{Path, Role}});
+        !Problem.empty())
+      throw EProjectJson(Where, Problem);
+  }
+
   double ParseDate() const {
     if (!Description.contains("date")) {
       const std::time_t Now = std::time(nullptr);
@@ -236,8 +291,7 @@ class TBuilder {
         Files.emplace_back("--database " + Options.Databases[O], Options.Databases[O]);
 
     for (const auto& [Where, Path] : Files) {
-      if (!fs::is_regular_file(Path))
-        throw EProjectJson(Where, FormatMsg(MsgCannotFindDatabase, Path));
+      CheckInput(Where, Path, MsgCannotFindDatabase, "a database");
       if (!ObjectStream) CreateObjectStream();
       std::unique_ptr<TQxObject> Root;
       try {
@@ -254,6 +308,9 @@ class TBuilder {
   }
 
   void AddItems(TVantNode& Parent, const json& Items, const std::string& Where) {
+    if (Parent.ChildCount() + Items.size() > MaxListItems)
+      throw EProjectJson(Where, std::to_string(Items.size()) + " items, more than the " +
+                                    std::to_string(MaxListItems) + " a list holds");
     for (size_t I = 0; I < Items.size(); ++I) {
       const std::string At = Element(Where, I);
       const json& Item = Items[I];
@@ -286,7 +343,7 @@ class TBuilder {
 
     auto Node = std::make_unique<TVantNode>(0);
     Node->Kind = Kind;
-    Node->Name = Utf8ToCp1252(Text(Item, "part", Where));
+    Node->Name = StoredName(Item, "part", Where);
     if (Node->Name.empty()) throw EProjectJson(Member(Where, "part"), "the name is empty");
     Node->Amount = ParseAmount(Item, Where, "1");
     Node->UnitId = UnitP;
@@ -391,8 +448,7 @@ class TBuilder {
       throw EProjectJson(Where, PlacementError(nkAdditionalLca, Parent));
     const std::string Named = Text(Item, "life_cycle", Where);
     const std::string Path = (JsonDir / fs::path(Named)).lexically_normal().string();
-    if (!fs::is_regular_file(Path))
-      throw EProjectJson(Member(Where, "life_cycle"), FormatMsg(MsgCannotFindProject, Path));
+    CheckInput(Member(Where, "life_cycle"), Path, MsgCannotFindProject, "a linked life cycle");
 
     auto Node = std::make_unique<TVantNode>(0);
     Node->Kind = nkAdditionalLca;
@@ -400,6 +456,7 @@ class TBuilder {
     Node->ProcessUnit = UnitX;
     Node->Amount = ParseAmount(Item, Where, "1");
     Node->SetLcaFile(OutputFile, Path);
+    CheckLink(*Node, Path, Member(Where, "life_cycle"));
     TVantNode& Added = *Node;
     Parent.AddChild(std::move(Node));
 
@@ -420,6 +477,26 @@ class TBuilder {
                                                          : Capture.Messages.front());
     if (!Project->MethodCompatible(Method))
       throw EProjectJson(Where, FormatMsg(MsgLinkedMethod, Cp1252ToUtf8(Added.Name), Method));
+    if (!Real48Holds(Added.ActiveGrid().MainValue().Value))
+      throw EProjectJson(Where, "the total of '" + Cp1252ToUtf8(Added.Name) +
+                                    "' is beyond what a project file can store (about 1.7e38)");
+  }
+
+  // The line must lead back to the file it was made for: the stored path
+  // holds at most 255 characters, in Windows-1252.
+  void CheckLink(const TVantNode& Node, const std::string& Path, const std::string& Where) const {
+    if (Node.LcaFilePath(OutputFile) == Path &&
+        Node.GetAttrStr(atLcaFile).size() <= MaxStoredString)
+      return;
+    const std::string How = Node.PathKind() == pkSameDir  ? "its file name"
+                            : Node.PathKind() == pkSubDir ? "its path from the project's folder"
+                                                          : "its full path";
+    if (Node.GetAttrStr(atLcaFile).size() >= MaxStoredString)
+      throw EProjectJson(
+          Where, "the link to " + Path + " is stored as " + How + ", which is longer than the " +
+                     std::to_string(MaxStoredString) + " characters a project file holds");
+    throw EProjectJson(Where, "the link to " + Path + " is stored as " + How +
+                                  ", which holds characters that a project file cannot hold");
   }
 
   // The routes a description names become this node's own shares; the
@@ -470,21 +547,20 @@ TProjectJsonBuild BuildProjectFromJson(const json& Description,
 }
 
 TProjectJsonBuild BuildProjectFromJsonFile(const TProjectJsonOptions& Options) {
-  std::ifstream In(Options.JsonFile, std::ios::binary);
-  if (!In) {
-    TProjectJsonBuild Result;
-    Result.Error = Options.JsonFile + ": cannot read the file";
+  TProjectJsonBuild Result;
+  std::string Content;
+  if (std::string Problem = ReadTextFile(Options.JsonFile, MaxDescriptionBytes, Content);
+      !Problem.empty()) {
+    Result.Error = Problem;
     return Result;
   }
-  std::ostringstream Content;
-  Content << In.rdbuf();
   json Description;
   try {
-    Description = json::parse(Content.str());
+    Description = json::parse(Content);
   } catch (const json::parse_error& E) {
-    TProjectJsonBuild Result;
     Result.Error = Options.JsonFile + ": " + E.what();
     return Result;
   }
+  Content = std::string();
   return BuildProjectFromJson(Description, Options);
 }

@@ -7,8 +7,8 @@
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
+#include "calcjson.h"
 #include "cliutil.h"
 #include "commands.h"
 #include "datetime.h"
@@ -32,7 +32,9 @@ struct TCalcOptions {
 };
 
 // CO2 equivalents unless points are asked for, as the settings default.
-void SetDisplayMode(const TCalcOptions& Options) { ShowCO2 = !Options.Points; }
+void SetDisplayMode(const TCalcOptions& Options) {
+  ShowCO2 = !Options.Points;
+}
 
 int ParsePart(const std::string& Part) {
   if (Part == "production") return rpProduction;
@@ -60,11 +62,15 @@ int PrintToPdf(const TCalcOptions& Options, TOutputMM& Output, TProject& Project
   char* Argv[] = {Name, nullptr};
   QApplication App(Argc, Argv);
   auto Printer = std::make_unique<TPrintMM>(QFont(QStringLiteral("Arial"), 8));
-  Printer->PdfFileName = Options.PdfFileName;
+  TPrintMM& Pdf = *Printer;
   Output.SetPrintModule(std::move(Printer));
-  return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4")
-             ? ExitOk
-             : ExitBadFile;
+  // The PDF replaces the file only once it is whole, as a save does.
+  const std::string Problem = ReplaceFile(Options.PdfFileName, [&](const std::string& TempName) {
+    Pdf.PdfFileName = TempName;
+    return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4");
+  });
+  if (Problem.empty()) return ExitOk;
+  return FailUtf8(Problem);
 }
 
 int Report(const TCalcOptions& Options) {
@@ -72,7 +78,7 @@ int Report(const TCalcOptions& Options) {
   if (!Options.Today.empty()) {
     Today = ParseIsoDate(Options.Today);
     if (Today == 0) {
-      std::cerr << "--today: not a date of the form YYYY-MM-DD: " << Options.Today << '\n';
+      FailUtf8("--today: not a date of the form YYYY-MM-DD: " + Options.Today);
       return ExitUsage;
     }
   }
@@ -80,6 +86,15 @@ int Report(const TCalcOptions& Options) {
   TMessageLog Log;
   std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
   if (!Project) return ExitBadFile;
+  if (!Options.PdfFileName.empty()) {
+    // Printing over the project, or over a project it links to, would
+    // destroy what is being reported.
+    std::vector<TInputFile> Inputs{{Options.FileName, "the project"}};
+    for (const std::string& Linked : LinkedFiles(*Project))
+      Inputs.push_back({Linked, "a linked life cycle"});
+    if (std::string Problem = OutputFileProblem(Options.PdfFileName, Inputs); !Problem.empty())
+      return FailUtf8(Problem);
+  }
   CalculateAsOpened(*Project);
 
   TOutputMM Output;
@@ -87,43 +102,7 @@ int Report(const TCalcOptions& Options) {
   if (!Options.PdfFileName.empty()) return PrintToPdf(Options, Output, *Project);
   Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
   return WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4") ? ExitOk
-                                                                                        : ExitBadFile;
-}
-
-nlohmann::json Range(const TRange& R) { return nlohmann::json::array({R.Min, R.Max}); }
-
-void AddLines(nlohmann::json& Lines, const TVantNode& Node, int Depth) {
-  nlohmann::json Routes = nlohmann::json::array(), Shares = nlohmann::json::array(),
-                 ShareTexts = nlohmann::json::array();
-  for (int Route = 1; Route <= RouteCount; ++Route) {
-    Routes.push_back(Node.RouteStatus[static_cast<size_t>(Route)]);
-    Shares.push_back(Node.ShareOf(Route));
-    ShareTexts.push_back(Utf8(Node.ShareText(Route)));
-  }
-  std::string KindText;
-  try {
-    KindText = KindName(Node.Kind);
-  } catch (const std::exception&) {
-    KindText = "?";  // a kind this program does not know
-  }
-  Lines.push_back({{"depth", Depth},
-                   {"kind", Node.Kind},
-                   {"kind_name", Utf8(KindText)},
-                   {"name", Utf8(Node.Name)},
-                   {"amount_text", Utf8(Node.AmountText())},
-                   {"unit", Utf8(Node.UnitText())},
-                   {"number", Node.Number},
-                   {"number_text", Utf8(Node.NumberText())},
-                   {"production", Node.Production},
-                   {"production_text", Utf8(Node.ProductionText())},
-                   {"disposal", Node.Disposal},
-                   {"disposal_text", Utf8(Node.DisposalText())},
-                   {"result_unit", Utf8(Node.ResultUnitText())},
-                   {"status", Node.Status},
-                   {"route_status", Routes},
-                   {"shares", Shares},
-                   {"share_texts", ShareTexts}});
-  for (int I = 0; I < Node.ChildCount(); ++I) AddLines(Lines, *Node.ChildAt(I), Depth + 1);
+                                                                                      : ExitBadFile;
 }
 
 int Calc(const TCalcOptions& Options) {
@@ -132,51 +111,7 @@ int Calc(const TCalcOptions& Options) {
   std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
   if (!Project) return ExitBadFile;
   CalculateAsOpened(*Project, !Options.NoAutoScale);
-
-  const TProject& P = *Project;
-  std::string Method;
-  P.MethodName(Method);
-  nlohmann::json Databases = nlohmann::json::array();
-  for (const TQxObject* Item : P.DbRefs().List()) {
-    const auto& Ref = static_cast<const TVantDBRef&>(*Item);
-    Databases.push_back({{"id", Ref.Id},
-                         {"name", Utf8(Ref.Name)},
-                         {"method", Utf8(Ref.Method)},
-                         {"number", Ref.DbNumber},
-                         {"use_count", Ref.UseCount}});
-  }
-  nlohmann::json Lines = nlohmann::json::array();
-  AddLines(Lines, *P.Root, 0);
-  nlohmann::json Messages = nlohmann::json::array();
-  for (const std::string& Text : Log.Messages()) Messages.push_back(Utf8(Text));
-
-  const double Production = P.ProductNode->Production;
-  const double Use = P.UseNode->Production;
-  const double Disposal = P.ProductNode->Disposal;
-  const double LifeCycle = P.Root->Result(0);
-  const nlohmann::json Result = {
-      {"project", Utf8(P.ProjectName())},
-      {"display_unit", Utf8(P.DisplayUnitText())},
-      {"scale_factor", P.ScaleFactor},
-      {"method", Utf8(Method)},
-      {"totals",
-       {{"life_cycle", LifeCycle}, {"production", Production}, {"use", Use}, {"disposal", Disposal}}},
-      {"totals_text",
-       {{"life_cycle", Utf8(ImpactText(LifeCycle))},
-        {"production", Utf8(ImpactText(Production))},
-        {"use", Utf8(ImpactText(Use))},
-        {"disposal", Utf8(ImpactText(Disposal))}}},
-      {"unknown", {{"life_cycle", P.Root->Status != 0}, {"disposal", P.ProductNode->Status != 0}}},
-      {"ranges",
-       {{"production", Range(P.PhaseRanges[rgProduction])},
-        {"use", Range(P.PhaseRanges[rgUse])},
-        {"disposal", Range(P.PhaseRanges[rgDisposal])},
-        {"life_cycle", Range(P.PhaseRanges[rgLifeCycle])}}},
-      {"databases", Databases},
-      {"lines", Lines},
-      {"messages", Messages}};
-  // Doubles with all their digits, so that the figures compare exactly.
-  std::cout << Result.dump(2) << '\n';
+  WriteCalcJson(std::cout, *Project, Log.Messages());
   return ExitOk;
 }
 
@@ -190,7 +125,8 @@ void AddModeFlags(CLI::App& Command, TCalcOptions& Options) {
 
 void AddReportCommands(CLI::App& App, int& Result) {
   auto Options = std::make_shared<TCalcOptions>();
-  auto* Report = App.add_subcommand("report", "Print the report of a project as tab-separated text");
+  auto* Report =
+      App.add_subcommand("report", "Print the report of a project as tab-separated text");
   Report->add_option("PROJECT", Options->FileName, "Project file (.vpj)")->required();
   Report->add_option("--part", Options->Part, "Part of the report")
       ->check(CLI::IsMember({"life-cycle", "production", "use", "disposal"}));

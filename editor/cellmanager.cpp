@@ -43,6 +43,12 @@ bool ClipboardHas(const QString& Format) {
   return QxClipBoard && (QxClipBoard->HasFormat(Format) || HasPlainText());
 }
 
+// The same value in the same notation; every unknown value is the same.
+bool SameValue(const TFvRec& A, const TFvRec& B) {
+  if (IsUnknownFv(A) || IsUnknownFv(B)) return IsUnknownFv(A) && IsUnknownFv(B);
+  return SameFv(A, B);
+}
+
 }  // namespace
 
 bool OfferKeyToManager(TCellEditor& Editor, QKeyEvent* Event) {
@@ -277,12 +283,13 @@ void TEditStrCell::LoadData() {
   TEditStrData Data;
   Manager->GetData(&Data);
   setText(FromCore(Data.Text));
-  setMaxLength(Data.MaxLength > 0 ? Data.MaxLength : 32767);
+  LoadedText = text();
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
 bool TEditStrCell::StoreData() {
-  if (!isModified()) return false;
+  if (!isModified() || text() == LoadedText) return false;
   TEditStrData Data;
   Data.Text = GetTrimmedText();
   Manager->SetData(&Data);
@@ -298,14 +305,19 @@ void TEditFvCell::LoadData() {
   Manager->GetData(&Data);
   SetValue(Data.Value);
   setModified(false);
+  Loaded = Data.Value;
   LoadedKnown = Known();
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  LoadedText = text();
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
 bool TEditFvCell::StoreData() {
-  if (!isModified() && Known() == LoadedKnown) return false;
+  if (Known() == LoadedKnown && (!isModified() || text() == LoadedText)) return false;
+  // Emptying the unknown character leaves the value unknown: a key that
+  // changed no value changes nothing.
   TFvRec V = GetValue();
+  if (SameValue(V, Loaded)) return false;
   Manager->SetData(&V);
   return true;
 }
@@ -319,12 +331,13 @@ void TEditPctCell::LoadData() {
   Manager->GetData(&Data);
   SetPct(Data.Pct);
   setModified(false);
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  LoadedText = text();
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
 bool TEditPctCell::StoreData() {
-  if (!isModified()) return false;
+  if (!isModified() || text() == LoadedText) return false;
   uint16_t P = Pct();
   Manager->SetData(&P);
   return true;
@@ -339,12 +352,13 @@ void TEditIntCell::LoadData() {
   Manager->GetData(&Data);
   SetValue(Data.Value);
   setModified(false);
-  if (Data.MaxLength > 0) setMaxLength(Data.MaxLength);
+  LoadedText = text();
+  SetMaxLength(Data.MaxLength);
   selectAll();
 }
 
 bool TEditIntCell::StoreData() {
-  if (!isModified()) return false;
+  if (!isModified() || text() == LoadedText) return false;
   int32_t Value = 0;
   try {
     Value = GetValue();
@@ -356,6 +370,13 @@ bool TEditIntCell::StoreData() {
   return true;
 }
 
+int TEditDateCell::DateLength() {
+  // Room for the longest date of the short date format, and never less than
+  // eight characters: with a four-digit year a fixed eight would stop the
+  // user before the year is complete.
+  return std::max<int>(8, static_cast<int>(FormatShortDate(EncodeDate(2000, 12, 28)).size()));
+}
+
 void TEditDateCell::keyPressEvent(QKeyEvent* Event) {
   if (!OfferKeyToManager(*this, Event)) TEditDate::keyPressEvent(Event);
 }
@@ -365,12 +386,13 @@ void TEditDateCell::LoadData() {
   Manager->GetData(&Data);
   SetDate(Data.Date);
   setModified(false);
-  setMaxLength(8);
+  LoadedText = text();
+  SetMaxLength(DateLength());
   selectAll();
 }
 
 bool TEditDateCell::StoreData() {
-  if (!isModified()) return false;
+  if (!isModified() || text() == LoadedText) return false;
   double Date = 0;
   try {
     Date = GetDate();
@@ -394,10 +416,11 @@ void TEditMemoCell::LoadData() {
     SetMaxLength(Data.MaxLength);
   }
   document()->setModified(false);
+  LoadedText = toPlainText();
 }
 
 bool TEditMemoCell::StoreData() {
-  if (!document()->isModified()) return false;
+  if (!document()->isModified() || toPlainText() == LoadedText) return false;
   auto Lines = std::make_unique<TQxStrings>();
   Lines->SetText(ToCore(toPlainText()));
   TQxStrings* Data = Lines.get();

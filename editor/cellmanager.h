@@ -201,20 +201,27 @@ class TEditStrCell : public TQxEdit, public TCellEditor {
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  // The text as loaded: closing with this text stores nothing.
+  QString LoadedText;
 };
 
 class TEditFvCell : public TEditFv, public TCellEditor {
  public:
   using TEditFv::TEditFv;
   void LoadData() override;
-  // A switch between known and unknown (Ctrl+Delete) counts as a change.
+  // A switch between known and unknown (Ctrl+Delete) counts as a change; a
+  // text that gives the loaded value again does not.
   bool StoreData() override;
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
+  TFvRec Loaded;
   bool LoadedKnown = true;
+  QString LoadedText;
 };
 
 class TEditPctCell : public TEditPct, public TCellEditor {
@@ -225,6 +232,10 @@ class TEditPctCell : public TEditPct, public TCellEditor {
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  // The text as loaded: closing with this text stores nothing.
+  QString LoadedText;
 };
 
 // A text that is no whole number is reported and stores nothing.
@@ -236,6 +247,10 @@ class TEditIntCell : public TEditInt, public TCellEditor {
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  // The text as loaded: closing with this text stores nothing.
+  QString LoadedText;
 };
 
 // A text that is no date is reported and stores nothing.
@@ -244,9 +259,15 @@ class TEditDateCell : public TEditDate, public TCellEditor {
   using TEditDate::TEditDate;
   void LoadData() override;
   bool StoreData() override;
+  // The maximum length of the editor.
+  static int DateLength();
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  // The text as loaded: closing with this text stores nothing.
+  QString LoadedText;
 };
 
 class TEditMemoCell : public TQxMemo, public TCellEditor {
@@ -257,6 +278,10 @@ class TEditMemoCell : public TQxMemo, public TCellEditor {
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  // The text as loaded: closing with this text stores nothing.
+  QString LoadedText;
 };
 
 // The drop-down editors: a fixed list whose every change of selection commits

@@ -4,12 +4,17 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStyleHints>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "cellmanager.h"
 #include "clusterobjlist.h"
@@ -493,6 +498,12 @@ bool TEditView::EndEdit() {
   return true;
 }
 
+void TEditView::CloseEditor() {
+  // Storing may make the host open the next cell's editor (OnUpdateCells);
+  // that one is unchanged and closes without storing.
+  for (int Round = 0; Round < 2 && EditingValue; ++Round) EndEdit();
+}
+
 bool TEditView::ToggleEdit() {
   return EditingValue ? EndEdit() : StartEdit();
 }
@@ -558,7 +569,7 @@ bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
   int S = -1;
   TSuperCluster* SC = nullptr;
   if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
-  EndEdit();
+  CloseEditor();
   if (!DoInsertCluster(SC->Id, Cluster)) return true;
   if (!SC->InsertFromTemplate(Cluster)) return true;
   DoClusterInserted(SC->Id, Cluster);
@@ -575,10 +586,12 @@ bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
 bool TEditView::DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool DoRelayout) {
   int S = -1;
   TSuperCluster* SC = nullptr;
-  if (ReadOnly() || !SuperClusterById(Id, S, SC)) return false;
-  if (!SC->Insertable || !DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster))
-    return false;
-  EndEdit();
+  if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
+  // An open editor stores into the row it was opened on while that row is
+  // still there: once the host has removed it, the editor's address would
+  // name the row that moves up into its place.
+  CloseEditor();
+  if (!DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster)) return false;
   const bool WasCurrent = CurCluster && CurCluster == SC->ClusterAt(Cluster);
   SC->DeleteClusterAt(Cluster);
   if (ResetCurrent || WasCurrent) {
@@ -939,6 +952,50 @@ bool TEditView::CreateCellManager(uint8_t CellType, std::unique_ptr<TCellManager
   return true;
 }
 
+// ---- Tool tips
+
+QString TEditView::ElidedTextAt(TPoint P) {
+  for (int S = 0; S < Count(); ++S) {
+    TSuperCluster* SC = SuperClusterAt(S);
+    int C = -1, K = -1;
+    if (!SC->IsVisible() || !SC->HitTest(P, C, K)) continue;
+    // The cell draws itself once more without a painter, noting what it
+    // would cut; owner-drawn cells draw their texts the same way.
+    TQxCanvas& Canvas = TScrollView::Canvas();
+    if (Canvas.Painter()) return {};
+    Canvas.SetFont(font());
+    std::vector<TElidedText> Elided;
+    Canvas.ElisionLog = &Elided;
+    SC->ClusterAt(C)->CellAt(K)->DrawCellAt(false, C, K);
+    Canvas.ElisionLog = nullptr;
+    for (const TElidedText& E : Elided)
+      if (E.Rect.Contains(P)) return E.Text;
+    return {};
+  }
+  return {};
+}
+
+bool TEditView::viewportEvent(QEvent* Event) {
+  if (Event->type() == QEvent::ToolTip) {
+    const auto* Help = static_cast<QHelpEvent*>(Event);
+    const QString Text = ElidedTextAt({Help->pos().x(), Help->pos().y()});
+    if (Text.isEmpty()) {
+      QToolTip::hideText();
+      Event->ignore();
+    } else {
+      // A name is shown as the text it is, never as markup.
+      QToolTip::showText(Help->globalPos(),
+                         Qt::mightBeRichText(Text)
+                             ? QStringLiteral("<p style='white-space:pre'>") +
+                                   Text.toHtmlEscaped() + QStringLiteral("</p>")
+                             : Text,
+                         viewport());
+    }
+    return true;
+  }
+  return TScrollView::viewportEvent(Event);
+}
+
 // ---- Keyboard
 
 bool TEditView::event(QEvent* Event) {
@@ -1023,15 +1080,41 @@ bool TEditView::HandleKey(QKeyEvent* Event) {
 
 // ---- Mouse
 
+bool TEditView::IsSecondPress(const QMouseEvent* Event) const {
+  // Qt's own rule for a double click: the same button pressed again within
+  // the interval, not farther away than the distance.
+  if (!LastPress.Valid || Event->button() != LastPress.Button) return false;
+  const QStyleHints* Hints = QGuiApplication::styleHints();
+  if (Event->timestamp() < LastPress.Time ||
+      Event->timestamp() - LastPress.Time >=
+          static_cast<quint64>(Hints->mouseDoubleClickInterval()))
+    return false;
+  const QPointF Moved = Event->globalPosition() - LastPress.Global;
+  const double Distance = Hints->mouseDoubleClickDistance();
+  return std::abs(Moved.x()) <= Distance && std::abs(Moved.y()) <= Distance;
+}
+
 void TEditView::mousePressEvent(QMouseEvent* Event) {
-  ClickedOnCell = false;
   TScrollView::mousePressEvent(Event);
-  DragSelectingValue = false;
   Event->accept();
-  if (DblClickPending) {
-    DblClickPending = false;
+  // Qt delivers the second press of a double click as a press of its own,
+  // followed by the double-click event; it is not a click. What the first
+  // press did (the cell it selected) stays for the double click.
+  if (IsSecondPress(Event)) {
+    LastPress.Valid = false;
+    SecondPressIgnored = true;
+    DragSelectingValue = false;
     return;
   }
+  LastPress = {Event->timestamp(), Event->globalPosition(), Event->button(), true};
+  SecondPressIgnored = false;
+  PressPending = true;
+  HandlePress(Event);
+}
+
+void TEditView::HandlePress(QMouseEvent* Event) {
+  ClickedOnCell = false;
+  DragSelectingValue = false;
   const TPoint P{static_cast<int32_t>(Event->position().x()),
                  static_cast<int32_t>(Event->position().y())};
   if (Event->button() == Qt::RightButton) {
@@ -1077,16 +1160,19 @@ void TEditView::mouseMoveEvent(QMouseEvent* Event) {
 void TEditView::mouseReleaseEvent(QMouseEvent* Event) {
   TScrollView::mouseReleaseEvent(Event);
   DragSelectingValue = false;
-  DblClickPending = false;
+  PressPending = false;
   Event->accept();
 }
 
 void TEditView::mouseDoubleClickEvent(QMouseEvent* Event) {
-  // The press that belongs to the double click has already arrived; it must
-  // not leave a drag selection running.
-  DragSelectingValue = false;
-  DblClickPending = true;
   Event->accept();
+  // A double click that comes without its press (a synthesized one) does
+  // what its press would have done first, as the double-click message of a
+  // platform that sends no second press does.
+  if (!SecondPressIgnored && !PressPending) HandlePress(Event);
+  SecondPressIgnored = false;
+  LastPress.Valid = false;
+  DragSelectingValue = false;
   if (Event->button() == Qt::LeftButton && ClickedOnCell && !StartEdit()) InsertCommand();
 }
 

@@ -19,7 +19,14 @@
 // - Install UpdateCommands: it is called after every change of position,
 //   editing state or change mark, and when a drag tags new rows.
 // - After SetCellKind / SetClusterFlags call RelayoutAndRedraw.
+// - Texts too wide for their cells are shown as their beginning and "…",
+//   never cut through at an edge; the tool tip over the cell gives the whole
+//   text (also of texts an OnCellDraw handler draws with DrawTextIn).
+// - A double click is one click on its cell and then the double-click
+//   action (an editor, or the insert command); Qt's second press of it is
+//   no click.
 
+#include <QPointF>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -199,6 +206,11 @@ class TEditView : public TScrollView, public TClusterHost {
   bool MovePage(bool Down);
   bool MoveHomeEnd(bool Last);
 
+  // The whole text of a text that a cell shows cut ("1234…") at the client
+  // point P, empty when the text there is shown whole. The tool tip over the
+  // cell shows it.
+  QString ElidedTextAt(TPoint P);
+
   // Tags the rows between the content y coordinates Y1 and Y2.
   void TagRange(int32_t Y1, int32_t Y2);
   void ClearTags();
@@ -207,6 +219,9 @@ class TEditView : public TScrollView, public TClusterHost {
   bool StartEdit();
   bool EndEdit();
   bool ToggleEdit();
+  // Ends editing before the rows change: stores an open editor, and closes
+  // one the host opened again after storing.
+  void CloseEditor();
   bool ClearCell();
   bool InsertCommand();
   void RefreshAfterChange(TUpdateType UpdateType);
@@ -277,6 +292,7 @@ class TEditView : public TScrollView, public TClusterHost {
   void KeyDown(QKeyEvent* Event) override;
 
   bool event(QEvent* Event) override;
+  bool viewportEvent(QEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -300,6 +316,9 @@ class TEditView : public TScrollView, public TClusterHost {
   TCell* CellAt(int SuperCluster, int Cluster, int Cell) const;
   TCell* CellById(int32_t Id, int Cluster, int Cell) const;
   void TagAt(int32_t ClientY);
+  bool IsSecondPress(const QMouseEvent* Event) const;
+  // What a press does: select and report the cell, or start tagging rows.
+  void HandlePress(QMouseEvent* Event);
 
   bool ReadOnlyValue = false;
   int32_t ContentWidthValue = 0;
@@ -318,5 +337,15 @@ class TEditView : public TScrollView, public TClusterHost {
   bool DragSelectingValue = false;
   int32_t DragStartY = 0;
   bool ClickedOnCell = false;
-  bool DblClickPending = false;
+  // The last press that counted as a click, to recognise the second press
+  // of a double click; whether that second press was just passed over; and
+  // whether a counted press waits for its release.
+  struct TPress {
+    quint64 Time = 0;
+    QPointF Global;
+    Qt::MouseButton Button = Qt::NoButton;
+    bool Valid = false;
+  } LastPress;
+  bool SecondPressIgnored = false;
+  bool PressPending = false;
 };

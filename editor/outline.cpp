@@ -175,6 +175,10 @@ int TKelOutLine::RowAfter(const TViewNode* Node) const {
 bool TKelOutLine::AddNode(int RefIndex, int Mode, TQxObject* Data, int& Index) {
   auto Node = std::make_unique<TViewNode>(Data);
   TViewNode* Ref = NodeAt(RefIndex);
+  if (Ref && Mode != 2 && ((Mode != 3 && Mode != 4) || !Ref->Parent)) return false;
+  // An open editor stores through its row index, which the new row would
+  // shift: it stores before the host hears of the new node.
+  if (View) View->CloseEditor();
   if (!Ref) {
     Index = 0;
     NodeTreeChanged(0, nullptr, Node.get(), leInserted);
@@ -213,6 +217,9 @@ void TKelOutLine::InsertRow(int Index, TViewNode* Node, bool Select) {
 void TKelOutLine::DeleteNode(int Index) {
   TViewNode* Node = NodeAt(Index);
   if (!Node) return;
+  // The host removes the subtree from its model before the rows go: an open
+  // editor stores first, into the row it belongs to.
+  if (View) View->CloseEditor();
   const bool WasLocked = LockedValue;
   SetLocked(true);
   RemoveDescendants(Node, Index);
@@ -251,10 +258,31 @@ void TKelOutLine::ExpandNode(int Index, int Cell, bool Expand, bool Recursive) {
   Node->SetExpanded(Expand, Recursive);
   if (View) {
     View->RelayoutAndRedraw();
+    if (!Node->Expanded) KeepPositionShown(Node);
     if (Node->Expanded)
       View->ScrollRangeIntoView(SuperClusterId, Node->FlatIndex(), Node->LastChildRow(), Cell);
   }
   if (OnNodeExpanded) OnNodeExpanded(this, SuperClusterId, Index, Node);
+}
+
+void TKelOutLine::KeepPositionShown(TViewNode* Collapsed) {
+  // With hidden rows not shown, a collapsed branch may have taken the
+  // current row away: the position goes to the row of the collapsed node
+  // (or of its nearest shown ancestor), as the tree shows it now.
+  const TCell* Current = View->CurrentCellObj();
+  if (!Current || Current->IsVisible() || !SameSuperCluster(View->CurrentId(), SuperClusterId))
+    return;
+  for (TViewNode* N = Collapsed; N; N = N->Parent) {
+    const int Row = N->FlatIndex();
+    const TCluster* Cluster = View->CurrentSuperClusterObj()->ClusterAt(Row);
+    if (!Cluster || !Cluster->IsVisible()) continue;
+    int Cell = View->CurrentCell();
+    const TCell* Same = Cluster->CellAt(Cell);
+    if ((!Same || !Same->IsSelectable()) && !Cluster->FindCell(2, 0, View->PreferredX(), Cell))
+      continue;
+    View->SelectCell(false, View->CurrentSuperCluster(), Row, Cell);
+    return;
+  }
 }
 
 void TKelOutLine::SetUpdating(bool On) {

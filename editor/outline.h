@@ -145,6 +145,9 @@ class TKelOutLine : public TViewNodeOwner {
   void NodeTreeChanged(int Index, TViewNode* Parent, TViewNode* Child, int ListEvent) override;
 
  private:
+  // After a collapse: a current row that is no longer shown gives way to the
+  // collapsed node's row.
+  void KeepPositionShown(TViewNode* Collapsed);
   enum TIconIndex : int {
     inNodeNormal,
     inNodeSelected,

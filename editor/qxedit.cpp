@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QValidator>
 
 #include <algorithm>
 #include <limits>
@@ -90,7 +91,52 @@ bool IsBlankOrControl(QChar C) {
 
 }  // namespace
 
-TQxEdit::TQxEdit(QWidget* Parent) : QLineEdit(Parent) {}
+// Cuts what an edit inserts to the room the maximum length leaves. Qt runs
+// it after every change of the text, user edits and program texts alike;
+// program texts pass unchanged.
+class TLengthLimit : public QValidator {
+ public:
+  explicit TLengthLimit(TQxEdit* AEdit) : QValidator(AEdit), Edit(AEdit) {}
+
+  State validate(QString& Input, int& Pos) const override {
+    const QString& Old = Edit->Accepted;
+    const qsizetype Max = Edit->FMaxLength;
+    if (Edit->SettingText || Max <= 0 || Input.size() <= Max || Input.size() <= Old.size())
+      return Acceptable;
+    // The change replaced Old's middle by the new text between the common
+    // beginning and end.
+    const qsizetype Shorter = std::min(Old.size(), Input.size());
+    qsizetype Head = 0;
+    while (Head < Shorter && Old.at(Head) == Input.at(Head)) ++Head;
+    qsizetype Tail = 0;
+    while (Tail < Shorter - Head &&
+           Old.at(Old.size() - 1 - Tail) == Input.at(Input.size() - 1 - Tail))
+      ++Tail;
+    const qsizetype Room = std::max<qsizetype>(0, Max - (Head + Tail));
+    const QString Inserted = Input.mid(Head, Input.size() - Head - Tail).left(Room);
+    Input = Old.left(Head) + Inserted + Old.right(Tail);
+    Pos = static_cast<int>(Head + Inserted.size());
+    return Acceptable;
+  }
+
+ private:
+  TQxEdit* Edit;
+};
+
+TQxEdit::TQxEdit(QWidget* Parent) : QLineEdit(Parent) {
+  setValidator(new TLengthLimit(this));
+  connect(this, &QLineEdit::textChanged, this, [this] { Accepted = text(); });
+  // A cut input replaces the text as a whole, which Qt does not count as a
+  // modification by itself.
+  connect(this, &QLineEdit::textEdited, this, [this] { setModified(true); });
+}
+
+void TQxEdit::setText(const QString& Text) {
+  SettingText = true;
+  QLineEdit::setText(Text);
+  SettingText = false;
+  Accepted = text();
+}
 
 std::string TQxEdit::GetTrimmedText() const {
   const QString Text = text();
@@ -130,7 +176,9 @@ int TQxMemo::Room() const {
   const int Length = document()->characterCount() - 1;
   const QTextCursor Cursor = textCursor();
   const int Selected = Cursor.selectionEnd() - Cursor.selectionStart();
-  return std::max(0, FMaxLength - (Length - Selected));
+  // Typing over a selection never makes the text longer, even when a loaded
+  // text is longer than the limit.
+  return std::max(FMaxLength - (Length - Selected), Selected);
 }
 
 void TQxMemo::keyPressEvent(QKeyEvent* Event) {
@@ -207,8 +255,9 @@ void TEditFv::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   if (!AcceptNumberChar(TFilter::Fv, text(), *C)) return;
-  // Typing over the unknown character starts from an empty text.
-  SetKnown(true);
+  // Typing over the unknown character starts from an empty text; Escape,
+  // Tab and Enter type nothing and leave it.
+  if (*C != 27 && *C != u'\t' && *C != u'\r') SetKnown(true);
   if (*C == u'E' && Event->text() != QStringLiteral("E")) {
     QKeyEvent Upper(Event->type(), Qt::Key_E, Event->modifiers() | Qt::ShiftModifier,
                     QStringLiteral("E"), Event->isAutoRepeat(), Event->count());

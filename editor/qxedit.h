@@ -13,9 +13,11 @@
 class TQxStrings;
 
 // The edit controls for typed input. Each changes only what it declares; the
-// caret, selection, clipboard, maximum length and modification mark are the
-// Qt control's. Texts cross to the core as Windows-1252 and are held by the
-// widgets as QString.
+// caret, selection, clipboard and modification mark are the Qt control's.
+// The maximum length is the controls' own: it limits what the user types,
+// pastes or drops, never a text the program sets (Qt's own maximum length
+// would cut a longer loaded text, and one edit would then store it cut). Texts cross to the core as
+// Windows-1252 and are held by the widgets as QString.
 //
 // The numeric and date fields filter what the user types, one character at a
 // time, before the control inserts it. A key press counts as a typed character
@@ -46,6 +48,16 @@ class TQxEdit : public QLineEdit {
   // focus to the next control.
   bool WantTab = false;
 
+  // The most characters the user may bring the text to by typing, pasting or
+  // dropping; 0 means no limit. Input beyond it is cut to the room left; a
+  // longer text set by the program stays whole and may still be shortened.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value) { FMaxLength = Value < 0 ? 0 : Value; }
+
+  // Text set by the program: never cut, and not modified. Set texts through
+  // this class: a text set through a QLineEdit pointer counts as input.
+  void setText(const QString& Text);
+
   // The text without leading and trailing blanks and control characters,
   // in Windows-1252.
   std::string GetTrimmedText() const;
@@ -53,6 +65,14 @@ class TQxEdit : public QLineEdit {
  protected:
   bool focusNextPrevChild(bool Next) override;
   void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  friend class TLengthLimit;
+  int FMaxLength = 0;
+  // The text before the change being validated, and whether the program
+  // is setting the text.
+  QString Accepted;
+  bool SettingText = false;
 };
 
 // A multi-line edit. MaxLength limits what the user types or pastes, in

@@ -172,6 +172,14 @@ const TTextMeasurer& TQxCanvas::TextMeasurer() const {
   return Measurer ? *Measurer : *FontMeasurer;
 }
 
+QString ElideText(const QFontMetrics& Metrics, const QString& Text, int32_t Width) {
+  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  const QString Elided = Metrics.elidedText(Text, Qt::ElideRight, std::max(0, Width));
+  // Even too narrow for the ellipsis, the cell shows that something is cut
+  // rather than nothing.
+  return Elided.isEmpty() ? QStringLiteral("\u2026") : Elided;
+}
+
 int32_t DrawTextIn(TQxCanvas& Canvas, std::string_view Text, const TRect& Rect, uint16_t Format,
                    TColor TextColor, TColor BackColor) {
   return DrawTextIn(Canvas, QString::fromStdString(Cp1252ToUtf8(Text)), Rect, Format, TextColor,
@@ -183,13 +191,19 @@ int32_t DrawTextIn(TQxCanvas& Canvas, const QString& Text, const TRect& Rect, ui
   Format |= dtNoPrefix;
   const int32_t Height = Canvas.TextMeasurer().TextHeight(Text, Rect.Width(), Format);
   QPainter* P = Canvas.Painter();
-  if ((Format & dtCalcRect) || !P || Rect.IsEmpty()) return Height;
+  if ((Format & dtCalcRect) || Rect.IsEmpty()) return Height;
+  QString Shown = Text;
+  if ((Format & dtSingleLine) && !(Format & dtNoClip)) {
+    Shown = ElideText(Canvas.DrawingMetrics(), Text, Rect.Width());
+    if (Shown != Text && Canvas.ElisionLog) Canvas.ElisionLog->push_back({Rect, Text, Shown});
+  }
+  if (!P) return Height;
   P->save();
   P->setFont(Canvas.Font());
   P->setPen(Canvas.Resolve(TextColor));
   P->setBackgroundMode(Qt::OpaqueMode);
   P->setBackground(Canvas.Resolve(BackColor));
-  P->drawText(Rect.ToQRect(), QtTextFlags(Format), Text);
+  P->drawText(Rect.ToQRect(), QtTextFlags(Format), Shown);
   P->restore();
   return Height;
 }

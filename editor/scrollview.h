@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -147,9 +148,18 @@ class TFontMeasurer : public TTextMeasurer {
   TTextMetrics Metrics() const override;
   int32_t TextWidth(const QString& Text) const override;
   int32_t TextHeight(const QString& Text, int32_t Width, uint16_t Format) const override;
+  const QFontMetrics& QtMetrics() const { return FontMetrics; }
 
  private:
   QFontMetrics FontMetrics;
+};
+
+// A single-line text that did not fit its rectangle: the whole text, and
+// what was shown of it (its beginning and "…").
+struct TElidedText {
+  TRect Rect;
+  QString Text;
+  QString Shown;
 };
 
 // What the drawing functions draw on: a QPainter (screen, picture, printer)
@@ -169,8 +179,14 @@ class TQxCanvas {
   void SetMeasurer(const TTextMeasurer* AMeasurer) { Measurer = AMeasurer; }
   const TTextMeasurer& TextMeasurer() const;
   QColor Resolve(TColor Color) const { return ToQColor(Color, Palette); }
+  // The metrics of the font on the device drawn on: what decides whether a
+  // text fits.
+  const QFontMetrics& DrawingMetrics() const { return FontMeasurer->QtMetrics(); }
 
   QPalette Palette;
+  // When set, every single-line text that DrawTextIn elides is noted here,
+  // also without a painter (the view finds its tool tips this way).
+  std::vector<TElidedText>* ElisionLog = nullptr;
 
  private:
   void UpdateFontMeasurer();
@@ -187,7 +203,13 @@ class TQxCanvas {
 
 // Draws Text (Windows-1252) in Rect with the flags Format (plus dtNoPrefix),
 // its background filled with BackColor, and answers the height of the text.
-// With dtCalcRect nothing is drawn.
+// With dtCalcRect nothing is drawn. A single-line text wider than Rect is
+// shown as its beginning and "…" (unless dtNoClip): cut at the edge, a
+// right-aligned number would lose its leading digits and read as another
+// number.
+// Text as it fits into Width pixels on one line: whole, or its beginning and
+// "…".
+QString ElideText(const QFontMetrics& Metrics, const QString& Text, int32_t Width);
 int32_t DrawTextIn(TQxCanvas& Canvas, std::string_view Text, const TRect& Rect, uint16_t Format,
                    TColor TextColor, TColor BackColor);
 int32_t DrawTextIn(TQxCanvas& Canvas, const QString& Text, const TRect& Rect, uint16_t Format,

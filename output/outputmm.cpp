@@ -15,6 +15,11 @@ void FreeOutputMM() {
   OutputMM = nullptr;
 }
 
+void TOutputTarget::WriteHeadings(const TCollection& Headings) {
+  for (const TQxObject* Heading : Headings.List()) AddField(Heading->GetName());
+  EndLine();
+}
+
 // Text target.
 
 bool TCSVOutMM::BeginOutput(TOutputMM& AOutput) {
@@ -155,8 +160,7 @@ void TOutputMM::AddHeading(const std::string& Text) {
 
 void TOutputMM::WriteHeadings() {
   if (!HeadingsAdded) return;
-  for (const TQxObject* Heading : HeadingList->List()) AddField(Heading->GetName());
-  EndLine();
+  if (TOutputTarget* T = Target()) T->WriteHeadings(*HeadingList);
 }
 
 void TOutputMM::ClearHeadings() {
@@ -174,8 +178,13 @@ void TOutputMM::AddLines(const std::vector<std::string>& Lines) {
     if (StartColumn > 0) AddLastField("");
     return;
   }
+  TOutputTarget* T = Target();
   for (const std::string& Line : Lines) {
-    while (CurrentColumn() < StartColumn) AddField("");
-    AddLastField(Line);
+    const std::vector<std::string> Pieces =
+        T ? T->FitToColumn(Line, StartColumn) : std::vector{Line};
+    for (const std::string& Piece : Pieces) {
+      while (CurrentColumn() < StartColumn) AddField("");
+      AddLastField(Piece);
+    }
   }
 }

@@ -34,10 +34,12 @@ struct TOutputRect {
 enum class TColumnAlign : uint8_t { Left = 0, Center = 1, Right = 2 };
 
 // One column of a layout; widths are in average characters, so that one
-// layout serves every printer font.
+// layout serves every printer font. A column that stretches also takes the
+// room that the fixed columns leave on a wider page (a name column).
 struct TColumnDef {
   int Width = 0;
   TColumnAlign Align = TColumnAlign::Left;
+  bool Stretch = false;
 };
 
 // Renders one object: the main window writes a line's name as text or draws
@@ -71,6 +73,15 @@ class TOutputTarget {
                           const TColumnDef& DefaultColumn) = 0;
   virtual void ResetColumns() = 0;
   virtual int CurrentColumn() const = 0;
+  // Writes the headings of the current table as one line. The printer
+  // passes over them when the header of a new page has just written them.
+  virtual void WriteHeadings(const TCollection& Headings);
+  // A line of a multi-line value as it fits column Column: the printer wraps
+  // it at blanks; text keeps it whole.
+  virtual std::vector<std::string> FitToColumn(const std::string& Line, int Column) {
+    (void)Column;
+    return {Line};
+  }
 };
 
 // Tab-separated text: fields joined by tabs as they are, no quoting, every

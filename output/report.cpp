@@ -14,6 +14,12 @@ void SetLabelColumns(TOutputMM& Output, int LabelWidth) {
   Output.SetColumns({{LabelWidth, TColumnAlign::Left}}, 0, 1, ValueColumn);
 }
 
+// A value of the header as the last field of its line; on paper a value too
+// long for the line goes on in the lines below, under itself.
+void AddValue(TOutputMM& Output, const std::string& Text) {
+  Output.AddLines(std::vector<std::string>{Text});
+}
+
 void WriteDatabases(TOutputMM& Output, const TProject& Project) {
   Output.AddField("Databases used:");
   const TObjStrList& Refs = Project.DbRefs();
@@ -24,19 +30,19 @@ void WriteDatabases(TOutputMM& Output, const TProject& Project) {
   for (int I = 0; I < Refs.Count(); ++I) {
     const auto* Ref = static_cast<const TVantDBRef*>(Refs.At(I));
     if (I > 0) Output.AddField("");
-    Output.AddLastField(Ref->GetName() + " (" + Ref->UseCountText() + ")");
+    AddValue(Output, Ref->GetName() + " (" + Ref->UseCountText() + ")");
   }
 }
 
 void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
   SetLabelColumns(Output, 20);
   Output.AddField("Name:");
-  Output.AddLastField(Project.ProjectName());
+  AddValue(Output, Project.ProjectName());
   if (Part == rpLifeCycle) {
     Output.AddField("Date:");
-    Output.AddLastField(Project.DateText());
+    AddValue(Output, Project.DateText());
     Output.AddField("Author:");
-    Output.AddLastField(Project.AuthorText());
+    AddValue(Output, Project.AuthorText());
     Output.AddField("Description:");
     Output.AddLines(*Project.Description);
     WriteDatabases(Output, Project);
@@ -44,7 +50,7 @@ void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
   std::string Method;
   Project.MethodName(Method);
   Output.AddField("Method:");
-  Output.AddLastField(Method);
+  AddValue(Output, Method);
   Output.EndLine();
 
   if (Part == rpLifeCycle) {
@@ -94,11 +100,13 @@ void WriteTreeTable(TOutputMM& Output, TVantNode& Node, int Phase, bool Disposal
 
   constexpr TColumnAlign L = TColumnAlign::Left;
   constexpr TColumnAlign R = TColumnAlign::Right;
+  // The name column takes the room a wider page has; the numbers keep
+  // their widths at the right.
   if (DisposalColumns) {
-    Output.SetColumns({{35, L}, {12, R}, {12, R}, {12, R}, {12, R}, {12, R}, {10, R}}, 6, 1,
+    Output.SetColumns({{35, L, true}, {12, R}, {12, R}, {12, R}, {12, R}, {12, R}, {10, R}}, 6, 1,
                       ValueColumn);
   } else {
-    Output.SetColumns({{45, L}, {10, R}, {5, L}, {8, R}, {10, R}}, 4, 1, ValueColumn);
+    Output.SetColumns({{45, L, true}, {10, R}, {5, L}, {8, R}, {10, R}}, 4, 1, ValueColumn);
   }
   Output.WriteHeadings();
   WriteTreeRows(Output, Node, Phase, DisposalColumns);

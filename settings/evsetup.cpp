@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIODevice>
+#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
@@ -39,14 +41,10 @@ QString Key(const QString& Section, const QString& Name) {
   return Section + '/' + Name;
 }
 
-// A value as text. The INI reader turns an unquoted text with commas into a
-// list; such a value was meant as the text it shows.
 QString ReadText(QSettings& Store, const QString& Section, const QString& Name,
                  const QString& Default) {
   const QVariant Value = Store.value(Key(Section, Name));
-  if (!Value.isValid()) return Default;
-  if (Value.typeId() == QMetaType::QStringList) return Value.toStringList().join(',');
-  return Value.toString();
+  return Value.isValid() ? Value.toString() : Default;
 }
 
 int ReadInt(QSettings& Store, const QString& Section, const QString& Name, int Default) {
@@ -80,12 +78,158 @@ QString JoinFolder(const QString& Folder, const QString& Name) {
   return Folder.endsWith('/') ? Folder + Name : Folder + '/' + Name;
 }
 
+// ---- The store's file
+
+bool IsBlank(QChar C) {
+  return C == u' ' || C == u'\t';
+}
+
+QString TrimBlanks(const QString& Text) {
+  qsizetype First = 0, Last = Text.size();
+  while (First < Last && IsBlank(Text.at(First))) ++First;
+  while (Last > First && IsBlank(Text.at(Last - 1))) --Last;
+  return Text.mid(First, Last - First);
+}
+
+const QString EscapedOpen = QStringLiteral("@Escaped(\"");
+const QString EscapedClose = QStringLiteral("\")");
+
+bool IsQuoted(const QString& Text) {
+  return Text.size() >= 2 && Text.startsWith(u'"') && Text.endsWith(u'"');
+}
+
+QString Unescape(QStringView Text) {
+  QString Result;
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text.at(I);
+    if (C != u'\\' || I + 1 >= Text.size()) {
+      Result += C;
+      continue;
+    }
+    const QChar E = Text.at(++I);
+    if (E == u'n') {
+      Result += u'\n';
+    } else if (E == u'r') {
+      Result += u'\r';
+    } else if (E == u't') {
+      Result += u'\t';
+    } else if (E == u'x' && I + 2 < Text.size()) {
+      bool Ok = false;
+      const ushort Code = Text.mid(I + 1, 2).toUShort(&Ok, 16);
+      if (Ok) {
+        Result += QChar(Code);
+        I += 2;
+      }
+    } else {
+      Result += E;
+    }
+  }
+  return Result;
+}
+
+QString Escape(const QString& Text) {
+  QString Result;
+  for (const QChar C : Text) {
+    if (C == u'\\' || C == u'"') {
+      Result += u'\\';
+      Result += C;
+    } else if (C == u'\n') {
+      Result += QStringLiteral("\\n");
+    } else if (C == u'\r') {
+      Result += QStringLiteral("\\r");
+    } else if (C == u'\t') {
+      Result += QStringLiteral("\\t");
+    } else if (C.unicode() < 0x20) {
+      Result += QStringLiteral("\\x%1").arg(C.unicode(), 2, 16, QLatin1Char('0'));
+    } else {
+      Result += C;
+    }
+  }
+  return Result;
+}
+
+// A value as the file holds it: the text after "=" without the blanks
+// around it; a text in double quotes is the text between them, taken as it
+// stands; a text written by the program in the escaped form is decoded.
+// Nothing else is interpreted, so commas, semicolons, backslashes and quotes
+// inside a value are its own, as an installer or a user writes them.
+QString DecodeValue(const QString& Raw) {
+  const QString Text = TrimBlanks(Raw);
+  if (Text.startsWith(EscapedOpen) && Text.endsWith(EscapedClose) &&
+      Text.size() >= EscapedOpen.size() + EscapedClose.size())
+    return Unescape(QStringView(Text).mid(EscapedOpen.size(),
+                                          Text.size() - EscapedOpen.size() - EscapedClose.size()));
+  if (IsQuoted(Text)) return Text.mid(1, Text.size() - 2);
+  return Text;
+}
+
+// The shortest form that reads back as Text: as it stands, in quotes when
+// blanks at its ends or quotes around it would otherwise be lost, and
+// escaped when it holds a line break or another control character.
+QString EncodeValue(const QString& Text) {
+  const bool Control = std::any_of(Text.begin(), Text.end(),
+                                   [](QChar C) { return C.unicode() < 0x20 && C != u'\t'; });
+  if (Control || Text.startsWith(EscapedOpen)) return EscapedOpen + Escape(Text) + EscapedClose;
+  if (TrimBlanks(Text) != Text || IsQuoted(Text)) return u'"' + Text + u'"';
+  return Text;
+}
+
+// Values directly under the store, as Qt's INI files name them.
+const QString TopSection = QStringLiteral("General");
+
+bool ReadStore(QIODevice& Device, QSettings::SettingsMap& Map) {
+  const QString Text = QString::fromUtf8(Device.readAll());
+  QString Section;
+  for (QString Line : Text.split(u'\n')) {
+    if (Line.endsWith(u'\r')) Line.chop(1);
+    const QString Trimmed = TrimBlanks(Line);
+    if (Trimmed.isEmpty() || Trimmed.startsWith(u';') || Trimmed.startsWith(u'#')) continue;
+    if (Trimmed.startsWith(u'[') && Trimmed.endsWith(u']')) {
+      Section = TrimBlanks(Trimmed.mid(1, Trimmed.size() - 2));
+      continue;
+    }
+    const qsizetype Equals = Line.indexOf(u'=');
+    if (Equals < 0) continue;
+    // A backslash in a name separates deeper groups, as in Qt's INI files.
+    QString Name = TrimBlanks(Line.left(Equals)).replace(u'\\', u'/');
+    if (Name.isEmpty()) continue;
+    if (!Section.isEmpty() && Section != TopSection) Name = Section + u'/' + Name;
+    Map.insert(Name, DecodeValue(Line.mid(Equals + 1)));
+  }
+  return true;
+}
+
+bool WriteStore(QIODevice& Device, const QSettings::SettingsMap& Map) {
+  QMap<QString, QStringList> Sections;
+  for (auto It = Map.cbegin(); It != Map.cend(); ++It) {
+    const qsizetype Slash = It.key().indexOf(u'/');
+    const QString Section = Slash < 0 ? TopSection : It.key().left(Slash);
+    QString Name = Slash < 0 ? It.key() : It.key().mid(Slash + 1);
+    Name.replace(u'/', u'\\');
+    Sections[Section].append(Name + u'=' + EncodeValue(It.value().toString()));
+  }
+  QString Text;
+  for (auto It = Sections.cbegin(); It != Sections.cend(); ++It) {
+    if (!Text.isEmpty()) Text += u'\n';
+    Text += u'[' + It.key() + QStringLiteral("]\n");
+    for (const QString& Line : It.value()) Text += Line + u'\n';
+  }
+  const QByteArray Bytes = Text.toUtf8();
+  return Device.write(Bytes) == Bytes.size();
+}
+
+QSettings::Format StoreFormat() {
+  static const QSettings::Format Format =
+      QSettings::registerFormat(QStringLiteral("conf"), ReadStore, WriteStore, Qt::CaseSensitive);
+  return Format;
+}
+
 }  // namespace
 
 std::unique_ptr<QSettings> OpenSettings(QSettings::Scope Scope) {
-  auto Store = std::make_unique<QSettings>(QSettings::NativeFormat, Scope,
-                                           QLatin1String(SettingsOrganization),
-                                           QLatin1String(SettingsApplication));
+  auto Store =
+      std::make_unique<QSettings>(StoreFormat(), Scope, QLatin1String(SettingsOrganization),
+                                  QLatin1String(SettingsApplication));
   Store->setFallbacksEnabled(false);
   return Store;
 }
@@ -249,9 +393,9 @@ void CopyMachineSettings() {
   const auto Machine = OpenSettings(QSettings::SystemScope);
   const QStringList Sections = Machine->childGroups();
   if (Sections.isEmpty()) return;
-  // The INI format keeps each value's type in its text (plain text, numbers
-  // as text, "@ByteArray(...)" for raw bytes), so a value copied as it was
-  // read keeps its type.
+  // Every value is copied as the text it is in the file, so whatever the
+  // text says of its type (numbers as text, Qt's "@ByteArray(...)" for raw
+  // bytes) stays as it was.
   for (const QString& Section : Sections) {
     Machine->beginGroup(Section);
     for (const QString& Name : Machine->childKeys()) {

@@ -12,20 +12,31 @@
 
 #include "collection.h"
 
-// The user's settings live in QSettings' native format for organisation
-// "KELMAR" and application "Vantor 1.4". On Linux that is an INI file:
-// sections are its groups, values its keys, and every value this module
-// writes is text (integers as decimal text, booleans as "0" or "1").
+// The user's settings live in an INI file for organisation "KELMAR" and
+// application "Vantor 1.4", read and written through QSettings: sections are
+// its groups, values its keys, and every value this module writes is text
+// (integers as decimal text, booleans as "0" or "1").
 //
 //   user store:    <XDG config home>/KELMAR/Vantor 1.4.conf  (UserScope)
 //   machine store: <XDG config dir>/KELMAR/Vantor 1.4.conf   (SystemScope,
 //                  /etc/xdg unless XDG_CONFIG_DIRS says otherwise)
 //
-// Both are opened without QSettings' fallbacks, so the user store never
-// shows machine-wide or organisation-wide values through: a value the user
-// does not have reads as its default, and the machine-wide values reach the
-// user only through CopyMachineSettings. QSettings::setPath moves either
-// store (tests point both at temporary folders).
+// The file is read as an installer or a user writes it by hand: "[Section]"
+// lines, "Name=Value" lines, comment lines beginning with ";" or "#". A value
+// is the text after "=" without the blanks around it, taken as it stands:
+// commas, semicolons, backslashes and quotes inside it are its own (Qt's
+// INI format would split it into a list at a comma, drop the blank after
+// the comma and read backslashes as escapes). A value in double quotes is
+// the text between them, which keeps blanks at its ends. The program writes
+// every text so that it reads back exactly: as it stands where it can, in
+// quotes when it has blanks at its ends or quotes around it, and as
+// @Escaped("...") with C escapes when it holds a line break.
+//
+// Both stores are opened without QSettings' fallbacks, so the user store
+// never shows machine-wide or organisation-wide values through: a value the
+// user does not have reads as its default, and the machine-wide values reach
+// the user only through CopyMachineSettings. QSettings::setPath for the INI
+// format moves either store (tests point both at temporary folders).
 inline constexpr char SettingsOrganization[] = "KELMAR";
 inline constexpr char SettingsApplication[] = "Vantor 1.4";
 
@@ -112,8 +123,8 @@ void WriteDir(TSettingsDir Dir, const QString& Folder);
 
 // First run of a user: when the user store has no "Database" section, every
 // value of every section of the machine store is copied into it with its
-// name and type. Values outside sections and deeper groups are not copied.
-// Throws EFileError when the user store cannot be written.
+// name, as the text it is (so with whatever type its text names). Values outside sections and
+// deeper groups are not copied. Throws EFileError when the user store cannot be written.
 void CopyMachineSettings();
 
 // The default path of a standard folder; false, with Path empty, when the

@@ -38,6 +38,12 @@ Qt::Alignment HorizontalFlag(TColumnAlign Align) {
   }
 }
 
+QString Elided(const QFontMetrics& Metrics, const QString& Text, int Width) {
+  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  const QString Shown = Metrics.elidedText(Text, Qt::ElideRight, std::max(0, Width));
+  return Shown.isEmpty() ? QStringLiteral("\u2026") : Shown;
+}
+
 void ProcessEvents() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
@@ -256,13 +262,23 @@ void TPrintMM::SetColumns(const std::vector<TColumnDef>& Layout, int LastIndex, 
   FixedCount =
       std::clamp(FixedCount, 0, std::min(MaxFixedColumns, static_cast<int>(Layout.size())));
   FixedColumns.clear();
+  // What the page has beyond the fixed columns goes to the first column that
+  // stretches.
+  int Spare = PageWidthPx - Margins[2] - Margins[0];
+  for (int I = 0; I < FixedCount; ++I)
+    Spare -= Layout[static_cast<size_t>(I)].Width * CharWidthPx + (I > 0 ? Gap : 0);
   int X = Margins[0];
   for (int I = 0; I < FixedCount; ++I) {
+    const TColumnDef& Def = Layout[static_cast<size_t>(I)];
     TFixedColumn Column;
     Column.Left = X;
-    X += Layout[static_cast<size_t>(I)].Width * CharWidthPx;
+    X += Def.Width * CharWidthPx;
+    if (Def.Stretch && Spare > 0) {
+      X += Spare;
+      Spare = 0;
+    }
     Column.Right = X;
-    Column.Align = Layout[static_cast<size_t>(I)].Align;
+    Column.Align = Def.Align;
     FixedColumns.push_back(Column);
     X += Gap;
   }
@@ -315,13 +331,46 @@ void TPrintMM::DrawText(const std::string& Text, const TOutputRect& Rect, TColum
   // No mnemonic flag: ampersands print as they are.
   int Flags = static_cast<int>(HorizontalFlag(Align)) | Qt::AlignTop;
   Flags |= SingleLine ? Qt::TextSingleLine : Qt::TextWordWrap;
+  QString Shown = ToQString(Text);
+  // Cut at the column's edge, a right-aligned number would lose its leading
+  // digits and read as another number.
+  if (SingleLine) Shown = Elided(Painter->fontMetrics(), Shown, Rect.Right - Rect.Left);
   Painter->drawText(QRect(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1)),
-                    Flags, ToQString(Text));
+                    Flags, Shown);
 }
 
-void TPrintMM::EnsureRoom() {
+std::vector<std::string> TPrintMM::FitToColumn(const std::string& Line, int Column) {
+  if (!Painter || JobAborted) return {Line};
+  const QFontMetrics Metrics = Painter->fontMetrics();
+  const TOutputRect Rect = ColumnRect(Column);
+  const int Width = Rect.Right - Rect.Left;
+  if (Width <= 0 || Metrics.horizontalAdvance(ToQString(Line)) <= Width) return {Line};
+  // Whole words while they fit; a word wider than the column is broken.
+  std::vector<std::string> Pieces;
+  QString Piece;
+  auto Flush = [&] {
+    Pieces.push_back(Utf8ToCp1252(Piece.toStdString()));
+    Piece.clear();
+  };
+  for (const QString& Word : ToQString(Line).split(u' ')) {
+    const QString Joined = Piece.isEmpty() ? Word : Piece + u' ' + Word;
+    if (Metrics.horizontalAdvance(Joined) <= Width) {
+      Piece = Joined;
+      continue;
+    }
+    if (!Piece.isEmpty()) Flush();
+    for (const QChar C : Word) {
+      if (!Piece.isEmpty() && Metrics.horizontalAdvance(Piece + C) > Width) Flush();
+      Piece += C;
+    }
+  }
+  if (!Piece.isEmpty() || Pieces.empty()) Flush();
+  return Pieces;
+}
+
+void TPrintMM::EnsureRoom(int Extra) {
   if (!Painter || JobAborted) return;
-  if (PageClosed || PageHeightPx - Margins[3] < 2 * LineHeightPx + CellRect.Bottom) {
+  if (PageClosed || PageHeightPx - Margins[3] < (2 + Extra) * LineHeightPx + CellRect.Bottom) {
     if (!PageClosed) PageFooter();
     PageClosed = false;
     Printer->newPage();
@@ -335,6 +384,7 @@ void TPrintMM::EnsureRoom() {
 }
 
 void TPrintMM::PageHeader() {
+  HeadingsEndTop = -1;
   const TOutputRect Line = ColumnRect(-1);
   CellRect.Left = Line.Left;
   CellRect.Right = Line.Right;
@@ -344,7 +394,17 @@ void TPrintMM::PageHeader() {
   NextLine();
   NextLine();
   // Tables carry their column headings onto every page.
-  Output->WriteHeadings();
+  if (Output->HasHeadings()) {
+    TOutputTarget::WriteHeadings(Output->Headings());
+    HeadingsEndTop = CellRect.Top;
+  }
+}
+
+void TPrintMM::WriteHeadings(const TCollection& Headings) {
+  // A heading alone at the foot of a page would stand apart from its rows.
+  EnsureRoom(1);
+  if (ColumnIndex == 0 && CellRect.Top == HeadingsEndTop) return;
+  TOutputTarget::WriteHeadings(Headings);
 }
 
 void TPrintMM::PageFooter() {

@@ -60,8 +60,8 @@ class TPrintMM : public TOutputTarget {
   std::string PdfFileName;
   // Copies of a document printed to PdfFileName; the dialog asks otherwise.
   int PdfCopies = 1;
-  // Texts on one line, clipped to their column, rather than word-wrapped.
-  // Every job starts with it set.
+  // Texts on one line rather than word-wrapped; a text too wide for its
+  // column shows its beginning and "…". Every job starts with it set.
   bool SingleLine = true;
 
   void SetOwner(QWidget* Owner) { OwnerForm = Owner; }
@@ -79,6 +79,10 @@ class TPrintMM : public TOutputTarget {
                   const TColumnDef& DefaultColumn) override;
   void ResetColumns() override;
   int CurrentColumn() const override { return ColumnIndex; }
+  // A table's headings start a page together with the row below them, and
+  // are not written again right below the page header that wrote them.
+  void WriteHeadings(const TCollection& Headings) override;
+  std::vector<std::string> FitToColumn(const std::string& Line, int Column) override;
 
   // For code that draws on the page itself (object renderers, charts); valid
   // while a job runs. Sizes are device pixels of the printer.
@@ -125,7 +129,8 @@ class TPrintMM : public TOutputTarget {
   void NextColumn();
   void NextLine();
   void TopOfPage();
-  void EnsureRoom();
+  // Starts a new page unless this line and Extra more fit above the footer.
+  void EnsureRoom(int Extra = 0);
   void PageHeader();
   void PageFooter();
   void DrawObject(const TOutputObject& Object);
@@ -164,4 +169,7 @@ class TPrintMM : public TOutputTarget {
   int Gap = 0;
   TOutputRect CellRect;
   int ColumnIndex = 0;
+  // The top of the line below the headings that the page header wrote on
+  // this page; -1 when it wrote none.
+  int HeadingsEndTop = -1;
 };

@@ -47,11 +47,14 @@ class CliTest : public ::testing::Test {
 
   std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
 
-  // Args are passed to the shell as they stand: quote what needs it.
-  TRun Run(const std::string& Args) const {
+  // Args are passed to the shell as they stand: quote what needs it. With a
+  // time limit, a run that would hang is killed and exits with 124.
+  TRun Run(const std::string& Args, int TimeLimitSeconds = 0) const {
     const auto Out = Dir / "stdout.txt", Err = Dir / "stderr.txt";
-    const std::string Command = Quoted(VANTOR_CLI) + " " + Args + " >" + Quoted(Out.string()) +
-                                " 2>" + Quoted(Err.string());
+    const std::string Limit =
+        TimeLimitSeconds > 0 ? "timeout " + std::to_string(TimeLimitSeconds) + " " : "";
+    const std::string Command = Limit + Quoted(VANTOR_CLI) + " " + Args + " >" +
+                                Quoted(Out.string()) + " 2>" + Quoted(Err.string());
     const int Status = std::system(Command.c_str());
     TRun Result;
     Result.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;

@@ -166,6 +166,118 @@ TEST_F(ProjectJsonTest, MistakesAreReportedWithTheirPlace) {
   }
 }
 
+// Names of n characters, each two bytes in UTF-8 and one in the file.
+std::string Accented(size_t Count) {
+  std::string Text;
+  for (size_t I = 0; I < Count; ++I) Text += "\xC3\xA9";
+  return Text;
+}
+
+TEST_F(ProjectJsonTest, WhatAProjectFileCannotHoldIsRefusedWithItsPlace) {
+  const json Steel = {{"process", "Steel, cans"}, {"amount", "1"}};
+  auto SteelOf = [](const char* Amount) {
+    return json{{"process", "Steel, cans"}, {"amount", Amount}};
+  };
+  json Lines = json::array();
+  for (int I = 0; I < 65536; ++I) Lines.push_back(Steel);
+  const TErrorCase Cases[] = {
+      {"amount above the largest stored real",
+       {{"production", {Steel, {{"part", "Box"}, {"items", {SteelOf("1e39")}}}}}},
+       "production[1].items[0].amount: '1e39' is beyond what a project file can store"},
+      {"negative amount below it",
+       {{"production", {SteelOf("-2E38")}}},
+       "production[0].amount: '-2E38' is beyond what a project file can store"},
+      {"part amount",
+       {{"production", {{{"part", "Box"}, {"amount", "1e300"}}}}},
+       "production[0].amount: '1e300' is beyond"},
+      {"project name",
+       {{"name", std::string(256, 'n')}},
+       "name: 256 characters, more than the 255 a project file holds"},
+      {"part name",
+       {{"production", {{{"part", Accented(256)}}}}},
+       "production[0].part: 256 characters, more than the 255"},
+      {"author", {{"author", std::string(40000, 'a')}}, "author: 40000 characters"},
+      {"description line",
+       {{"description", {"short", std::string(32768, 'd')}}},
+       "description[1]: 32768 characters, more than the 32767"},
+      {"description in all",
+       {{"description", {std::string(20000, 'd'), std::string(12766, 'd')}}},
+       "description: 32770 characters in all, more than the 32767"},
+      {"list of lines",
+       {{"production", Lines}},
+       "production: 65536 items, more than the 65535 a list holds"},
+  };
+  for (const TErrorCase& Case : Cases) {
+    SCOPED_TRACE(Case.Title);
+    const TProjectJsonBuild Result = Build(Case.Description);
+    EXPECT_FALSE(Result.Project);
+    EXPECT_EQ(Result.Error.substr(0, std::string(Case.Error).size()), Case.Error) << Result.Error;
+  }
+
+  // Right at the limits everything is taken, and the file stores it.
+  json Limits = {
+      {"name", Accented(255)},
+      {"description", {std::string(32765, 'd')}},
+      {"production", {{{"part", std::string(255, 'p')}, {"items", {SteelOf("1.7e38")}}}}}};
+  const TProjectJsonBuild Result = Build(Limits);
+  ASSERT_TRUE(Result.Project) << Result.Error;
+  EXPECT_NO_THROW(Result.Project->SaveProject());
+}
+
+TEST_F(ProjectJsonTest, ControlCharactersInNamesAreRefused) {
+  const std::string Controls[] = {"\t", "\n", std::string(1, '\0'), "\x1B", "\x01", "\x7F", "\r"};
+  for (const std::string& Control : Controls) {
+    const std::string Name = "Bad" + Control + "name";
+    const struct {
+      json Description;
+      const char* Where;
+    } Cases[] = {
+        {{{"name", Name}}, "name: "},
+        {{{"author", Name}}, "author: "},
+        {{{"description", {"fine", Name}}}, "description[1]: "},
+        {{{"production", {{{"part", "Box"}, {"items", {{{"part", Name}}}}}}}},
+         "production[0].items[0].part: "},
+    };
+    for (const auto& Case : Cases) {
+      SCOPED_TRACE(Case.Where + std::to_string(static_cast<unsigned char>(Control[0])));
+      const TProjectJsonBuild Result = Build(Case.Description);
+      EXPECT_FALSE(Result.Project);
+      EXPECT_EQ(Result.Error, Case.Where + std::string("control characters such as tabs and line "
+                                                       "breaks are not allowed"));
+    }
+  }
+}
+
+TEST_F(ProjectJsonTest, LinkThatTheFileCannotHoldIsRefused) {
+  // A linked project whose path from the main project's folder is longer
+  // than a stored string, and one in a folder whose name Windows-1252 lacks.
+  const std::string Long =
+      std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(20, 'c');
+  const std::string Foreign = "\xE6\xB0\xB4";  // a CJK character
+  struct TCase {
+    std::string Folder;
+    const char* Error;
+  };
+  const TCase Cases[] = {
+      {Long, "is stored as its path from the project's folder, which is longer than the 255"},
+      {Foreign, "is stored as its path from the project's folder, which holds characters"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Error);
+    fs::create_directories(Dir / Case.Folder);
+    const TProjectJsonBuild Linked =
+        Build({{"name", "Filter"}, {"production", {{{"process", "Steel, cans"}, {"amount", "1"}}}}},
+              Case.Folder + "/filter.vpj");
+    ASSERT_TRUE(Linked.Project) << Linked.Error;
+    Linked.Project->SaveProject();
+    const TProjectJsonBuild Result =
+        Build({{"use", {{{"life_cycle", Case.Folder + "/filter.vpj"}}}}});
+    EXPECT_FALSE(Result.Project);
+    EXPECT_EQ(Result.Error.rfind("use[0].life_cycle: the link to ", 0), 0u) << Result.Error;
+    EXPECT_NE(Result.Error.find(Case.Error), std::string::npos) << Result.Error;
+  }
+}
+
 TEST_F(ProjectJsonTest, ShareWarningNamesTheOffendingLine) {
   const TProjectJsonBuild Result =
       Build({{"production",

@@ -17,6 +17,7 @@
 #include "cellmanager.h"
 #include "clusterobjlist.h"
 #include "collection.h"
+#include "datetime.h"
 #include "keyedvalues.h"
 #include "qxclipboard.h"
 #include "streamregistry.h"
@@ -530,15 +531,17 @@ TEST_F(EditingTest, TheHostMovesTheEditorOnAndNamesTheCellsToRepaint) {
       UpdateCells = Case.Listed;
       return true;
     };
+    // A new name each time: a name stored again unchanged is no change.
+    const std::string Name = "birch" + std::to_string(&Case - Cases);
     Go(1, cStr);
     Key(Qt::Key_F2);
-    Type("birch");
+    Type(Name.c_str());
     Settle();
     Selected.clear();
     Drawn.clear();
     Key(Qt::Key_Return);
     Settle();
-    EXPECT_EQ(Lines[1].Name, "birch");
+    EXPECT_EQ(Lines[1].Name, Name);
     EXPECT_EQ(View.CurrentCell(), cFv);
     EXPECT_EQ(Selected, std::vector<int>{7 * 100 + 1 * 10 + cFv});
     ASSERT_TRUE(View.Editing());
@@ -707,3 +710,247 @@ TEST_F(EditingTest, TheUnknownValueCopiesAsNan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row of one cell of every single-line and memo type, each loaded with a
+// text longer than its maximum length, as a host hands it over.
+class LoadedLengthTest : public ::testing::Test {
+ protected:
+  enum { kStr, kFv, kPct, kInt, kDate, kMemo };
+  void SetUp() override {
+    SetDecimalSeparator('.');
+    SetShortDateFormat("dd.mm.yyyy");
+    ParseFv("0.000123456789", Amount);
+    Memo.Lines = {"0123456789"};
+    View.resize(700, 100);
+    View.show();
+    View.Clear();
+    View.AddSuperCluster(1, false);
+    View.AddCluster(ckNormal, false);
+    for (uint8_t T : {ctStr, ctFv, ctPct, ctInt, ctDate, ctMemo})
+      View.AddCell(100, T, T == ctMemo ? dkStrings : dkText, 0, false);
+    View.EndBuild();
+    View.OnGetData = [this](TEditView*, int32_t, int, int K, void* Data) {
+      switch (K) {
+        case kStr:
+          // The example kettle's name is one character over the limit.
+          *static_cast<TEditStrData*>(Data) = {Name, 20};
+          break;
+        case kFv:
+          *static_cast<TEditFvData*>(Data) = {Amount, 10};
+          break;
+        case kPct:
+          *static_cast<TEditPctData*>(Data) = {Pct, 3};
+          break;
+        case kInt:
+          *static_cast<TEditIntData*>(Data) = {Int, 4};
+          break;
+        case kDate:
+          static_cast<TEditDateData*>(Data)->Date = Date;
+          break;
+        case kMemo:
+          *static_cast<TEditMemoData*>(Data) = {&Memo, 5};
+          break;
+      }
+      return true;
+    };
+    View.OnSetData = [this](TEditView*, int32_t, int, int K, void* Data) {
+      switch (K) {
+        case kStr:
+          Name = static_cast<TEditStrData*>(Data)->Text;
+          break;
+        case kFv:
+          Amount = *static_cast<TFvRec*>(Data);
+          break;
+        case kPct:
+          Pct = *static_cast<uint16_t*>(Data);
+          break;
+        case kInt:
+          Int = *static_cast<int32_t*>(Data);
+          break;
+        case kDate:
+          Date = *static_cast<double*>(Data);
+          break;
+        case kMemo:
+          Memo.Lines = (*static_cast<TQxStrings**>(Data))->Lines;
+          break;
+      }
+      return true;
+    };
+  }
+  void TearDown() override {
+    ResetShortDateFormat();
+    ResetDecimalSeparator();
+  }
+
+  QWidget* Editor() const {
+    return View.CellManagerObj() ? View.CellManagerObj()->Editor : nullptr;
+  }
+
+ public:
+  TEditView View;
+  std::string Name = "Electric kettle 1.7 l";
+  TFvRec Amount;
+  uint16_t Pct = 1234;
+  int32_t Int = 1234567;
+  double Date = EncodeDate(2024, 3, 5);
+  TQxStrings Memo;
+};
+
+}  // namespace
+
+// One changed character at the end of a loaded text stores the whole text
+// with that character changed: nothing is cut on the way.
+TEST_F(LoadedLengthTest, ChangingOneCharacterKeepsTheRestOfALongerText) {
+  struct TCase {
+    int Cell;
+    const char* Typed;
+    std::function<std::string(LoadedLengthTest&)> Read;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {kStr, "L", [](LoadedLengthTest& T) { return T.Name; }, "Electric kettle 1.7 L"},
+      {kFv, "8", [](LoadedLengthTest& T) { return FormatFv(T.Amount); }, "0.000123456788"},
+      {kPct, "5", [](LoadedLengthTest& T) { return std::to_string(T.Pct); }, "1235"},
+      {kInt, "8", [](LoadedLengthTest& T) { return std::to_string(T.Int); }, "1234568"},
+      {kDate, "5", [](LoadedLengthTest& T) { return FormatShortDate(T.Date); }, "05.03.2025"},
+      {kMemo, "x", [](LoadedLengthTest& T) { return T.Memo.Lines.at(0); }, "012345678x"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    View.SelectCell(true, 0, 0, C.Cell);
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClick(Editor(), Qt::Key_End, C.Cell == kMemo ? Qt::ControlModifier : Qt::NoModifier);
+    // The limit stops typing at the end of the over-long text, but not typing
+    // over its last character.
+    QTest::keyClicks(Editor(), "9");
+    QTest::keyClick(Editor(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(Editor(), C.Typed);
+    QTest::keyClick(&View, Qt::Key_F2);
+    EXPECT_FALSE(View.Editing());
+    EXPECT_EQ(C.Read(*this), C.Expected);
+  }
+}
+
+// A date typed in full with a four-digit year fits the date editor.
+TEST_F(LoadedLengthTest, AFullDateCanBeTypedIntoTheDateEditor) {
+  View.SelectCell(true, 0, 0, kDate);
+  QTest::keyClick(&View, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "28/12/2031");
+  QTest::keyClick(&View, Qt::Key_F2);
+  EXPECT_EQ(FormatShortDate(Date), "28.12.2031");
+}
+
+// An edit stores into the row it was made in, also when that row or a row
+// above it goes or comes while the editor is open: the host's lines shift
+// with the rows, and no other line may receive the text.
+TEST_F(EditingTest, AnOpenEditorStoresIntoItsOwnRowWhenRowsChange) {
+  struct TCase {
+    const char* Name;
+    bool Insert;
+    int Row;
+    std::vector<std::string> Expected;
+  };
+  const TCase Cases[] = {
+      {"deleting the edited row", false, 1, {"a", "c"}},
+      {"deleting the row above", false, 0, {"oak", "c"}},
+      {"inserting above", true, 0, {"new", "a", "oak", "c"}},
+      {"inserting at the edited row", true, 1, {"a", "new", "oak", "c"}},
+  };
+  View.OnDeleteCluster = [this](TEditView*, int32_t, int C) {
+    for (size_t I = static_cast<size_t>(C); I + 1 < Lines.size(); ++I)
+      Lines[I].Name = Lines[I + 1].Name;
+    return true;
+  };
+  View.OnInsertCluster = [this](TEditView*, int32_t, int C) {
+    for (size_t I = Lines.size() - 1; I > static_cast<size_t>(C); --I)
+      Lines[I].Name = Lines[I - 1].Name;
+    Lines[static_cast<size_t>(C)].Name = "new";
+    return true;
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Build(View);
+    for (TLine& L : Lines) L.Name = "";
+    Lines[0].Name = "a", Lines[1].Name = "b", Lines[2].Name = "c";
+    Go(1, cStr);
+    Key(Qt::Key_F2);
+    Type("oak");
+    ASSERT_TRUE(View.Editing());
+    if (C.Insert)
+      EXPECT_TRUE(View.InsertCluster(7, C.Row, true));
+    else
+      EXPECT_TRUE(View.DeleteCluster(7, C.Row, true, true));
+    std::vector<std::string> Names;
+    for (size_t I = 0; I < C.Expected.size(); ++I) Names.push_back(Lines[I].Name);
+    EXPECT_EQ(Names, C.Expected);
+    EXPECT_EQ(View.SuperClusterAt(0)->Count(), static_cast<int>(C.Expected.size()));
+  }
+}
+
+// Keys that leave the value as it was store nothing: no OnSetData, no change
+// mark, no refresh; the unknown value stays unknown.
+TEST_F(EditingTest, KeysThatChangeNoValueStoreNothing) {
+  struct TCase {
+    const char* Name;
+    int Cell;
+    bool Unknown;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
+    const char* ShownAfter;
+  };
+  const TCase Cases[] = {
+      {"Escape on the unknown value", cFv, true, {{Qt::Key_Escape, {}}}, "#"},
+      {"Backspace on the unknown value", cFv, true, {{Qt::Key_Backspace, {}}}, ""},
+      {"Delete on the unknown value", cFv, true, {{Qt::Key_Delete, {}}}, ""},
+      {"Home and Shift+End on the unknown value",
+       cFv,
+       true,
+       {{Qt::Key_Home, {}}, {Qt::Key_End, Qt::ShiftModifier}},
+       "#"},
+      {"a digit typed and taken back",
+       cFv,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_7, {}}, {Qt::Key_Backspace, {}}},
+       "2.5"},
+      {"a letter typed and taken back",
+       cStr,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_X, {}}, {Qt::Key_Backspace, {}}},
+       "steel"},
+      {"a digit typed and taken back",
+       cPct,
+       false,
+       {{Qt::Key_End, {}}, {Qt::Key_1, {}}, {Qt::Key_Backspace, {}}},
+       "50"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Lines[0].Name = "steel";
+    Lines[0].Amount = MakeFv(2.5, 2);
+    if (C.Unknown) Lines[0].Amount = UnknownFv;
+    Stored.clear();
+    Updates.clear();
+    View.SetDataChanged(false);
+    Go(0, C.Cell);
+    Key(Qt::Key_F2);
+    ASSERT_NE(Line(), nullptr);
+    for (const auto& [K, Mods] : C.Keys) Key(K, Mods);
+    EXPECT_EQ(Line()->text().toStdString(), C.ShownAfter);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(View.Editing());
+    EXPECT_TRUE(Stored.empty());
+    EXPECT_TRUE(Updates.empty());
+    EXPECT_FALSE(View.DataChanged());
+    EXPECT_EQ(IsUnknownFv(Lines[0].Amount), C.Unknown);
+  }
+  // A real change is stored as ever.
+  Go(0, cFv);
+  Key(Qt::Key_F2);
+  Type("4");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(FormatFv(Lines[0].Amount), "4");
+  EXPECT_TRUE(View.DataChanged());
+}

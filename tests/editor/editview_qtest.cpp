@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -375,3 +379,120 @@ TEST_F(EditViewTest, ScrollBarsCoverTheContentInStepsOfTen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse event with its time, as the platform stamps it.
+void SendAt(TEditView& View, QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons, quint64 Time) {
+  QMouseEvent E(Type, P, View.viewport()->mapToGlobal(P), Qt::LeftButton, Buttons, Qt::NoModifier);
+  E.setTimestamp(Time);
+  QApplication::sendEvent(View.viewport(), &E);
+}
+
+}  // namespace
+
+// A double click is one click and a double click, however Qt delivers it:
+// as press, release, press, double click and release (the second press is
+// no click), or as the double-click event alone (QTest::mouseDClick).
+TEST_F(EditViewTest, ADoubleClickCountsAsOneClick) {
+  enum TDelivery { Sequence, DClickOnly };
+  struct TCase {
+    const char* Name;
+    TPos Target;
+    bool Gutter;
+    bool Edits;
+    size_t Inserts;
+    size_t Clicks;
+  };
+  const TCase Cases[] = {
+      {"value cell", {0, 3, 1}, false, true, 0, 1},
+      {"output cell", {0, 1, 2}, false, false, 0, 1},
+      {"insert cell", {1, 0, 0}, false, false, 1, 1},
+      {"gutter", {0, 2, 0}, true, false, 0, 0},
+  };
+  quint64 Time = 100000;
+  for (TDelivery Delivery : {Sequence, DClickOnly}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Delivery == Sequence ? ", press sequence" : ", alone"));
+      Build(Mixed);
+      Clicked.clear();
+      InsertCmds.clear();
+      const auto [S, Row, K] = C.Target;
+      const QPoint P = C.Gutter ? InGutter(S, Row) : Inside(S, Row, K);
+      Time += 5000;
+      if (Delivery == Sequence) {
+        SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time);
+        SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 80);
+        SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time + 160);
+        SendAt(View, QEvent::MouseButtonDblClick, P, Qt::LeftButton, Time + 160);
+        SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 240);
+      } else {
+        QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, P);
+      }
+      EXPECT_EQ(Clicked.size(), C.Clicks);
+      EXPECT_EQ(View.Editing(), C.Edits);
+      EXPECT_EQ(InsertCmds.size(), C.Inserts);
+      EXPECT_FALSE(View.DragSelecting());
+      if (C.Gutter) {
+        EXPECT_TRUE(View.SuperClusterAt(S)->ClusterAt(Row)->Tagged);
+      } else if (Cell(S, Row, K)->IsSelectable()) {
+        EXPECT_EQ(Pos(), C.Target);
+      }
+      View.EndEdit();
+    }
+  }
+}
+
+// Presses farther apart than the double-click interval or distance are
+// clicks of their own.
+TEST_F(EditViewTest, PressesApartInTimeOrPlaceAreSeparateClicks) {
+  Build(Mixed);
+  const QPoint P = Inside(0, 1, 2);
+  const int Interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const int Distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+  quint64 Time = 900000;
+  SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time);
+  SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + 10);
+  SendAt(View, QEvent::MouseButtonPress, P, Qt::LeftButton, Time + Interval + 1);
+  SendAt(View, QEvent::MouseButtonRelease, P, Qt::NoButton, Time + Interval + 11);
+  const QPoint Q = P + QPoint(Distance + 1, 0);
+  SendAt(View, QEvent::MouseButtonPress, Q, Qt::LeftButton, Time + Interval + 20);
+  SendAt(View, QEvent::MouseButtonRelease, Q, Qt::NoButton, Time + Interval + 30);
+  EXPECT_EQ(Clicked.size(), 3u);
+}
+
+// Numbers and names too wide for their cells show their beginning and "…",
+// and the tool tip over the cell gives the whole text.
+TEST_F(EditViewTest, TooWideTextsAreElidedWithTheWholeTextAsToolTip) {
+  const std::vector<std::string> Texts = {"Electric kettle 1.7 l", "0.00012345", "1234567.89",
+                                          "12.5"};
+  View.Clear();
+  View.AddSuperCluster(7, false);
+  View.AddCluster(ckNormal, false);
+  View.AddCell(60, ctStr, dkText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.AddCell(40, ctFv, dkRightText, 0, false);
+  View.EndBuild();
+  View.OnDrawData = [&Texts](TEditView*, int32_t, int, int K, void* Data) {
+    static_cast<TDrawStringRec*>(Data)->Text = Texts.at(static_cast<size_t>(K));
+    return true;
+  };
+  QTest::qWait(0);
+  for (int K = 0; K < 4; ++K) {
+    SCOPED_TRACE(Texts[static_cast<size_t>(K)]);
+    const QPoint P = Inside(0, 0, K);
+    const QString Whole = View.ElidedTextAt({P.x(), P.y()});
+    const bool Fits = K == 3;
+    EXPECT_EQ(Whole.toStdString(), Fits ? "" : Texts[static_cast<size_t>(K)]);
+    QHelpEvent Help(QEvent::ToolTip, P, View.viewport()->mapToGlobal(P));
+    QApplication::sendEvent(View.viewport(), &Help);
+    if (!Fits) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), Whole);
+    }
+    QToolTip::hideText();
+  }
+  if (const char* Dir = std::getenv("VANTOR_PICTURES"))
+    View.grab().save(QString::fromUtf8(Dir) + "/elided-cells.png");
+}

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cellmanager.h"
 #include "editor/fixedmeasurer.h"
 #include "keyedvalues.h"
 #include "outline.h"
@@ -314,3 +318,153 @@ TEST(OutlineIconTest, DefaultIconsHaveTheirSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host maps rows to nodes through the outline, as the phase views do.
+class OutlineEditTest : public OutlineTest {
+ protected:
+  OutlineEditTest() {
+    View.OnGetData = [](TEditView*, int32_t, int, int, void* Data) {
+      static_cast<TEditFvData*>(Data)->Value = MakeFv(1, 0);
+      return true;
+    };
+    View.OnSetData = [this](TEditView*, int32_t, int Cluster, int, void*) {
+      const TViewNode* Node = OutLine.NodeAt(Cluster);
+      StoredInto.push_back(Node ? NameOf(Node) : "(no node)");
+      return true;
+    };
+  }
+  std::vector<std::string> StoredInto;
+};
+
+}  // namespace
+
+// An edit open on D is stored into D, whatever the tree command does around
+// it: the host hears of a removed node before its rows go, and rows inserted
+// or removed above D shift its index.
+TEST_F(OutlineEditTest, AnOpenEditorStoresIntoItsNodeBeforeTheTreeChanges) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TKelOutLine&)> Command;
+    std::string Order;
+  };
+  const TCase Cases[] = {
+      {"deleting the edited node", [](TKelOutLine& O) { O.DeleteNode(3); }, "ABCEF"},
+      {"deleting the node above", [](TKelOutLine& O) { O.DeleteNode(2); }, "ABDEF"},
+      {"deleting the parent", [](TKelOutLine& O) { O.DeleteNode(1); }, "AF"},
+      {"adding a sibling before",
+       [this](TKelOutLine& O) {
+         int Index = -1;
+         O.AddNode(3, 3, Model("X"), Index);
+       },
+       "ABCXDEF"},
+      {"adding a child above",
+       [this](TKelOutLine& O) {
+         int Index = -1;
+         O.AddNode(2, 2, Model("X"), Index);
+       },
+       "ABCXDEF"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FillSample();
+    StoredInto.clear();
+    View.SelectCell(true, 0, 3, 1);
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    ASSERT_NE(View.CellManagerObj(), nullptr);
+    QTest::keyClicks(View.CellManagerObj()->Editor, "7");
+    C.Command(OutLine);
+    EXPECT_EQ(Order(), C.Order);
+    EXPECT_EQ(StoredInto, std::vector<std::string>{"D"});
+  }
+}
+
+// A double click on a box toggles it once: the second press of the double
+// click is not a click of its own.
+TEST_F(OutlineTest, ADoubleClickOnABoxTogglesItOnce) {
+  for (const bool Alone : {false, true}) {
+    SCOPED_TRACE(Alone ? "double-click event alone" : "press, release, press, double click");
+    FillSample();
+    int Toggled = 0;
+    OutLine.OnNodeExpanded = [&](TKelOutLine*, int32_t, int, TViewNode*) { ++Toggled; };
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(1)->CellAt(0);
+    const TNodeLayout L = LayoutOf(1, odScreen, *View.Canvas(), Cell->CellRect());
+    const QPoint P((L.ExpLeft + L.ExpRight) / 2, L.MidY);
+    if (Alone) {
+      QTest::mouseDClick(View.viewport(), Qt::LeftButton, {}, P);
+    } else {
+      static quint64 Time = 500000;
+      Time += 5000;
+      for (auto [Type, Buttons, At] :
+           {std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Time},
+            std::tuple{QEvent::MouseButtonRelease, Qt::NoButton, Time + 50},
+            std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Time + 120},
+            std::tuple{QEvent::MouseButtonDblClick, Qt::LeftButton, Time + 120},
+            std::tuple{QEvent::MouseButtonRelease, Qt::NoButton, Time + 170}}) {
+        QMouseEvent E(Type, P, View.viewport()->mapToGlobal(P), Qt::LeftButton, Buttons,
+                      Qt::NoModifier);
+        E.setTimestamp(At);
+        QApplication::sendEvent(View.viewport(), &E);
+      }
+    }
+    EXPECT_EQ(Toggled, 1);
+    EXPECT_EQ(Shown(), "ABF");
+    View.EndEdit();
+  }
+}
+
+// With hidden rows not shown, collapsing the branch that holds the current
+// row moves the position to the collapsed node (announced to the host); an
+// editor open there stores first.
+TEST_F(OutlineEditTest, CollapsingTheCurrentRowsBranchMovesToTheCollapsedNode) {
+  struct TCase {
+    const char* Name;
+    int Current;
+    int Collapse;
+    int Expected;
+  };
+  const TCase Cases[] = {
+      {"a child of the collapsed node", 3, 1, 1},
+      {"a grandchild of a collapsed root", 3, 0, 0},
+      {"a row outside the branch", 5, 1, 5},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FillSample();
+    View.SetShowHidden(false);
+    std::vector<int> Selected;
+    View.OnSelectCell = [&Selected](TEditView*, int32_t, int Row, int) { Selected.push_back(Row); };
+    View.SelectCell(true, 0, C.Current, 1);
+    Selected.clear();
+    StoredInto.clear();
+    QTest::keyClick(&View, Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    QTest::keyClicks(View.CellManagerObj()->Editor, "7");
+    OutLine.ExpandNode(C.Collapse, 0, false, true);
+    EXPECT_EQ(View.CurrentCluster(), C.Expected);
+    EXPECT_EQ(View.CurrentCell(), 1);
+    ASSERT_NE(View.CurrentCellObj(), nullptr);
+    EXPECT_TRUE(View.CurrentCellObj()->IsVisible());
+    EXPECT_EQ(Selected,
+              C.Expected == C.Current ? std::vector<int>{} : std::vector<int>{C.Expected});
+    View.EndEdit();
+    EXPECT_EQ(StoredInto, std::vector<std::string>{NameOf(OutLine.NodeAt(C.Current))});
+    View.SetShowHidden(true);
+    View.OnSelectCell = nullptr;
+  }
+}
+
+// A node name too long for the tree column shows its beginning and "…"; the
+// tool tip over it gives the whole name.
+TEST_F(OutlineTest, ALongNodeNameIsShortenedWithItsWholeTextAsToolTip) {
+  const std::string Long(80, 'x');
+  Fill({{1, "A"}, {2, Long}, {2, "F"}});
+  for (int Row : {1, 2}) {
+    const TCell* Cell = View.SuperClusterAt(0)->ClusterAt(Row)->CellAt(0);
+    const TNodeLayout L = LayoutOf(Row, odScreen, *View.Canvas(), Cell->CellRect());
+    const QString Whole = View.ElidedTextAt({L.IconRight + 10, L.MidY});
+    EXPECT_EQ(Whole.toStdString(), Row == 1 ? Long : "") << Row;
+  }
+}

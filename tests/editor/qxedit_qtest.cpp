@@ -451,3 +451,57 @@ TEST(EditWantTabTest, TabReachesTheControlInsteadOfMovingTheFocus) {
   CheckWantTab<TQxCombobox>("combo box");
   CheckWantTab<TEditFv>("value field");
 }
+
+// The maximum length stops input, not the text the program shows: a longer
+// loaded text stays whole, can be shortened, and takes no more characters.
+TEST(EditMaxLengthTest, LimitsWhatTheUserAddsNotWhatTheProgramSets) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TQxEdit>()> Make;
+    QString Loaded;
+    QString Typed;
+    QString AfterTyping;
+  };
+  const TCase Cases[] = {
+      {"text", [] { return std::make_unique<TQxEdit>(); }, "Electric kettle 1.7 l", "x",
+       "Electric kettle 1.7 l"},
+      {"value", [] { return std::make_unique<TEditFv>(); }, "0.000123456789", "1",
+       "0.000123456789"},
+      {"integer", [] { return std::make_unique<TEditInt>(); }, "1234567", "8", "1234567"},
+      {"percentage", [] { return std::make_unique<TEditPct>(); }, "12.34", "5", "12.34"},
+      {"date", [] { return std::make_unique<TEditDate>(); }, "05.03.2024", "1", "05.03.2024"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::unique_ptr<TQxEdit> Edit = Case.Make();
+    Edit->SetMaxLength(4);
+    Edit->setText(Case.Loaded);
+    EXPECT_EQ(Edit->text(), Case.Loaded);
+    EXPECT_FALSE(Edit->isModified());
+    Edit->end(false);
+    KeyClicks(Edit.get(), Case.Typed);
+    EXPECT_EQ(Edit->text(), Case.AfterTyping);
+    // Shortening is always possible, and typing over a selection too.
+    KeyClick(Edit.get(), Qt::Key_Backspace);
+    EXPECT_EQ(Edit->text(), Case.Loaded.chopped(1));
+    Edit->selectAll();
+    KeyClicks(Edit.get(), QStringLiteral("123456"));
+    EXPECT_EQ(Edit->text(), QStringLiteral("1234"));
+  }
+}
+
+TEST(EditMaxLengthTest, PastedTextIsCutToTheRoomLeft) {
+  TQxEdit Edit;
+  Edit.SetMaxLength(6);
+  Edit.setText(QStringLiteral("abcd"));
+  Edit.setCursorPosition(2);
+  QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+  KeyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Edit.text(), QStringLiteral("abXYcd"));
+  EXPECT_EQ(Edit.cursorPosition(), 4);
+  EXPECT_TRUE(Edit.isModified());
+  // Without a limit nothing is cut.
+  Edit.SetMaxLength(0);
+  KeyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Edit.text(), QStringLiteral("abXYXYZcd"));
+}

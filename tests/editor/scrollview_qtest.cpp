@@ -184,6 +184,58 @@ TEST(DrawTextInTest, AlignsTextAndPaintsItsBackgroundOnly) {
   }
 }
 
+// A single-line text wider than its rectangle shows its beginning and "…",
+// whatever its alignment: a right-aligned number cut at the left edge would
+// read as another number ("00012345" for 0.00012345).
+TEST(DrawTextInTest, TooWideSingleLinesShowTheirBeginningAndAnEllipsis) {
+  const QString Ellipsis = QStringLiteral("\u2026");
+  struct TCase {
+    QString Text;
+    uint16_t Format;
+    int Width;
+    bool Elided;
+  };
+  const int Wide = QFontMetrics(QFont()).horizontalAdvance("1234567.89") + 4;
+  const TCase Cases[] = {
+      {"0.00012345", dtSingleLine | dtRight, 40, true},
+      {"1234567.89", dtSingleLine | dtRight, 40, true},
+      {"Electric kettle 1.7 l", dtSingleLine, 50, true},
+      {"1234567.89", dtSingleLine | dtRight, Wide, false},
+      {"1234567.89", dtSingleLine | dtRight, 3, true},
+      {"1234567.89", dtSingleLine | dtRight | dtNoClip, 40, false},
+      {"several words that wrap", dtWordBreak, 40, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text.toStdString() + " in " + std::to_string(C.Width));
+    const TRect Rect{10, 5, 10 + C.Width, 30};
+    QImage Image = WhiteImage(200, 40);
+    QPainter P(&Image);
+    TQxCanvas Canvas(QFont(), &P);
+    std::vector<TElidedText> Log;
+    Canvas.ElisionLog = &Log;
+    DrawTextIn(Canvas, C.Text, Rect, C.Format, clBlack, clWhite);
+    P.end();
+    ASSERT_EQ(Log.size(), C.Elided ? 1u : 0u);
+    if (!C.Elided) continue;
+    const TElidedText& E = Log.front();
+    EXPECT_EQ(E.Text, C.Text);
+    EXPECT_EQ(E.Rect, Rect);
+    ASSERT_TRUE(E.Shown.endsWith(Ellipsis)) << E.Shown.toStdString();
+    EXPECT_TRUE(C.Text.startsWith(E.Shown.chopped(1))) << E.Shown.toStdString();
+    // Too narrow even for the ellipsis, the cell shows the clipped ellipsis.
+    const bool Fits = QFontMetrics(QFont(), &Image).horizontalAdvance(E.Shown) <= C.Width;
+    EXPECT_TRUE(Fits || E.Shown == Ellipsis);
+    if (!Fits) continue;
+    // What is painted is exactly the shortened text.
+    QImage Expected = WhiteImage(200, 40);
+    QPainter Q(&Expected);
+    TQxCanvas Plain(QFont(), &Q);
+    DrawTextIn(Plain, E.Shown, Rect, C.Format | dtNoClip, clBlack, clWhite);
+    Q.end();
+    EXPECT_EQ(Image, Expected);
+  }
+}
+
 TEST(DrawTextInTest, WordBreakAnswersTheHeightOfAllLines) {
   TQxCanvas Canvas;
   const QString Long = "several words that cannot fit into one narrow column";

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -341,3 +342,111 @@ TEST_F(PrintCommandTest, ReportPrintsToAPdfFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of all pages, without the header line and the page number.
+std::vector<std::string> BodyLines(const std::vector<std::string>& Pages, size_t Page) {
+  std::vector<std::string> Lines = NonEmptyLines(Pages[Page]);
+  if (Lines.size() >= 2) Lines = std::vector<std::string>(Lines.begin() + 1, Lines.end() - 1);
+  return Lines;
+}
+
+std::string Squeezed(const std::string& Text) {
+  std::string Result;
+  for (char C : Text)
+    if (C != ' ' && C != '\n' && C != '\t') Result += C;
+  return Result;
+}
+
+}  // namespace
+
+// A table whose headings fall at a page break shows them once at the top of
+// the next page, above its first row; they never stand alone at the foot of
+// a page or twice in a row.
+TEST_F(PrintTest, HeadingsAtAPageBreakArePrintedOnce) {
+  ASSERT_TRUE(Output.BeginOutput());
+  int Fit = 0;
+  for (; Printer->PageNumber() == 1; ++Fit) Output.AddLastField("line");
+  --Fit;
+  Output.AbortOutput();
+  const char* const Headings[] = {"Part", "Amount", "Impact"};
+  for (int Before = Fit - 3; Before <= Fit + 1; ++Before) {
+    SCOPED_TRACE(Before);
+    ASSERT_TRUE(Output.BeginOutput());
+    for (int I = 0; I < Before; ++I) Output.AddLastField("text " + std::to_string(I));
+    for (const char* H : Headings) Output.AddHeading(H);
+    Output.SetColumns({{20, TColumnAlign::Left}, {10, TColumnAlign::Right}}, 1, 1, {10});
+    Output.WriteHeadings();
+    for (int Row = 0; Row < 5; ++Row) {
+      Output.AddField("row " + std::to_string(Row));
+      Output.AddField("1");
+      Output.AddLastField("2");
+    }
+    Output.ClearHeadings();
+    EXPECT_TRUE(Output.EndOutput());
+    const std::vector<std::string> Pages = PdfPages(Pdf());
+    ASSERT_FALSE(Pages.empty());
+    size_t Count = 0;
+    for (size_t P = 0; P < Pages.size(); ++P) {
+      const std::vector<std::string> Lines = BodyLines(Pages, P);
+      for (size_t L = 0; L < Lines.size(); ++L) {
+        if (!HasInOrder(Lines[L], Headings)) continue;
+        ++Count;
+        ASSERT_LT(L + 1, Lines.size()) << "headings alone at the foot of page " << P + 1;
+        EXPECT_NE(Lines[L + 1].find("row "), std::string::npos) << "page " << P + 1;
+      }
+    }
+    // Once, or once more on a second page that the rows run onto.
+    bool RowsOnTwoPages = false;
+    for (size_t P = 1; P < Pages.size(); ++P)
+      RowsOnTwoPages = RowsOnTwoPages || (Pages[P].find("row ") != std::string::npos &&
+                                          Pages[P - 1].find("row ") != std::string::npos);
+    EXPECT_EQ(Count, RowsOnTwoPages ? 2u : 1u);
+  }
+}
+
+// Long values of the report wrap within the page, a name takes the room the
+// page has, and a number too wide for its column shows its first digits and
+// "…", never its last digits alone.
+TEST_F(PrintTest, LongTextsStayOnThePageWholeOrVisiblyShortened) {
+  std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, 10, "Wide");
+  std::string Description;
+  for (int I = 0; I < 60; ++I) Description += "word" + std::to_string(I) + " ";
+  Project->Description->Lines = {Description, "second line"};
+  TVantNode* Line = Project->ProductNode->ChildAt(0);
+  Line->Name = "A part with a long name that runs far beyond forty-five characters";
+  Calculate(*Project);
+  const std::vector<std::string> Pages = PrintReport(*Project, 1);
+  ASSERT_FALSE(Pages.empty());
+  std::string All;
+  for (const std::string& Page : Pages) All += Page;
+  // Every word of the description stands in the printout, in order.
+  size_t At = 0;
+  for (int I = 0; I < 60; ++I) {
+    const std::string Word = "word" + std::to_string(I);
+    At = All.find(Word, At);
+    while (At != std::string::npos &&
+           std::isdigit(static_cast<unsigned char>(All[At + Word.size()])))
+      At = All.find(Word, At + 1);
+    ASSERT_NE(At, std::string::npos) << Word;
+  }
+  EXPECT_NE(All.find("second line"), std::string::npos);
+  EXPECT_NE(Squeezed(All).find(Squeezed(Line->Name)), std::string::npos) << All;
+
+  // A number in a column too narrow for it.
+  ASSERT_TRUE(Output.BeginOutput());
+  Output.SetColumns({{10, TColumnAlign::Left}, {4, TColumnAlign::Right}}, 1, 1, {10});
+  Output.AddField("Amount:");
+  Output.AddLastField("1234567.89");
+  EXPECT_TRUE(Output.EndOutput());
+  const std::vector<std::string> Narrow = PdfPages(Pdf());
+  ASSERT_EQ(Narrow.size(), 1u);
+  const std::string& Page = Narrow.front();
+  const size_t Label = Page.find("Amount:");
+  ASSERT_NE(Label, std::string::npos);
+  const std::string Value = Page.substr(Label + 7, Page.find('\n', Label) - Label - 7);
+  EXPECT_NE(Value.find("\xE2\x80\xA6"), std::string::npos) << Value;
+  EXPECT_EQ(Value.find("567.89"), std::string::npos) << Value;
+  EXPECT_EQ(Value.substr(Value.find_first_not_of(' '), 1), "1") << Value;
+}

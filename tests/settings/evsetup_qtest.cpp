@@ -309,7 +309,7 @@ TEST_F(SettingsTest, DialogFoldersDefaultBelowTheDataFolder) {
 }
 
 // An installation's presets: sections with values, a value outside any
-// section, a deeper group and raw bytes.
+// section, a deeper group and raw bytes in Qt's notation.
 const char* const MachineFile =
     "[General]\nLoose=1\n"
     "[Database]\nDatabaseCount=1\nDatabasePath1=/opt/vantor/Base.VPD\n"
@@ -325,8 +325,8 @@ TEST_F(SettingsTest, FirstRunCopiesTheMachinePresets) {
   EXPECT_EQ(Store->value("Database/DatabasePath1").toString(), "/opt/vantor/Base.VPD");
   EXPECT_EQ(Store->value("Windows/SkinName").toString(), "Vista");
   EXPECT_EQ(Store->value("Windows/MainFormTop").toString(), "3");
-  EXPECT_EQ(Store->value("Windows/Blob").typeId(), QMetaType::QByteArray);
-  EXPECT_EQ(Store->value("Windows/Blob").toByteArray(), QByteArray("\0\1", 2));
+  // A value is copied as the text it is, whatever type that text names.
+  EXPECT_EQ(Store->value("Windows/Blob").toString(), "@ByteArray(\\0\\x1)");
   EXPECT_FALSE(Store->contains("Loose"));
   EXPECT_FALSE(Store->contains("Windows/Sub/Deep"));
 }
@@ -414,3 +414,79 @@ TEST_F(SettingsStartupTest, CreatesAndFreesTheProgramWideObjectsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TTextCase {
+  const char* Name;
+  QString Text;
+  // How an installer or a user writes the value into the file by hand; null
+  // for texts nobody writes by hand.
+  const char* ByHand;
+};
+
+const TTextCase TextCases[] = {
+    {"comma and blank", "/opt/My Data, 2024/x.vpd", "/opt/My Data, 2024/x.vpd"},
+    {"backslashes", "C:\\Data\\new\\x.vpd", "C:\\Data\\new\\x.vpd"},
+    {"trailing backslash", "C:\\Data\\", "C:\\Data\\"},
+    {"blanks at the ends", "  lead and trail  ", "\"  lead and trail  \""},
+    {"quotes inside", "say \"hi\", then go", "say \"hi\", then go"},
+    {"quotes around", "\"quoted\"", "\"\"quoted\"\""},
+    {"a lone quote", "\"", "\""},
+    {"semicolon, hash and equals", "a;b #c=d", "a;b #c=d"},
+    {"brackets", "[Section]", "[Section]"},
+    {"empty", "", ""},
+    {"not Windows-1252", QString::fromUtf8("/home/\xE6\x97\xA5/\xC3\xA9.VPD"),
+     "/home/\xE6\x97\xA5/\xC3\xA9.VPD"},
+    {"Qt's notations", "@ByteArray(x) @Variant(y)", "@ByteArray(x) @Variant(y)"},
+    {"line break", "one\ntwo\r\n", nullptr},
+    {"tab inside and at the end", "a\tb\t", nullptr},
+    {"the escaped form itself", "@Escaped(\"x\\n\")", nullptr},
+};
+
+}  // namespace
+
+// Settings texts come back exactly as they were written, by the program or
+// by hand: nothing in them is a list separator, an escape or a comment.
+TEST_F(SettingsTest, TextsRoundTripExactly) {
+  for (const TTextCase& Case : TextCases) {
+    SCOPED_TRACE(Case.Name);
+    TEvSetup Written;
+    Written.SetDatabasePaths({Case.Text, "/second.VPD"});
+    Written.ProjectPath = Case.Text;
+    Written.SkinName = Case.Text;
+    Written.WriteSettings();
+    WriteDir(TSettingsDir::Project, Case.Text);
+
+    TEvSetup Read;
+    Read.ReadSettings();
+    EXPECT_EQ(Read.DatabasePaths(), (QStringList{Case.Text, "/second.VPD"}));
+    EXPECT_EQ(Read.ProjectPath, Case.Text);
+    EXPECT_EQ(Read.SkinName, Case.Text);
+    EXPECT_EQ(ReadDir(TSettingsDir::Project), Case.Text);
+
+    if (!Case.ByHand) continue;
+    const QByteArray Value = QByteArray(Case.ByHand);
+    WriteUserFile(
+        "; written by the installer\n[Database]\nDatabaseCount = 1\nDatabasePath1=" + Value +
+        "\r\n[Project]\nPath =" + Value + "\n[Dirs]\nProjectDir= " + Value + "\n");
+    TEvSetup ByHand;
+    ByHand.ReadSettings();
+    EXPECT_EQ(ByHand.DatabasePaths(), QStringList{Case.Text});
+    EXPECT_EQ(ByHand.ProjectPath, Case.Text);
+    EXPECT_EQ(ReadDir(TSettingsDir::Project), Case.Text);
+  }
+}
+
+// What the program writes stays readable and editable by hand: a path is
+// written as it stands.
+TEST_F(SettingsTest, WrittenTextsStandInTheFileAsTheyAre) {
+  TEvSetup Written;
+  Written.ProjectPath = "C:\\My Data, 2024\\Kettle.VPJ";
+  Written.WriteSettings();
+  QFile File(UserDir.path() + "/" + SettingsOrganization + "/" + SettingsApplication + ".conf");
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const QByteArray Text = File.readAll();
+  EXPECT_TRUE(Text.contains("[Project]\n"));
+  EXPECT_TRUE(Text.contains("\nPath=C:\\My Data, 2024\\Kettle.VPJ\n")) << Text.toStdString();
+}

@@ -1,0 +1,459 @@
+#include "graphform.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "dialogservice.h"
+#include "displaymode.h"
+#include "evsetup.h"
+#include "outputmm.h"
+#include "qxstream.h"
+#include "textutil.h"
+#include "unitmm.h"
+
+namespace {
+
+enum class TIcon { Print, CopyColor, CopyMono, Bar, Pie, AutoScale, Lock, OnTop };
+
+// The toolbar's pictures, drawn in the palette's text colour so that they
+// suit a dark palette too.
+QIcon MakeIcon(TIcon Kind, const QPalette& Palette) {
+  QPixmap Pixmap(20, 20);
+  Pixmap.fill(Qt::transparent);
+  QPainter P(&Pixmap);
+  P.setRenderHint(QPainter::Antialiasing, true);
+  const QColor Ink = Palette.color(QPalette::ButtonText);
+  P.setPen(QPen(Ink, 1.2));
+  switch (Kind) {
+    case TIcon::Print:
+      P.drawRect(QRectF(5.5, 2.5, 9, 5));
+      P.drawRoundedRect(QRectF(2.5, 7.5, 15, 7), 1.5, 1.5);
+      P.fillRect(QRectF(5.5, 12.5, 9, 5.5), Palette.color(QPalette::Base));
+      P.drawRect(QRectF(5.5, 12.5, 9, 5.5));
+      break;
+    case TIcon::CopyColor:
+    case TIcon::CopyMono: {
+      P.drawRect(QRectF(2.5, 2.5, 10, 12));
+      const QRectF Front(7.5, 5.5, 10, 12);
+      P.fillRect(Front, Palette.color(QPalette::Base));
+      P.drawRect(Front);
+      const bool Mono = Kind == TIcon::CopyMono;
+      P.fillRect(QRectF(9.5, 11, 2, 5), Mono ? Ink : QColor(0, 128, 0));
+      P.fillRect(QRectF(12, 8, 2, 8), Mono ? Ink : QColor(0, 0, 255));
+      P.fillRect(QRectF(14.5, 10, 2, 6), Mono ? Ink : QColor(255, 0, 0));
+      break;
+    }
+    case TIcon::Bar:
+      P.drawLine(QPointF(2.5, 2), QPointF(2.5, 17.5));
+      P.drawLine(QPointF(2.5, 17.5), QPointF(18, 17.5));
+      P.fillRect(QRectF(5, 9, 3, 8), QColor(0, 128, 0));
+      P.fillRect(QRectF(9.5, 4, 3, 13), QColor(0, 0, 255));
+      P.fillRect(QRectF(14, 11, 3, 6), QColor(255, 0, 0));
+      break;
+    case TIcon::Pie: {
+      const QRectF Square(2.5, 2.5, 15, 15);
+      const QColor Colours[3] = {QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+      const double Spans[3] = {150, 120, 90};
+      double Start = 0;
+      for (int I = 0; I < 3; ++I) {
+        QPainterPath Path;
+        Path.moveTo(Square.center());
+        Path.arcTo(Square, Start, Spans[I]);
+        Path.closeSubpath();
+        P.fillPath(Path, Colours[I]);
+        Start += Spans[I];
+      }
+      P.drawEllipse(Square);
+      break;
+    }
+    case TIcon::AutoScale:
+      P.drawLine(QPointF(4.5, 2), QPointF(4.5, 18));
+      for (int Y = 3; Y <= 17; Y += 7) P.drawLine(QPointF(2, Y + 0.5), QPointF(4.5, Y + 0.5));
+      P.drawLine(QPointF(11, 3), QPointF(11, 17));
+      P.drawLine(QPointF(11, 3), QPointF(8, 6.5));
+      P.drawLine(QPointF(11, 3), QPointF(14, 6.5));
+      P.drawLine(QPointF(11, 17), QPointF(8, 13.5));
+      P.drawLine(QPointF(11, 17), QPointF(14, 13.5));
+      break;
+    case TIcon::Lock:
+      P.drawArc(QRectF(6, 2.5, 8, 10), 0, 180 * 16);
+      P.drawLine(QPointF(6, 7.5), QPointF(6, 9));
+      P.drawLine(QPointF(14, 7.5), QPointF(14, 9));
+      P.fillRect(QRectF(4, 9, 12, 9), Ink);
+      break;
+    case TIcon::OnTop:
+      P.drawRect(QRectF(2.5, 8.5, 11, 9));
+      P.fillRect(QRectF(7, 3, 11, 9), Palette.color(QPalette::Base));
+      P.drawRect(QRectF(7.5, 3.5, 10, 8));
+      P.fillRect(QRectF(7.5, 3.5, 10, 2.5), Ink);
+      break;
+  }
+  return QIcon(Pixmap);
+}
+
+bool UnknownStatus(const TVantNode& Node) {
+  return Node.Status == 1 || Node.Status == 2;
+}
+
+// Whether Target is Root or stands below it; only pointers are compared,
+// so Target may be a node that no longer exists.
+bool InTree(const TVantNode& Root, const TVantNode* Target) {
+  if (&Root == Target) return true;
+  for (int I = 0; I < Root.ChildCount(); ++I)
+    if (InTree(*Root.ChildAt(I), Target)) return true;
+  return false;
+}
+
+const TVantNode& TreeRoot(const TVantNode& Node) {
+  const TVantNode* Root = &Node;
+  while (Root->Parent) Root = Root->Parent;
+  return *Root;
+}
+
+// Calls Visit(name, value) for each line of the chart of Node on Phase.
+template <class F>
+void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
+  const int Which = Phase == phDisposal ? 1 : 0;
+  if (Node.Kind == nkLifeCycle) {
+    const TVantNode* Product = Node.ChildAt(0);
+    const TVantNode* Use = Node.ChildAt(1);
+    Visit(PhaseName(phProduction), Product ? Product->Production : 0.0);
+    Visit(PhaseName(phUse), Use ? Use->Production : 0.0);
+    std::string Disposal = PhaseName(phDisposal);
+    if (UnknownStatus(Node)) Disposal += std::string(" ") + UnknownChar();
+    Visit(Disposal, Product ? Product->Disposal : 0.0);
+    return;
+  }
+  for (int I = 0; I < Node.ChildCount(); ++I) {
+    const TVantNode& Child = *Node.ChildAt(I);
+    if (!Child.BelongsToPhase(Phase)) continue;
+    std::string Name = Child.Name;
+    if (Phase == phDisposal && UnknownStatus(Child)) Name += std::string(" ") + UnknownChar();
+    Visit(Name, Child.Result(Which));
+  }
+}
+
+}  // namespace
+
+TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
+  setWindowTitle(QStringLiteral("Chart"));
+  setObjectName(QStringLiteral("GraphForm"));
+  resize(DesignWidth, DesignHeight);
+  move(DesignLeft, DesignTop);
+  setMinimumSize(DesignWidth, DesignHeight);
+
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  ToolBar = new QToolBar(this);
+  ToolBar->setFixedHeight(30);
+  ToolBar->setIconSize(QSize(20, 20));
+  Layout->addWidget(ToolBar);
+  Graph = new TKelGraph(this);
+  Layout->addWidget(Graph, 1);
+
+  auto Add = [&](TIcon Icon, const QString& Hint, bool Checkable) {
+    QAction* A = ToolBar->addAction(MakeIcon(Icon, palette()), Hint);
+    A->setToolTip(Hint);
+    A->setCheckable(Checkable);
+    A->setData(static_cast<int>(Icon));
+    return A;
+  };
+  PrintAction = Add(TIcon::Print, QStringLiteral("Print"), false);
+  CopyColorAction = Add(TIcon::CopyColor, QStringLiteral("Copy color chart to clipboard"), false);
+  CopyMonoAction =
+      Add(TIcon::CopyMono, QStringLiteral("Copy monochrome chart to clipboard"), false);
+  ToolBar->addSeparator();
+  BarChartAction = Add(TIcon::Bar, QStringLiteral("Bar chart"), true);
+  PieChartAction = Add(TIcon::Pie, QStringLiteral("Pie chart"), true);
+  auto* Types = new QActionGroup(this);
+  Types->setExclusive(true);
+  Types->addAction(BarChartAction);
+  Types->addAction(PieChartAction);
+  ToolBar->addSeparator();
+  AutoScaleAction = Add(TIcon::AutoScale, QStringLiteral("Auto scale"), true);
+  LockItemAction = Add(TIcon::Lock, QStringLiteral("Lock item"), true);
+  StayOnTopAction = Add(TIcon::OnTop, QStringLiteral("Stay on top"), true);
+
+  connect(PrintAction, &QAction::triggered, this, [this] { Print1Click(); });
+  connect(CopyColorAction, &QAction::triggered, this, [this] { Copy1Click(false); });
+  connect(CopyMonoAction, &QAction::triggered, this, [this] { Copy1Click(true); });
+  connect(BarChartAction, &QAction::triggered, this, [this] { BarChartSpeedBtnClick(); });
+  connect(PieChartAction, &QAction::triggered, this, [this] { PieChartSpeedBtnClick(); });
+  connect(AutoScaleAction, &QAction::triggered, this, [this](bool On) { SetAutoScale(On); });
+  connect(LockItemAction, &QAction::triggered, this, [this](bool On) { SetLocked(On); });
+  connect(StayOnTopAction, &QAction::triggered, this, [this](bool On) { SetStayOnTop(On); });
+
+  // The chart writes its values as the rest of the program does.
+  Graph->SetValueText([](double X) { return ImpactText(X); });
+  Graph->MarkReady();
+  SyncButtons();
+  if (EvSetup) EvSetup->SetGraphFormDefaults(DesignLeft, DesignTop, DesignWidth, DesignHeight);
+}
+
+TGraphForm::~TGraphForm() {
+  Graph->SetValueText(nullptr);
+}
+
+void TGraphForm::SyncButtons() {
+  BarChartAction->setChecked(Graph->ChartType() == ctBar);
+  PieChartAction->setChecked(Graph->ChartType() == ctPie);
+  AutoScaleAction->setChecked(AutoScaleOn);
+  LockItemAction->setChecked(LockedOn);
+  StayOnTopAction->setChecked(StayOnTopOn);
+}
+
+void TGraphForm::RefreshChart() {
+  if (OnRefreshChart) OnRefreshChart();
+}
+
+void TGraphForm::SetChartType(int Type) {
+  Type = Type == ctPie ? ctPie : ctBar;
+  if (Type != Graph->ChartType()) Graph->SetChartType(Type);
+  SyncButtons();
+}
+
+void TGraphForm::SetAutoScale(bool On) {
+  if (On == AutoScaleOn) {
+    SyncButtons();
+    return;
+  }
+  AutoScaleOn = On;
+  SyncButtons();
+  RefreshChart();
+}
+
+void TGraphForm::SetLocked(bool On) {
+  if (On == LockedOn) {
+    SyncButtons();
+    return;
+  }
+  LockedOn = On;
+  SyncButtons();
+  if (!On) RefreshChart();
+}
+
+void TGraphForm::SetStayOnTop(bool On) {
+  if (On == StayOnTopOn) {
+    SyncButtons();
+    return;
+  }
+  StayOnTopOn = On;
+  // Changing the window's style hides it; it comes back where it was, and
+  // that is no new showing of the window.
+  const QRect Bounds = geometry();
+  const bool WasVisible = isVisible();
+  ChangingStyle = true;
+  setWindowFlag(Qt::WindowStaysOnTopHint, On);
+  if (WasVisible) {
+    setGeometry(Bounds);
+    show();
+  }
+  ChangingStyle = false;
+  SyncButtons();
+}
+
+void TGraphForm::UpdateLock(bool ProjectOpen) {
+  if (!ProjectOpen) SetLocked(false);
+  LockItemAction->setEnabled(ProjectOpen);
+}
+
+void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Method,
+                          const TRange& LifeCycleRange) {
+  if (ANode) {
+    if (LockedOn) {
+      // The locked line may have been deleted since: it is only taken while
+      // it still stands in the tree handed in.
+      if (Node && InTree(TreeRoot(*ANode), Node)) {
+        ANode = Node;
+        APhase = Phase;
+      } else {
+        LockedOn = false;
+        SyncButtons();
+      }
+    }
+    if (ANode->Kind >= nkMaterial && ANode->Kind <= nkAdditionalLca && ANode->Parent)
+      ANode = ANode->Parent;
+  } else if (LockedOn) {
+    LockedOn = false;
+    SyncButtons();
+  }
+
+  // The node's image tells whether anything of it changed since the last
+  // rebuild: the same comparison as with a copy of it, without the copy.
+  // A stream of the window's own, with the program's classes: the image of
+  // the program-wide stream may be in use by whoever let this call happen.
+  std::vector<uint8_t> Image;
+  if (ANode && ObjectStream) {
+    if (!ImageStream) {
+      ImageStream = std::make_unique<TQxStream>();
+      ImageStream->ShareRegistry(*ObjectStream);
+    }
+    ImageStream->WriteRoot(ANode);
+    Image = ImageStream->Image();
+  }
+  const bool SameNode =
+      ANode == Node && (ANode ? ObjectStream && HasImage && Image == NodeImage : !HasImage);
+  if (APhase == Phase && AutoScaleOn == DrawnAutoScale && ShowCO2 == DrawnCO2 && SameNode) return;
+
+  Node = ANode;
+  NodeImage = std::move(Image);
+  HasImage = ANode != nullptr;
+  Phase = ANode ? APhase : phNone;
+  DrawnAutoScale = AutoScaleOn;
+  DrawnCO2 = ShowCO2;
+  Rebuild(Method, LifeCycleRange);
+}
+
+void TGraphForm::Rebuild(const std::string& Method, const TRange& LifeCycleRange) {
+  ++Rebuilds;
+  Graph->PrintTitle = "Vantor 1.4";
+  Graph->PrintHeading = "Chart";
+  if (!Node) {
+    Graph->SetAxisUnitText("");
+    Graph->SetFooterText("");
+    Graph->SetGridSize(0, 0);
+    Graph->Refresh();
+    return;
+  }
+  const int Which = Phase == phDisposal ? 1 : 0;
+  bool Unknown = false;
+  if (Node->Kind == nkLifeCycle) {
+    Unknown = UnknownStatus(*Node);
+  } else if (Phase == phDisposal) {
+    for (int I = 0; I < Node->ChildCount(); ++I)
+      if (Node->ChildAt(I)->BelongsToPhase(phDisposal) && UnknownStatus(*Node->ChildAt(I)))
+        Unknown = true;
+  }
+  const std::string Status =
+      Unknown ? ".  #: One or more disposal indicator values are unknown." : "";
+  std::string PhaseText;
+  try {
+    PhaseText = PhaseName(Phase);
+  } catch (const std::exception&) {
+    // A phase outside the table has no name.
+  }
+  Graph->SetFooterText(PhaseText + ":  " + Node->NameWithResult(Which) + ",  Method: " + Method +
+                       Status);
+
+  double Smallest = 0, Largest = 0;
+  bool First = true;
+  int Count = 0;
+  ChartLines(*Node, Phase, [&](const std::string&, double Value) {
+    Smallest = First ? Value : std::min(Smallest, Value);
+    Largest = First ? Value : std::max(Largest, Value);
+    First = false;
+    ++Count;
+  });
+
+  int16_t Unit = Node->ResultUnit;
+  double Factor = 1;
+  Graph->SetAutoScale(AutoScaleOn);
+  if (AutoScaleOn) {
+    if (UnitMM) UnitMM->AutoScaleUnit(Unit, Factor, std::max(std::fabs(Smallest), Largest));
+  } else {
+    Graph->SetFixedRange(LifeCycleRange.Min, LifeCycleRange.Max);
+  }
+
+  Graph->SetGridSize(1, Count);
+  Graph->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
+  int Item = 0;
+  ChartLines(*Node, Phase, [&](const std::string& Name, double Value) {
+    Graph->SetItemName(Item, Name);
+    Graph->SetValue(0, Item, AutoScaleOn ? Value * Factor : Value);
+    ++Item;
+  });
+  Graph->Refresh();
+}
+
+void TGraphForm::Copy1Click(bool Monochrome) {
+  try {
+    Graph->CopyPicture(Monochrome);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+  }
+}
+
+void TGraphForm::Print1Click() {
+  try {
+    TOutputMM* Target = Output ? Output : OutputMM;
+    if (Target) Graph->Print(*Target);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+  }
+}
+
+void TGraphForm::RestoreSettings(const TEvSetup& Setup) {
+  SetStayOnTop(Setup.GraphFormStayOnTop);
+  SetChartType(Setup.GraphFormChartType);
+}
+
+void TGraphForm::StoreSettings(TEvSetup& Setup) const {
+  Setup.GraphForm = isVisible();
+  const QRect Bounds = isVisible() ? geometry()
+                                   : QRect(Setup.GraphFormLeft, Setup.GraphFormTop,
+                                           Setup.GraphFormWidth, Setup.GraphFormHeight);
+  Setup.GraphFormLeft = Bounds.left();
+  Setup.GraphFormTop = Bounds.top();
+  Setup.GraphFormWidth = Bounds.width();
+  Setup.GraphFormHeight = Bounds.height();
+  Setup.GraphFormStayOnTop = StayOnTopOn;
+  Setup.GraphFormChartType = static_cast<uint8_t>(Graph->ChartType());
+}
+
+void TGraphForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (ChangingStyle || Event->spontaneous()) return;
+  if (EvSetup) {
+    setGeometry(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
+                std::max(EvSetup->GraphFormWidth, DesignWidth),
+                std::max(EvSetup->GraphFormHeight, DesignHeight));
+    EvSetup->GraphForm = true;
+  }
+  if (LockedOn) {
+    LockedOn = false;
+    SyncButtons();
+  }
+}
+
+void TGraphForm::hideEvent(QHideEvent* Event) {
+  QWidget::hideEvent(Event);
+  if (ChangingStyle || Event->spontaneous()) return;
+  // Where the user left the window is where it shows again.
+  if (EvSetup) {
+    EvSetup->GraphFormLeft = x();
+    EvSetup->GraphFormTop = y();
+    EvSetup->GraphFormWidth = width();
+    EvSetup->GraphFormHeight = height();
+  }
+  NodeImage.clear();
+  HasImage = false;
+  Node = nullptr;
+  Phase = phNone;
+}
+
+void TGraphForm::changeEvent(QEvent* Event) {
+  QWidget::changeEvent(Event);
+  // The pictures follow a new palette (a style with dark colours).
+  if (Event->type() == QEvent::PaletteChange && ToolBar)
+    for (QAction* A : ToolBar->actions())
+      if (A->data().isValid())
+        A->setIcon(MakeIcon(static_cast<TIcon>(A->data().toInt()), palette()));
+}
+
+void TGraphForm::closeEvent(QCloseEvent* Event) {
+  Event->ignore();
+  hide();
+  if (EvSetup) EvSetup->GraphForm = false;
+}
