@@ -1,5 +1,8 @@
 # The language of the user interface, the help window with the manual and
 # the About box.
+if(VANTOR_FUZZ)
+  return()
+endif()
 add_library(vantor_i18n STATIC
   language.cpp
   retranslate.cpp

@@ -11,10 +11,7 @@
 namespace {
 
 const char* const TranslatedClasses[] = {
-    "TDatabaseForm",
-    "TDatabasesDlg",
-    "TSelectDatabaseDlg",
-    "TUpdateDatabaseDlg",
+    "TDatabaseForm", "TDatabasesDlg", "TSelectDatabaseDlg", "TUpdateDatabaseDlg", "TGraphForm",
 };
 
 }  // namespace
@@ -61,6 +58,20 @@ const TWidgetText WidgetTexts[] = {
     {"TUpdateDatabaseDlg", QT_TRANSLATE_NOOP("TUpdateDatabaseDlg", "Method")},
     {"TUpdateDatabaseDlg", QT_TRANSLATE_NOOP("TUpdateDatabaseDlg", "Processes")},
     {"TUpdateDatabaseDlg", QT_TRANSLATE_NOOP("TUpdateDatabaseDlg", "Update processes")},
+    // TGraphForm
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Chart")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Print")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Copy color chart to clipboard")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Copy monochrome chart to clipboard")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Bar chart")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Pie chart")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Auto scale")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Lock item")},
+    {"TGraphForm", QT_TRANSLATE_NOOP("TGraphForm", "Stay on top")},
+    // Core
+    {"Core", QT_TRANSLATE_NOOP("Core", "Negative values cannot be displayed in a pie chart")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "Invalid data")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "Chart")},
     // Core
     {"Core",
      QT_TRANSLATE_NOOP(

@@ -95,6 +95,18 @@
         <source>Data has changed. Save?</source>
         <translation>Die Daten wurden geändert. Speichern?</translation>
     </message>
+    <message>
+        <source>Negative values cannot be displayed in a pie chart</source>
+        <translation>Negative Werte können in einem Kreisdiagramm nicht dargestellt werden</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Ungültige Daten</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -211,6 +223,45 @@
     <message>
         <source>Method</source>
         <translation>Methode</translation>
+    </message>
+</context>
+<context>
+    <name>TGraphForm</name>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Copy color chart to clipboard</source>
+        <translation>Farbiges Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy monochrome chart to clipboard</source>
+        <translation>Schwarzweißes Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Bar chart</source>
+        <translation>Balkendiagramm</translation>
+    </message>
+    <message>
+        <source>Pie chart</source>
+        <translation>Kreisdiagramm</translation>
+    </message>
+    <message>
+        <source>Auto scale</source>
+        <translation>Automatisch skalieren</translation>
+    </message>
+    <message>
+        <source>Lock item</source>
+        <translation>Element festhalten</translation>
+    </message>
+    <message>
+        <source>Stay on top</source>
+        <translation>Immer im Vordergrund</translation>
     </message>
 </context>
 <context>

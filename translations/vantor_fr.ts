@@ -95,6 +95,18 @@
         <source>Data has changed. Save?</source>
         <translation>Les données ont changé. Enregistrer ?</translation>
     </message>
+    <message>
+        <source>Negative values cannot be displayed in a pie chart</source>
+        <translation>Les valeurs négatives ne peuvent pas être représentées dans un camembert</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Données non valides</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Graphique</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -211,6 +223,45 @@
     <message>
         <source>Method</source>
         <translation>Méthode</translation>
+    </message>
+</context>
+<context>
+    <name>TGraphForm</name>
+    <message>
+        <source>Chart</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Copy color chart to clipboard</source>
+        <translation>Copier le graphique en couleur dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Copy monochrome chart to clipboard</source>
+        <translation>Copier le graphique en noir et blanc dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Bar chart</source>
+        <translation>Histogramme</translation>
+    </message>
+    <message>
+        <source>Pie chart</source>
+        <translation>Camembert</translation>
+    </message>
+    <message>
+        <source>Auto scale</source>
+        <translation>Échelle automatique</translation>
+    </message>
+    <message>
+        <source>Lock item</source>
+        <translation>Verrouiller l'élément</translation>
+    </message>
+    <message>
+        <source>Stay on top</source>
+        <translation>Toujours au premier plan</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,8 @@
 #include "databasedlgs.h"
 #include "databaseform.h"
 #include "dbdialogs/dbfixture.h"
+#include "evsetup.h"
+#include "graphform.h"
 #include "language.h"
 #include "retranslate.h"
 #include "vantdb.h"
@@ -70,6 +72,15 @@ TEST_F(WindowTextsTest, EveryTextOfTheDatabaseDialogsIsTranslated) {
   ExpectTranslated(Databases, "TDatabasesDlg");
   ExpectTranslated(Select, "TSelectDatabaseDlg");
   ExpectTranslated(Update, "TUpdateDatabaseDlg");
+}
+
+TEST_F(WindowTextsTest, EveryTextOfTheChartWindowIsTranslated) {
+  CreateEvSetup();
+  {
+    TGraphForm Chart;
+    ExpectTranslated(Chart, "TGraphForm");
+  }
+  FreeEvSetup();
 }
 
 TEST_F(WindowTextsTest, AnOpenDialogFollowsTheLanguageAndBack) {
