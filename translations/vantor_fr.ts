@@ -107,6 +107,102 @@
         <source>Chart</source>
         <translation>Graphique</translation>
     </message>
+    <message>
+        <source>Databases used:</source>
+        <translation>Bases de données utilisées :</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Auteur :</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Description :</translation>
+    </message>
+    <message>
+        <source>Method:</source>
+        <translation>Méthode :</translation>
+    </message>
+    <message>
+        <source>Life cycle:</source>
+        <translation>Cycle de vie :</translation>
+    </message>
+    <message>
+        <source>Production:</source>
+        <translation>Production :</translation>
+    </message>
+    <message>
+        <source>Use:</source>
+        <translation>Utilisation :</translation>
+    </message>
+    <message>
+        <source>Disposal:</source>
+        <translation>Fin de vie :</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Cycle de vie</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Déchets municipaux</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Ordures ménagères</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recyclage</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Incinération</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Mise en décharge</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantité</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Impact</source>
+        <translation>Impact</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projet</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
