@@ -9,7 +9,8 @@ add_library(vantor_i18n STATIC
   widgettexts.cpp
   helpwindow.cpp
   aboutbox.cpp
+  databaseinfo.cpp
 )
-target_link_libraries(vantor_i18n PUBLIC vantor_app vantor_settings Qt6::Widgets)
+target_link_libraries(vantor_i18n PUBLIC vantor_app vantor_settings vantor_dbdialogs Qt6::Widgets)
 target_include_directories(vantor_i18n PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(vantor_i18n PRIVATE ${VANTOR_WARNINGS})

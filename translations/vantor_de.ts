@@ -295,6 +295,37 @@
     </message>
 </context>
 <context>
+    <name>TDatabaseInfoDlg</name>
+    <message>
+        <source>Information On Database</source>
+        <translation>Informationen zur Datenbank</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Prozesse</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+</context>
+<context>
     <name>TDatabasesDlg</name>
     <message>
         <source>&amp;Add</source>

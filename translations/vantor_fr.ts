@@ -295,6 +295,37 @@
     </message>
 </context>
 <context>
+    <name>TDatabaseInfoDlg</name>
+    <message>
+        <source>Information On Database</source>
+        <translation>Informations sur la base de données</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Procédés</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Commentaire</translation>
+    </message>
+</context>
+<context>
     <name>TDatabasesDlg</name>
     <message>
         <source>&amp;Add</source>

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@
 
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "databaseinfo.h"
 #include "dbdialogs/dbfixture.h"
+#include "dialogservice.h"
 #include "evsetup.h"
 #include "graphform.h"
 #include "language.h"
@@ -117,4 +120,40 @@ TEST_F(WindowTextsTest, TheCoresMessagesAreTranslatedAsTemplates) {
       "Die gewählte Datei 'x.vpd' \rist zu alt (mit dieser Programmversion nicht verträglich).");
   ASSERT_TRUE(SetLanguage("EN", Folders));
   EXPECT_EQ(FormatMsg(MsgCannotFindDatabase, "x.vpd"), "Cannot find database file x.vpd.");
+}
+
+TEST_F(WindowTextsTest, InformationOnDatabaseShowsThePickedDatabase) {
+  TObjStrList Open;
+  Open.Add(MakeDb("Alpha", "IPCC", 7,
+                  {{"Materials", "Metals", "Steel"},
+                   {"Materials", "Metals", "Copper"},
+                   {"Energy", "Electricity", "Grid mix", "kWh"}}));
+  Open.Add(MakeDb("Beta", "EF 3.1", 8, {{"Transport", "Road", "Lorry", "tkm"}}));
+  static_cast<TVantDB*>(Open.At(0))->Comment->SetText("First line\r\nSecond line");
+  TDatabaseForm Browser;
+  TSelectDatabaseDlg Select(&Browser);
+  TScriptedDialogs Dialogs;
+  QStringList Shown;
+  Dialogs.OnExec = [&](QDialog* D) {
+    if (auto* S = qobject_cast<TSelectDatabaseDlg*>(D)) {
+      S->ListBox->SetItemIndex(0);
+      S->OkButton->click();
+      return S->result();
+    }
+    auto* Info = qobject_cast<TDatabaseInfoDlg*>(D);
+    EXPECT_NE(Info, nullptr);
+    if (Info)
+      Shown << Info->NameField->text() << Info->MethodField->text() << Info->NumberField->text()
+            << Info->CountField->text() << Info->CommentField->toPlainText();
+    return int(QDialog::Accepted);
+  };
+  EXPECT_TRUE(ShowDatabaseInformation(nullptr, Select, Open));
+  EXPECT_EQ(Shown, QStringList({"Alpha", "IPCC", "7", "3", "First line\nSecond line"}));
+  EXPECT_EQ(Dialogs.DialogsRun.front(), "Select database");
+
+  // Cancel in the selection shows nothing.
+  Shown.clear();
+  Dialogs.OnExec = [](QDialog*) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(ShowDatabaseInformation(nullptr, Select, Open));
+  EXPECT_TRUE(Shown.isEmpty());
 }
