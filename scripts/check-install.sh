@@ -23,6 +23,8 @@ expected=(
   share/vantor/translations/vantor_fr.qm
   share/vantor/manual/manual.html
   "share/vantor/manual/Vantor user manual.pdf"
+  share/vantor/manual/manual_de.html
+  "share/vantor/manual/Vantor user manual_DE.pdf"
   share/applications/org.vantor.Vantor.desktop
   share/metainfo/org.vantor.Vantor.metainfo.xml
   share/mime/packages/org.vantor.Vantor.xml

@@ -183,14 +183,20 @@ TEST_F(LanguageTest, TheHelpWindowOpensAtTheSectionOfEachContext) {
   SetLanguage("DE", Folders);
   QCoreApplication::processEvents();
   EXPECT_EQ(Window.windowTitle(), "Vantor 1.4 Hilfe");
+  // The German manual, at the same section.
+  EXPECT_TRUE(Window.CurrentFile().endsWith("/manual_de.html"));
   EXPECT_EQ(Window.CurrentAnchor(), "main-window");
+  ASSERT_TRUE(Window.ShowContext(hcUse));
+  EXPECT_FALSE(
+      Window.Browser()->document()->find(QString::fromUtf8("6. Die Seite Nutzung")).isNull());
 }
 
-TEST_F(LanguageTest, TheManualsPdfFallsBackToEnglish) {
+TEST_F(LanguageTest, TheManualsPdfIsInTheLanguageInUseOrElseInEnglish) {
   const QString English = ManualPdf("EN");
   ASSERT_FALSE(English.isEmpty());
   EXPECT_TRUE(English.endsWith("/Vantor user manual.pdf"));
-  EXPECT_EQ(ManualPdf("DE"), English);
+  EXPECT_TRUE(ManualPdf("DE").endsWith("/Vantor user manual_DE.pdf"));
+  EXPECT_EQ(ManualPdf("FR"), English);
   EXPECT_TRUE(ManualPdf("EN", {Dir.path()}).isEmpty());
   EXPECT_TRUE(ManualHtml("FR").endsWith("/manual.html"));
 }
