@@ -25,6 +25,8 @@ expected=(
   "share/vantor/manual/Vantor user manual.pdf"
   share/vantor/manual/manual_de.html
   "share/vantor/manual/Vantor user manual_DE.pdf"
+  share/vantor/manual/manual_fr.html
+  "share/vantor/manual/Vantor user manual_FR.pdf"
   share/applications/org.vantor.Vantor.desktop
   share/metainfo/org.vantor.Vantor.metainfo.xml
   share/mime/packages/org.vantor.Vantor.xml

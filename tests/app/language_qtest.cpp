@@ -196,7 +196,8 @@ TEST_F(LanguageTest, TheManualsPdfIsInTheLanguageInUseOrElseInEnglish) {
   ASSERT_FALSE(English.isEmpty());
   EXPECT_TRUE(English.endsWith("/Vantor user manual.pdf"));
   EXPECT_TRUE(ManualPdf("DE").endsWith("/Vantor user manual_DE.pdf"));
-  EXPECT_EQ(ManualPdf("FR"), English);
+  EXPECT_TRUE(ManualPdf("FR").endsWith("/Vantor user manual_FR.pdf"));
+  EXPECT_EQ(ManualPdf("NL"), English);
   EXPECT_TRUE(ManualPdf("EN", {Dir.path()}).isEmpty());
   EXPECT_TRUE(ManualHtml("FR").endsWith("/manual.html"));
 }
