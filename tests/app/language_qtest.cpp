@@ -199,7 +199,8 @@ TEST_F(LanguageTest, TheManualsPdfIsInTheLanguageInUseOrElseInEnglish) {
   EXPECT_TRUE(ManualPdf("FR").endsWith("/Vantor user manual_FR.pdf"));
   EXPECT_EQ(ManualPdf("NL"), English);
   EXPECT_TRUE(ManualPdf("EN", {Dir.path()}).isEmpty());
-  EXPECT_TRUE(ManualHtml("FR").endsWith("/manual.html"));
+  EXPECT_TRUE(ManualHtml("FR").endsWith("/manual_fr.html"));
+  EXPECT_TRUE(ManualHtml("NL").endsWith("/manual.html"));
 }
 
 // Pictures of the language dialog, the help window and the About box, in
