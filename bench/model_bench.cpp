@@ -1,8 +1,11 @@
 // The life-cycle calculation on generated projects: the calculation alone on
 // wide and on deep trees of growing size, a project file opened, calculated
 // and saved again, and the additional life cycles of a chain of linked
-// project files.
+// project files, also with a cache kept across recalculations, and a graph of
+// files each linking the next twice, where reading every appearance anew
+// doubles the work with every file.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +16,9 @@
 #include <string>
 #include <system_error>
 
+#include "dbimport.h"
 #include "displaymode.h"
+#include "linkcache.h"
 #include "project.h"
 #include "projectgen.h"
 #include "qxstream.h"
@@ -270,6 +275,114 @@ void BM_RecalcAdditionalChain(benchmark::State& State) {
   State.counters["lines"] = (LinkedProjects + 1) * LinkedLines;
 }
 
+// Argument 1: the main window's cache, kept across recalculations while no
+// file changes.
+void BM_RecalcAdditionalChainCached(benchmark::State& State) {
+  InitModel();
+  const TTempDir Dir;
+  std::unique_ptr<TProject> Top = MakeChain(Dir);
+  const std::string Error = CheckChain(Dir, *Top);
+  if (!Error.empty()) {
+    State.SkipWithError(Error.c_str());
+    return;
+  }
+  TLinkCache Cache;
+  for (auto _ : State) {
+    int Count = 0;
+    bool MethodMismatch = false, Changed = false;
+    benchmark::DoNotOptimize(Top->RecalcAdditional(Count, MethodMismatch, Changed, Cache));
+    benchmark::DoNotOptimize(Count);
+  }
+  State.counters["linked projects"] = LinkedProjects;
+  State.counters["lines"] = (LinkedProjects + 1) * LinkedLines;
+  State.counters["files read"] = Cache.FilesRead();
+}
+
+// Files 0 to 16, each with one line, each linking the next twice.
+constexpr int DoublingFiles = 17;
+
+std::unique_ptr<TProject> MakeDoublingGraph(const TTempDir& Dir) {
+  std::unique_ptr<TProject> Top;
+  for (int P = 0; P < DoublingFiles; ++P) {
+    std::unique_ptr<TProject> Project =
+        MakeProject(TShape::Balanced, 1, "Doubling " + std::to_string(P));
+    Project->FileName = Dir.File("d" + std::to_string(P) + ".vpj");
+    for (int Copy = 0; Copy < 2 && P + 1 < DoublingFiles; ++Copy) {
+      auto Line = std::make_unique<TVantNode>(0);
+      Line->Kind = nkAdditionalLca;
+      Line->UnitId = UnitX;
+      Line->ProcessUnit = UnitX;
+      Line->Amount = OneFv;
+      Line->SetLcaFile(Project->FileName, Dir.File("d" + std::to_string(P + 1) + ".vpj"));
+      Project->UseNode->AddChild(std::move(Line));
+    }
+    ObjectStream->SaveToFile(Project.get(), Project->FileName);
+    if (P == 0) Top = std::move(Project);
+  }
+  return Top;
+}
+
+// Argument 0: every appearance read anew (as without a cache); 1: one
+// recalculation reading each file once; 2: a cache kept across
+// recalculations.
+void BM_RecalcAdditionalDoubling(benchmark::State& State) {
+  InitModel();
+  const TTempDir Dir;
+  std::unique_ptr<TProject> Top = MakeDoublingGraph(Dir);
+  TLinkCache Kept;
+  int Reads = 0;
+  for (auto _ : State) {
+    int Count = 0;
+    bool MethodMismatch = false, Changed = false;
+    bool Succeeded = false;
+    if (State.range(0) == 0) {
+      TLinkCache Uncached = TLinkCache::Uncached();
+      Succeeded = Top->RecalcAdditional(Count, MethodMismatch, Changed, Uncached);
+      Reads = Uncached.FilesRead();
+    } else if (State.range(0) == 1) {
+      TLinkCache Fresh;
+      Succeeded = Top->RecalcAdditional(Count, MethodMismatch, Changed, Fresh);
+      Reads = Fresh.FilesRead();
+    } else {
+      Succeeded = Top->RecalcAdditional(Count, MethodMismatch, Changed, Kept);
+      Reads = Kept.FilesRead();
+    }
+    if (!Succeeded || Count != (1 << DoublingFiles) - 2) {
+      State.SkipWithError("the doubling graph did not calculate");
+      return;
+    }
+  }
+  State.counters["files"] = DoublingFiles;
+  State.counters["files read"] = Reads;
+}
+
+// A process table of Rows rows read into a database: the time, and the heap
+// the database takes per row while it is held (the table itself excluded).
+void BM_ImportProcessCsv(benchmark::State& State) {
+  InitModel();
+  const int Rows = static_cast<int>(State.range(0));
+  std::string Csv =
+      "category,subcategory,name,unit,co2_per_unit,mpt_per_unit,co2_municipal,co2_household,"
+      "co2_recycling,co2_incineration,co2_landfill,mpt_municipal,mpt_household,mpt_recycling,"
+      "mpt_incineration,mpt_landfill,source,comment\n";
+  for (int I = 0; I < Rows; ++I)
+    Csv += "Materials,Metals " + std::to_string(I / 1000) + ",Steel " + std::to_string(I) +
+           ",kg,1.5,120,0.1,0.2,-0.5,0.3,0.01,1,2,-5,3,0.1,Some source,A comment\n";
+  double PerRow = 0;
+  for (auto _ : State) {
+    const size_t Before = mallinfo2().uordblks;
+    TProcessImport Result = ImportProcessCsv(Csv, "Db", "Method", 1, 0);
+    PerRow = double(mallinfo2().uordblks - Before) / Rows;
+    if (Result.ProcessCount != Rows) {
+      State.SkipWithError(Result.Reason.c_str());
+      return;
+    }
+  }
+  State.counters["rows"] = Rows;
+  State.counters["heap bytes/row"] = PerRow;
+  State.counters["table bytes/row"] = double(Csv.size()) / Rows;
+}
+
 }  // namespace
 
 BENCHMARK(BM_CalculateBalanced)
@@ -287,4 +400,9 @@ BENCHMARK(BM_CalculateDeep)
 // Argument 0: open and calculate, as after opening a file; 1: and save.
 BENCHMARK(BM_LoadCalculateSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcAdditionalChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcAdditionalChainCached)->Unit(benchmark::kMillisecond);
+// Read anew, one run takes seconds: once is enough.
+BENCHMARK(BM_RecalcAdditionalDoubling)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcAdditionalDoubling)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportProcessCsv)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -30,10 +30,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// Far more than any real process table, and little enough to hold in memory
-// while the database is made from it.
-constexpr size_t MaxProcessTableBytes = size_t(256) << 20;
-
 std::string IsoDate(double Date) {
   int Year = 0, Month = 0, Day = 0;
   DecodeDate(Date, Year, Month, Day);
@@ -206,15 +202,13 @@ int Build(const TBuildOptions& Options) {
           OutputFileProblem(Options.Output, {{Options.CsvFile, "the process table"}});
       !Problem.empty())
     return FailUtf8(Problem);
-  std::string Content;
-  if (std::string Problem = ReadTextFile(Options.CsvFile, MaxProcessTableBytes, Content);
-      !Problem.empty())
+  if (std::string Problem = InputFileProblem(Options.CsvFile); !Problem.empty())
     return FailUtf8(Problem);
 
+  // Read in pieces: the table's text is never held whole.
   CreateUnitMM();
-  TProcessImport Import =
-      ImportProcessCsv(Content, Name, Method, static_cast<int16_t>(Options.Number), Date);
-  Content = std::string();
+  TProcessImport Import = ImportProcessCsvFile(Options.CsvFile, Name, Method,
+                                               static_cast<int16_t>(Options.Number), Date);
   if (!Import.Db)
     return FailUtf8(Options.CsvFile + ':' + std::to_string(Import.Line) + ": " + Import.Reason);
   for (const std::string& Line : Options.Comment)

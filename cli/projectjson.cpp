@@ -464,9 +464,7 @@ class TBuilder {
     // project's name and total, and a failure is reported for this line.
     TMessageCapture Capture;
     CreateLifeCycleCheckList();
-    LifeCycleCheckList->Clear();
-    LifeCycleCheckList->Add(
-        std::make_unique<TViewKey>(0, false, Project->ProjectName(), 0, 0, 0, 0));
+    ResetLifeCycleCheckList(*Project);
     int Count = 0;
     bool MethodMismatch = false, Changed = false;
     std::string Method;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "displaymode.h"
+#include "fileio.h"
+#include "linkcache.h"
 #include "project.h"
 #include "qxerrors.h"
 #include "qxstream.h"
@@ -38,24 +40,6 @@ bool IsPhaseGroup(int Kind) {
 }
 bool IsUseGroup(int Kind) {
   return Kind == nkUse || Kind == nkUsePart;
-}
-
-// Walks a Use subtree for additional life cycle lines (depth-first, every
-// child visited even after a failure).
-bool WalkAdditional(TVantNode& Node, const std::string& BaseFile, TProject& Containing, int& Count,
-                    bool& MethodMismatch, bool& Changed) {
-  bool Succeeded = true;
-  if (Node.Kind == nkAdditionalLca) {
-    std::string Method;
-    Succeeded =
-        Node.CalcLinkedLifeCycle(BaseFile, Count, MethodMismatch, Changed, Method, Containing);
-    ++Count;
-  }
-  if (!Succeeded) return false;
-  for (int I = 0; I < Node.ChildCount(); ++I)
-    if (!WalkAdditional(*Node.ChildAt(I), BaseFile, Containing, Count, MethodMismatch, Changed))
-      Succeeded = false;
-  return Succeeded;
 }
 
 }  // namespace
@@ -187,67 +171,245 @@ void TProject::Calculate(bool AutoScale) {
   }
 }
 
+// The walk over additional life cycles, with the cache that spares files
+// met before.
+class TLinkWalk {
+ public:
+  using TCache = TLinkCache;
+
+  // Walks a Use subtree for additional life cycle lines (depth-first, every
+  // child visited even after a failure).
+  static bool Walk(TVantNode& Node, const std::string& BaseFile, TProject& Containing, int& Count,
+                   bool& MethodMismatch, bool& Changed, TCache& Cache) {
+    bool Succeeded = true;
+    if (Node.Kind == nkAdditionalLca) {
+      std::string Method;
+      Succeeded = Link(Node, BaseFile, Count, MethodMismatch, Changed, Method, Containing, Cache);
+      ++Count;
+    }
+    if (!Succeeded) return false;
+    for (int I = 0; I < Node.ChildCount(); ++I)
+      if (!Walk(*Node.ChildAt(I), BaseFile, Containing, Count, MethodMismatch, Changed, Cache))
+        Succeeded = false;
+    return Succeeded;
+  }
+
+  static bool Link(TVantNode& Line, const std::string& ProjectFile, int& Count,
+                   bool& MethodMismatch, bool& Changed, std::string& Method, TProject& Project,
+                   TCache& Cache) {
+    const std::string Path = Line.LcaFilePath(ProjectFile);
+    if (Path.empty()) return false;
+
+    TCache::TEntry Local;
+    TCache::TEntry& Entry = Cache.Keeps ? Cache.Entries[{Path, ShowCO2}] : Local;
+    std::unique_ptr<TProject> Linked;
+    if (!Entry.HasHead || !Unchanged(Entry.Head.Path, Entry.Head.Dep)) {
+      Entry = TCache::TEntry{};
+      Entry.Head = ReadHead(Path, Linked, Cache);
+      Entry.HasHead = true;
+    }
+    const TCache::THead Head = Entry.Head;
+    NoteDep(Cache, Head.Path, Head.Dep);
+    NoteChecked(Cache, Head.SelfKey);
+    if (!Head.Readable) {
+      Report(Cache, FormatMsg(MsgCannotFindLinked, Utf8ToCp1252(Path), Project.ProjectName()));
+      return false;
+    }
+
+    Method = Head.Method;
+    if (!Project.MethodCompatible(Method)) MethodMismatch = true;
+    if (Line.Name != Head.Name) Changed = true;
+    Line.Name = Head.Name;
+
+    TCheckObjStrList& Chain = CheckList();
+    if (Chain.ContainsName(Head.SelfKey)) {
+      Report(Cache, FormatMsg(MsgCircular, Line.Name, Utf8ToCp1252(Path), Project.ProjectName()));
+      return false;
+    }
+
+    ProcessMessages();
+    TCache::TBody Body;
+    if (Entry.HasBody && BodyUsable(Entry.Body, Chain)) {
+      Body = Entry.Body;
+    } else {
+      if (!Linked) {
+        // Known, but calculated where the files under way made a difference.
+        TCache::THead Again = ReadHead(Path, Linked, Cache);
+        if (!Again.Readable || Again.Dep.Identity != Head.Dep.Identity) {
+          // Changed since its name was taken: as if met for the first time.
+          Entry = TCache::TEntry{};
+          return Link(Line, ProjectFile, Count, MethodMismatch, Changed, Method, Project, Cache);
+        }
+      }
+      Body = Calculate(*Linked, Path, Head, Cache);
+      Entry.Body = Body;
+      Entry.HasBody = Cache.Keeps && BodyUsable(Body, Chain);
+    }
+    ProcessMessages();
+
+    // Taken over alike whether calculated now or before.
+    Count += Body.Count;
+    if (Body.Mismatch) MethodMismatch = true;
+    for (const std::string& Message : Body.Messages) Report(Cache, Message);
+    for (const std::string& Key : Body.Checked) NoteChecked(Cache, Key);
+    for (const auto& [DepPath, Dep] : Body.Deps) NoteDep(Cache, DepPath, Dep);
+    if (Body.Succeeded) {
+      TIndicatorPnts& Grid = Line.ActiveGrid();
+      if (Grid.MainValue(MainRowId).Value != Body.Total) Changed = true;
+      Grid.SetMainNumber(MainRowId, Body.Total);
+    }
+    return Body.Succeeded;
+  }
+
+  // The chain of files whose calculation is under way starts with the
+  // project's own file.
+  static void StartChain(const TProject& Project) {
+    TCheckObjStrList& Chain = CheckList();
+    Chain.Clear();
+    if (!Project.FileName.empty())
+      Chain.Add(std::make_unique<TViewKey>(0, false, PathKey(ResolvedPath(Project.FileName)), 0, 0,
+                                           0, 0));
+  }
+
+ private:
+  static std::string PathKey(const std::string& Resolved) {
+    if (!FileNamesIgnoreCase()) return Resolved;
+    std::string Key = Resolved;
+    for (char& C : Key)
+      if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return Key;
+  }
+
+  static bool Unchanged(const std::string& Path, const TCache::TDep& Dep) {
+    TFileIdentity Now;
+    const bool Exists = CurrentFileIdentity(Path, Now);
+    return Exists == Dep.Exists && (!Exists || Now == Dep.Identity);
+  }
+
+  // Whether a calculation rests only on unchanged files and checked none of
+  // the files under way now (which would have made it circular).
+  static bool BodyUsable(const TCache::TBody& Body, const TCheckObjStrList& Chain) {
+    for (const TQxObject* Item : Chain.List())
+      if (Body.Checked.count(Item->GetName())) return false;
+    for (const auto& [Path, Dep] : Body.Deps)
+      if (!Unchanged(Path, Dep)) return false;
+    return true;
+  }
+
+  static TCache::THead ReadHead(const std::string& Path, std::unique_ptr<TProject>& Linked,
+                                TCache& Cache) {
+    TCache::THead Head;
+    Head.Path = Path;
+    Linked.reset();
+    try {
+      if (!ObjectStream) CreateObjectStream();
+      std::unique_ptr<TQxObject> Root;
+      const bool Read = ObjectStream->LoadFromFile(Path, Root, &Head.Dep.Identity);
+      ++Cache.Reads;
+      Head.Dep.Exists = true;
+      if (Read) {
+        // A database or any other file of this format is not a project.
+        Linked.reset(dynamic_cast<TProject*>(Root.get()));
+        if (Linked) Root.release();
+      }
+    } catch (const EFileError&) {
+      // Missing, unreadable and damaged files are all reported alike; what
+      // cannot be opened stays absent for the cache.
+    } catch (const EQxError&) {
+      ++Cache.Reads;
+      Head.Dep.Exists = CurrentFileIdentity(Path, Head.Dep.Identity);
+    }
+    Head.SelfKey = PathKey(Head.Dep.Exists ? Head.Dep.Identity.Path : ResolvedPath(Path));
+    if (!Linked) return Head;
+    Linked->FileName = Path;
+    Head.Readable = true;
+    Head.Name = Linked->ProjectName();
+    Linked->MethodName(Head.Method);
+    return Head;
+  }
+
+  // Calculates a linked project with its own links, collecting what happens
+  // below it.
+  static TCache::TBody Calculate(TProject& Linked, const std::string& Path,
+                                 const TCache::THead& Head, TCache& Cache) {
+    TCheckObjStrList& Chain = CheckList();
+    Chain.Add(std::make_unique<TViewKey>(0, false, Head.SelfKey, 0, 0, 0, 0));
+    Cache.Frames.emplace_back();
+    TCache::TBody Body;
+    bool LinkedChanged = false;
+    try {
+      Body.Succeeded =
+          Walk(*Linked.UseNode, Path, Linked, Body.Count, Body.Mismatch, LinkedChanged, Cache);
+      if (Body.Succeeded) {
+        Linked.Calculate(false);
+        Body.Total = Linked.Root->Result(0);
+      }
+    } catch (...) {
+      Cache.Frames.pop_back();
+      RemoveFromChain(Head.SelfKey);
+      throw;
+    }
+    TCache::TFrame Frame = std::move(Cache.Frames.back());
+    Cache.Frames.pop_back();
+    RemoveFromChain(Head.SelfKey);
+    Body.Messages = std::move(Frame.Messages);
+    Body.Checked = std::move(Frame.Checked);
+    Body.Checked.insert(Head.SelfKey);
+    Body.Deps = std::move(Frame.Deps);
+    Body.Deps[Head.Path] = Head.Dep;
+    return Body;
+  }
+
+  static void RemoveFromChain(const std::string& Key) {
+    TCheckObjStrList& Chain = CheckList();
+    TQxObject* Entry = nullptr;
+    if (Chain.FindName(Key, Entry)) Chain.FreeItem(Entry);
+  }
+
+  // Messages of a calculation under way wait for it to end, so that a
+  // calculation taken from the cache gives them in the same place.
+  static void Report(TCache& Cache, const std::string& Message) {
+    if (Cache.Frames.empty())
+      ShowMessage(TMsgType::Error, Message);
+    else
+      Cache.Frames.back().Messages.push_back(Message);
+  }
+  static void NoteChecked(TCache& Cache, const std::string& Key) {
+    if (!Cache.Frames.empty()) Cache.Frames.back().Checked.insert(Key);
+  }
+  static void NoteDep(TCache& Cache, const std::string& Path, const TCache::TDep& Dep) {
+    if (!Cache.Frames.empty()) Cache.Frames.back().Deps.emplace(Path, Dep);
+  }
+};
+
 bool TProject::RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed) {
-  TCheckObjStrList& Names = CheckList();
-  Names.Clear();
-  Names.Add(std::make_unique<TViewKey>(0, false, ProjectName(), 0, 0, 0, 0));
+  TLinkCache Cache;
+  return RecalcAdditional(Count, MethodMismatch, Changed, Cache);
+}
+
+bool TProject::RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed,
+                                TLinkCache& Cache) {
+  TLinkWalk::StartChain(*this);
   Count = 0;
   MethodMismatch = false;
   Changed = false;
-  return WalkAdditional(*UseNode, FileName, *this, Count, MethodMismatch, Changed);
+  return TLinkWalk::Walk(*UseNode, FileName, *this, Count, MethodMismatch, Changed, Cache);
+}
+
+void ResetLifeCycleCheckList(const TProject& Project) {
+  TLinkWalk::StartChain(Project);
 }
 
 bool TVantNode::CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count,
                                     bool& MethodMismatch, bool& Changed, std::string& Method,
                                     TProject& Project) {
-  const std::string Path = LcaFilePath(ProjectFile);
-  if (Path.empty()) return false;
+  TLinkCache Cache;
+  return CalcLinkedLifeCycle(ProjectFile, Count, MethodMismatch, Changed, Method, Project, Cache);
+}
 
-  auto CannotFind = [&] {
-    ShowMessage(TMsgType::Error,
-                FormatMsg(MsgCannotFindLinked, Utf8ToCp1252(Path), Project.ProjectName()));
-    return false;
-  };
-  std::unique_ptr<TProject> Linked;
-  try {
-    if (!ObjectStream) CreateObjectStream();
-    std::unique_ptr<TQxObject> Root;
-    if (ObjectStream->LoadFromFile(Path, Root)) {
-      // A database or any other file of this format is not a project.
-      Linked.reset(dynamic_cast<TProject*>(Root.get()));
-      if (Linked) Root.release();
-    }
-  } catch (const EQxError&) {
-    // Missing, unreadable and damaged files are all reported alike.
-  }
-  if (!Linked) return CannotFind();
-  Linked->FileName = Path;
-
-  Linked->MethodName(Method);
-  if (!Project.MethodCompatible(Method)) MethodMismatch = true;
-  if (Name != Linked->ProjectName()) Changed = true;
-  Name = Linked->ProjectName();
-
-  TCheckObjStrList& Names = CheckList();
-  if (Names.ContainsName(Name)) {
-    ShowMessage(TMsgType::Error,
-                FormatMsg(MsgCircular, Name, Utf8ToCp1252(Path), Project.ProjectName()));
-    return false;
-  }
-  Names.Add(std::make_unique<TViewKey>(0, false, Name, 0, 0, 0, 0));
-  ProcessMessages();
-  bool LinkedChanged = false;
-  const bool Succeeded =
-      WalkAdditional(*Linked->UseNode, Path, *Linked, Count, MethodMismatch, LinkedChanged);
-  if (Succeeded) {
-    Linked->Calculate(false);
-    const double Total = Linked->Root->Result(0);
-    TIndicatorPnts& Grid = ActiveGrid();
-    if (Grid.MainValue(MainRowId).Value != Total) Changed = true;
-    Grid.SetMainNumber(MainRowId, Total);
-  }
-  TQxObject* Entry = nullptr;
-  if (Names.FindName(Name, Entry)) Names.FreeItem(Entry);
-  ProcessMessages();
-  return Succeeded;
+bool TVantNode::CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count,
+                                    bool& MethodMismatch, bool& Changed, std::string& Method,
+                                    TProject& Project, TLinkCache& Cache) {
+  return TLinkWalk::Link(*this, ProjectFile, Count, MethodMismatch, Changed, Method, Project,
+                         Cache);
 }

@@ -36,5 +36,23 @@ extern const char* const ProcessCsvColumns[18];
 // values keep the notation they were written in, with "." as the decimal
 // separator whatever the locale. An empty value cell is the unknown value.
 // The source and the comment become the lines of the process comment.
+//
+// What a database cannot hold is refused with the line and the column:
+// values beyond about 1.7E38, names over 255 characters, source and comment
+// over 32767, more than 65535 processes in a sub-category or sub-categories
+// in a category. Names and sources hold no control characters, comments
+// none but line breaks; messages show such characters as \xHH. A field of
+// more than MaxCsvFieldBytes bytes is refused when it is met, and running
+// out of memory ends the import with a message rather than the program.
 TProcessImport ImportProcessCsv(std::string_view Csv, const std::string& Name,
                                 const std::string& Method, int16_t DbNumber, double Date);
+// The same for a file, read piece by piece so that only the database being
+// built grows with the table. Throws EFileNotFound or EFileError (naming the
+// file) when the file cannot be read, is no regular file or is larger than
+// any database could become.
+TProcessImport ImportProcessCsvFile(const std::string& FileName, const std::string& Name,
+                                    const std::string& Method, int16_t DbNumber, double Date);
+
+// Longest field of a table: a comment of 32767 characters, each up to three
+// bytes in UTF-8, and room for quotes.
+constexpr size_t MaxCsvFieldBytes = 128 * 1024;

@@ -26,6 +26,15 @@ std::unique_ptr<TVantNode> NewPhaseNode(uint8_t Kind, const std::string& Name) {
   return Node;
 }
 
+// The database references: sorted by name, but a process update may give a
+// reference the name another one has, and lines refer to both by Id, so
+// reading and copying keep both.
+std::unique_ptr<TObjStrList> NewRefList() {
+  auto List = std::make_unique<TObjStrList>();
+  List->KeepsEqualKeys = true;
+  return List;
+}
+
 }  // namespace
 
 TProject::TProject()
@@ -33,7 +42,7 @@ TProject::TProject()
       Description(std::make_unique<TQxStrings>()),
       Root(std::make_unique<TVantNode>()),
       DisplayUnit(BaseIndicatorUnit()),
-      Refs(std::make_unique<TObjStrList>()) {}
+      Refs(NewRefList()) {}
 
 TProject::TProject(const std::string& AAuthor, double ADate) : TProject() {
   Date = ADate;
@@ -52,7 +61,9 @@ void TProject::LinkPhaseNodes() {
   UseNode = Root->ChildAt(1);
 }
 
-std::string TProject::DateText() const { return FormatShortDate(Date); }
+std::string TProject::DateText() const {
+  return FormatShortDate(Date);
+}
 
 std::string TProject::DisplayUnitText() const {
   return UnitMM->UnitName(DisplayUnit);
@@ -158,8 +169,14 @@ void TProject::Load(TQxStream& Stream) {
     throw EQxStream("Reading a project without its Product and Use nodes");
   Root = std::move(NewRoot);
   RefCounter = Stream.ReadInt32();
-  std::unique_ptr<TObjStrList> NewRefs = Stream.ReadObjectOf<TObjStrList>();
-  Refs = NewRefs ? std::move(NewRefs) : std::make_unique<TObjStrList>();
+  std::unique_ptr<TObjStrList> NewRefs = NewRefList();
+  if (!Stream.ReadObjectInto(*NewRefs)) {
+    // Nil, or a record of another class, which is refused.
+    NewRefs = Stream.ReadObjectOf<TObjStrList>();
+    if (!NewRefs) NewRefs = NewRefList();
+    NewRefs->KeepsEqualKeys = true;
+  }
+  Refs = std::move(NewRefs);
   for (const TQxObject* Ref : Refs->List())
     if (!dynamic_cast<const TVantDBRef*>(Ref))
       throw EQxStream("Reading unexpected class Id (" + std::to_string(Ref->ClassId()) + ")");

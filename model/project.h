@@ -6,6 +6,7 @@
 
 #include "collection.h"
 #include "keyedvalues.h"
+#include "linkcache.h"
 #include "vantdb.h"
 #include "vantnode.h"
 
@@ -60,8 +61,11 @@ class TProject : public TMainObject {
   // The whole calculation; results in the base unit of the display mode,
   // or in a unit chosen by magnitude when AutoScale.
   void Calculate(bool AutoScale);
-  // Brings every additional life cycle line below Use up to date.
+  // Brings every additional life cycle line below Use up to date. A file
+  // met more than once is read once; with a cache that lives across calls,
+  // files unchanged since an earlier call are not read again either.
   bool RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed);
+  bool RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed, TLinkCache& Cache);
   // Switches the lines of one reference to the processes of another database.
   bool UpdateProcesses(int32_t RefId, const TVantDB& NewDb);
 
@@ -77,6 +81,12 @@ class TProject : public TMainObject {
 
 // The unit of all results before scaling: kg CO2-eq or mPt.
 int16_t BaseIndicatorUnit();
+
+// Starts the list of life cycles under way with the project's own file, as
+// RecalcAdditional does; call it before CalcLinkedLifeCycle on its own.
+// The list holds resolved file paths: a circular link is the same file met
+// again, whatever the life cycles are named.
+void ResetLifeCycleCheckList(const TProject& Project);
 
 // Called whenever the calculation of linked life cycles enters or leaves a
 // project, so that a window can keep responding; the program sets it.

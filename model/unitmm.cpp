@@ -292,6 +292,23 @@ double TUnitMM::ConvertUnit(double Value, int16_t FromUnit, int16_t ToUnit) cons
   return FromBase(ToUnit, ToBase(FromUnit, Value));
 }
 
+namespace {
+
+// Factors such as 1E-9 have no exact binary form, so a magnitude that is
+// exactly a power of 1000 of a unit (0.001 mPt, 1E-6 kg CO2-eq) comes out a
+// few units in the last place beside 1000 when divided by them. Such values
+// count as 1000; a real difference is far larger than this.
+constexpr double ScaleTolerance = 1E-12;
+
+bool AtLeast1000(double Value) {
+  return Value >= 1000 * (1 - ScaleTolerance);
+}
+bool AtMost1000(double Value) {
+  return Value <= 1000 * (1 + ScaleTolerance);
+}
+
+}  // namespace
+
 bool TUnitMM::AutoScaleUnit(int16_t& UnitId, double& Scale, double Magnitude) const {
   Scale = 1.0;
   TQtUnits Quantity;
@@ -301,13 +318,13 @@ bool TUnitMM::AutoScaleUnit(int16_t& UnitId, double& Scale, double Magnitude) co
   const double F0 = Unit.Factor;
   const double M = std::fabs(Magnitude);
   int I = I0;
-  if (M > 1000) {
+  if (!AtMost1000(M)) {
     while (I < Quantity.UnitCount - 1) {
       ++I;
-      if (M * F0 / Quantity.Units[I].Factor <= 1000) break;
+      if (AtMost1000(M * F0 / Quantity.Units[I].Factor)) break;
     }
   } else if (M > 0) {
-    while (I > 0 && M * F0 / Quantity.Units[I - 1].Factor < 1000) --I;
+    while (I > 0 && !AtLeast1000(M * F0 / Quantity.Units[I - 1].Factor)) --I;
   }
   if (I == I0) return false;
   UnitId = Quantity.Units[I].UnitId;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "datetime.h"
+#include "fileio.h"
 #include "qxstream.h"
 #include "vantnode.h"
 
@@ -17,7 +18,11 @@ const char* const MsgCannotFindProject = "Cannot find project file %s.";
 TCheckObjStrList* LifeCycleCheckList = nullptr;
 
 void CreateLifeCycleCheckList() {
-  if (!LifeCycleCheckList) LifeCycleCheckList = new TCheckObjStrList();
+  if (!LifeCycleCheckList) {
+    LifeCycleCheckList = new TCheckObjStrList();
+    // It holds file paths, which differ by letter case where file names do.
+    LifeCycleCheckList->CompareMode = FileNamesIgnoreCase() ? 0 : 1;
+  }
 }
 
 void FreeLifeCycleCheckList() {
@@ -89,8 +94,9 @@ void TVantDB::Load(TQxStream& Stream) {
   Method = Stream.ReadStr();
   DbNumber = Stream.ReadInt16();
   Date = Stream.ReadDouble();
-  Stream.ReadStrings();
-  Stream.ReadStrings();
+  // Two places once held texts; whatever they hold now is read and dropped.
+  Stream.ReadObject();
+  Stream.ReadObject();
   Comment = Stream.ReadStrings();
   std::unique_ptr<TCtList> List = Stream.ReadObjectOf<TCtList>();
   Categories = List ? std::move(List) : std::make_unique<TCtList>();

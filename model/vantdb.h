@@ -67,8 +67,8 @@ class TCheckObjStrList : public TObjStrList {
   QX_CLASS_NAME(TCheckObjStrList)
 };
 
-// The life cycles whose calculation is under way, so that circular links
-// between project files are found.
+// The files of the life cycles whose calculation is under way (resolved
+// paths), so that circular links between project files are found.
 extern TCheckObjStrList* LifeCycleCheckList;
 void CreateLifeCycleCheckList();
 void FreeLifeCycleCheckList();

@@ -1,6 +1,7 @@
 #include "vantnode.h"
 
 #include "displaymode.h"
+#include "fileio.h"
 #include "filepath.h"
 #include "project.h"
 #include "qxerrors.h"
@@ -290,10 +291,12 @@ void TVantNode::SetLcaFile(const std::string& ProjectFileName, const std::string
   if (!SameName(ExtractFileDrive(FileDir), ExtractFileDrive(ProjectDir))) {
     Kind = pkAbsolute;
     Stored = File;
-  } else if (SameName(FileDir, ProjectDir)) {
+  } else if (SameFilePath(FileDir, ProjectDir)) {
+    // Folders differ by letter case exactly where the file system tells
+    // names apart by it.
     Kind = pkSameDir;
     Stored = ExtractFileName(File);
-  } else if (SameName(FileDir.substr(0, ProjectDir.size()), ProjectDir)) {
+  } else if (SameFilePath(FileDir.substr(0, ProjectDir.size()), ProjectDir)) {
     Kind = pkSubDir;
     Stored = File.substr(ProjectDir.size()).substr(0, MaxStoredString);
   } else {

@@ -11,6 +11,7 @@
 #include "indicator.h"
 #include "keyedvalues.h"
 
+class TLinkCache;
 class TProject;
 class TVantDB;
 
@@ -194,6 +195,9 @@ class TVantNode : public TVantBase {
   // Brings this additional life cycle line up to date from its file.
   bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
                            bool& Changed, std::string& Method, TProject& Project);
+  bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
+                           bool& Changed, std::string& Method, TProject& Project,
+                           TLinkCache& Cache);
   // One pass of the process update over this subtree.
   bool UpdateNodeProcesses(int32_t RefId, const TVantDB& NewDb, bool CheckOnly);
 

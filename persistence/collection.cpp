@@ -9,7 +9,7 @@
 
 TCollection::~TCollection() {
   Notify(laDestroy, -1, nullptr);
-  Listeners.clear();
+  if (Extras) Extras->Listeners.clear();
   if (OwnsItems)
     for (TQxObject* Item : Items) FreeObject(Item);
 }
@@ -124,20 +124,24 @@ bool TCollection::FindByName(std::string_view Name, int& Index, TQxObject*& Item
 }
 
 TListEventObj* TCollection::AddListener() {
+  auto& Listeners = Extra().Listeners;
   Listeners.push_back(std::make_unique<TListEventObj>());
   return Listeners.back().get();
 }
 
 void TCollection::RemoveListener(TListEventObj* Listener) {
+  if (!Extras) return;
+  auto& Listeners = Extras->Listeners;
   const auto It = std::find_if(Listeners.begin(), Listeners.end(),
                                [Listener](const auto& L) { return L.get() == Listener; });
   if (It != Listeners.end()) Listeners.erase(It);
 }
 
 void TCollection::Notify(int Action, int Index, TQxObject* Item) {
+  if (!Extras) return;
   // A handler may attach or detach listeners; walk by position.
-  for (size_t I = 0; I < Listeners.size(); ++I) {
-    TListEventObj* Listener = Listeners[I].get();
+  for (size_t I = 0; I < Extras->Listeners.size(); ++I) {
+    TListEventObj* Listener = Extras->Listeners[I].get();
     if (Listener->OnListEvent) Listener->OnListEvent(this, Action, Item, Index);
   }
 }
@@ -161,13 +165,14 @@ void TCollection::Assign(const TQxObject& Source) {
     // alive itself (read from a stream): they go with it, so the copy keeps
     // copies of its own.
     std::unordered_set<const TQxObject*> KeptAlive;
-    for (const auto& Item : Other->Adopted) KeptAlive.insert(Item.get());
+    if (Other->Extras)
+      for (const auto& Item : Other->Extras->Adopted) KeptAlive.insert(Item.get());
     for (TQxObject* Item : SourceItems) {
       if (OwnsItems) {
         AppendItem(Item->Clone().release());
       } else if (KeptAlive.count(Item)) {
-        Adopted.push_back(Item->Clone());
-        AppendItem(Adopted.back().get());
+        Extra().Adopted.push_back(Item->Clone());
+        AppendItem(Extra().Adopted.back().get());
       } else {
         AppendItem(Item);
       }
@@ -182,7 +187,7 @@ void TCollection::TakeOver(TCollection& Other) {
   Tag = Other.Tag;
   OwnsItems = Other.OwnsItems;
   Items.swap(Other.Items);
-  Adopted.swap(Other.Adopted);
+  if (Extras || Other.Extras) Extra().Adopted.swap(Other.Extra().Adopted);
 }
 
 void TCollection::Store(TQxStream& Stream) const {
@@ -207,8 +212,8 @@ void TCollection::Load(TQxStream& Stream) {
     if (!OwnsItems) {
       // The list refers to items it does not own, but nothing else holds the
       // ones just read: the list keeps them alive until it goes.
-      Adopted.push_back(std::move(Item));
-      AppendItem(Adopted.back().get());
+      Extra().Adopted.push_back(std::move(Item));
+      AppendItem(Extra().Adopted.back().get());
       continue;
     }
     AppendItem(Item.release());
@@ -216,12 +221,16 @@ void TCollection::Load(TQxStream& Stream) {
 }
 
 void TCollection::FreeObject(TQxObject* Item) {
-  const auto It = std::find_if(Adopted.begin(), Adopted.end(),
-                               [Item](const auto& A) { return A.get() == Item; });
-  if (It != Adopted.end())
-    Adopted.erase(It);
-  else
-    delete Item;
+  if (Extras) {
+    auto& Adopted = Extras->Adopted;
+    const auto It = std::find_if(Adopted.begin(), Adopted.end(),
+                                 [Item](const auto& A) { return A.get() == Item; });
+    if (It != Adopted.end()) {
+      Adopted.erase(It);
+      return;
+    }
+  }
+  delete Item;
 }
 
 int TSortedCollection::Compare(const TQxObject*, const TSearchKey&) const {
@@ -260,13 +269,18 @@ bool TSortedCollection::Add(TQxObject* Item) {
 }
 
 void TSortedCollection::TakeOver(TCollection& Other) {
-  if (auto* Sorted = dynamic_cast<TSortedCollection*>(&Other)) Duplicates = Sorted->Duplicates;
+  if (auto* Sorted = dynamic_cast<TSortedCollection*>(&Other)) {
+    Duplicates = Sorted->Duplicates;
+    KeepsEqualKeys = Sorted->KeepsEqualKeys;
+  }
   TCollection::TakeOver(Other);
 }
 
 void TSortedCollection::Assign(const TQxObject& Source) {
-  if (const auto* Other = dynamic_cast<const TSortedCollection*>(&Source))
+  if (const auto* Other = dynamic_cast<const TSortedCollection*>(&Source)) {
     Duplicates = Other->Duplicates;
+    KeepsEqualKeys = Other->KeepsEqualKeys;
+  }
   TCollection::Assign(Source);
   SortAppendedItems();
 }
@@ -297,7 +311,7 @@ void TSortedCollection::SortAppendedItems() {
     const TSearchKey Key{Item, {}, 0};
     int Index;
     if (Search(Key, Index)) {
-      if (!Duplicates) {
+      if (!Duplicates && !KeepsEqualKeys) {
         if (OwnsItems) FreeObject(Item);
         continue;
       }

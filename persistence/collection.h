@@ -62,6 +62,10 @@ class TCollection : public TQxObject {
   int IndexOf(const TQxObject* Item) const;
   bool Contains(const TQxObject* Item) const { return IndexOf(Item) >= 0; }
   const std::vector<TQxObject*>& List() const { return Items; }
+  // Room for Capacity items, for a list whose size is known beforehand.
+  void Reserve(int Capacity) {
+    if (Capacity > 0) Items.reserve(static_cast<size_t>(Capacity));
+  }
 
   void Insert(int Index, TQxObject* Item);
   // Adds Item and answers whether it was taken. An owning collection takes the
@@ -91,7 +95,7 @@ class TCollection : public TQxObject {
 
   TListEventObj* AddListener();
   void RemoveListener(TListEventObj* Listener);
-  bool HasListeners() const { return !Listeners.empty(); }
+  bool HasListeners() const { return Extras && !Extras->Listeners.empty(); }
   void Notify(int Action, int Index, TQxObject* Item);
 
   void SetTag(int32_t Value) override;
@@ -113,9 +117,18 @@ class TCollection : public TQxObject {
   std::vector<TQxObject*> Items;
 
  private:
-  std::vector<std::unique_ptr<TListEventObj>> Listeners;
-  // Items read into a list that does not own its items.
-  std::vector<std::unique_ptr<TQxObject>> Adopted;
+  // Listeners, and items read into a list that does not own its items. Most
+  // lists have neither, and a project or database holds many small lists,
+  // so they are made on first use.
+  struct TExtras {
+    std::vector<std::unique_ptr<TListEventObj>> Listeners;
+    std::vector<std::unique_ptr<TQxObject>> Adopted;
+  };
+  TExtras& Extra() {
+    if (!Extras) Extras = std::make_unique<TExtras>();
+    return *Extras;
+  }
+  std::unique_ptr<TExtras> Extras;
 };
 
 // The key of a search in a sorted list: another item, or a plain name or Id.
@@ -131,6 +144,11 @@ class TSortedCollection : public TCollection {
   QX_CLASS(TSortedCollection, 103)
  public:
   bool Duplicates = false;
+  // Keeps items with equal keys that come in by reading or copying, in their
+  // order, while the list still stores Duplicates false and refuses them in
+  // Add: a project's database references keep equal names after a process
+  // update, since lines refer to them by Id. Not stored; copied with the list.
+  bool KeepsEqualKeys = false;
 
   // Negative when Item sorts before Key, 0 when equal, positive after.
   virtual int Compare(const TQxObject* Item, const TSearchKey& Key) const;

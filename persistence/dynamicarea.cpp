@@ -22,10 +22,14 @@ void TDynamicArea::SetSize(int ARowCount, int AColCount) {
   RowHeaders->Clear();
   ColHeaders->Clear();
   Rows->Clear();
+  RowHeaders->Reserve(ARowCount);
+  ColHeaders->Reserve(AColCount);
+  Rows->Reserve(ARowCount);
   for (int I = 0; I < ARowCount; ++I) RowHeaders->Add(NewHeader());
   for (int J = 0; J < AColCount; ++J) ColHeaders->Add(NewHeader());
   for (int I = 0; I < ARowCount; ++I) {
     auto Row = std::make_unique<TCollection>();
+    Row->Reserve(AColCount);
     for (int J = 0; J < AColCount; ++J) Row->Add(NewCell());
     Rows->Add(std::move(Row));
   }

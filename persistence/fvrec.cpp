@@ -83,8 +83,11 @@ TDecimal ToDecimal(double X) {
   const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(X),
                                     std::chars_format::scientific, 766);
   const char* E = std::find(Buffer, Result.ptr, 'e');
-  for (const char* P = Buffer; P < E; ++P)
-    if (IsDigit(*P)) D.Digits += *P;
+  // "d.ddd...": the leading digit, then the fraction in one piece (every
+  // score on the screen passes here, so no character-by-character append).
+  D.Digits.reserve(static_cast<size_t>(E - Buffer));
+  D.Digits += Buffer[0];
+  if (E > Buffer + 2) D.Digits.append(Buffer + 2, static_cast<size_t>(E - Buffer - 2));
   int Exponent = 0;
   const char* P = E + 1;
   const bool NegExp = P < Result.ptr && *P == '-';
@@ -282,7 +285,11 @@ bool ParseFv(std::string_view Text, TFvRec& V) {
   V.Precision = static_cast<uint8_t>(Clamp(Precision, 0, MaxPrecision));
   V.Digits = static_cast<uint8_t>(Clamp(Digits, 0, MaxDigits));
   V.ExpShift = static_cast<int8_t>(Clamp(ExpShift, -128, 127));
-  return !IsInvalidFv(V);
+  if (IsInvalidFv(V)) return false;
+  // A number below the range of a real ("9.9E-400") is 0; its typed notation
+  // would show zero as "0.0E0" or "0.0E1", which cannot be typed back.
+  if (V.Value == 0 && V.Format == fvExponent && (V.Precision > 1 || V.ExpShift != 0)) V = ZeroFv;
+  return true;
 }
 
 void ParseFvOrZero(std::string_view Text, TFvRec& V) {

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "collection.h"
 
@@ -357,40 +354,25 @@ std::unique_ptr<TQxObject> TQxStream::ReadRoot() {
 
 void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName) {
   WriteRoot(Obj);
-  const std::filesystem::path Target(FileName);
-  std::filesystem::path Temp = Target;
-  Temp += ".tmp~";
-  {
-    std::ofstream File(Temp, std::ios::binary | std::ios::trunc);
-    if (!File) throw EFileError("Cannot create file \"" + FileName + "\".");
-    File.write(reinterpret_cast<const char*>(Buffer.data()),
-               static_cast<std::streamsize>(Buffer.size()));
-    File.flush();
-    if (!File) {
-      File.close();
-      std::error_code Ignored;
-      std::filesystem::remove(Temp, Ignored);
-      throw EFileError("Cannot write file \"" + FileName + "\".");
-    }
-  }
-  std::error_code Error;
-  std::filesystem::rename(Temp, Target, Error);
-  if (Error) {
-    std::error_code Ignored;
-    std::filesystem::remove(Temp, Ignored);
-    throw EFileError("Cannot write file \"" + FileName + "\".");
-  }
+  if (Buffer.size() > MaxImageSize)
+    throw EFileError("Cannot write file \"" + FileName + "\": the image of " +
+                     std::to_string(Buffer.size()) + " bytes is too large (at most " +
+                     std::to_string(MaxImageSize) + ").");
+  SaveFileAtomically(FileName, Buffer.data(), Buffer.size());
 }
 
-bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj) {
+bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
+                             TFileIdentity* Identity) {
   Obj.reset();
-  std::ifstream File(FileName, std::ios::binary | std::ios::ate);
-  if (!File) throw EFileError("Cannot open file \"" + FileName + "\".");
-  const std::streamoff Length = File.tellg();
-  File.seekg(0);
-  std::vector<uint8_t> Data(Length > 0 ? static_cast<size_t>(Length) : 0);
-  if (Length < 0 || !File.read(reinterpret_cast<char*>(Data.data()), Length))
-    throw EFileError("Cannot read file \"" + FileName + "\".");
+  TReadFile File(FileName);
+  if (Identity) *Identity = File.FileIdentity();
+  std::vector<uint8_t> Data(4);
+  Data.resize(File.Read(Data.data(), Data.size()));
+  const bool OwnFormat =
+      Data.size() == 4 && Data[0] == 0xB0 && Data[1] == 0x36 && Data[2] == 0 && Data[3] == 0;
+  static_assert(StreamVersion == 0x36B0);
+  // Another kind of file is not read further, whatever its size.
+  if (OwnFormat) File.ReadRest(Data, MaxImageSize);
   Buffer = std::move(Data);
   Pos = 0;
   Obj = ReadRoot();

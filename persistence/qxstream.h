@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio.h"
 #include "qxerrors.h"
 #include "qxobject.h"
 
@@ -23,6 +24,8 @@ constexpr int MaxObjectDepth = 1000;
 // Longest string a string primitive holds, and longest text block.
 constexpr size_t MaxStoredString = 255;
 constexpr size_t MaxTextBlock = 32767;
+// Largest image: its size is a signed 32-bit number wherever it is passed on.
+constexpr uint64_t MaxImageSize = 0x7FFFFFFF;
 
 // One step of the chained scrambling of stored strings; State starts at 0 for
 // every string and every text block.
@@ -130,10 +133,16 @@ class TQxStream {
   size_t WriteRoot(const TQxObject* Obj);
   std::unique_ptr<TQxObject> ReadRoot();
   // Writes the image of Obj to the file. The file is replaced only once the
-  // whole image is written, so a failed save leaves the previous file intact.
+  // whole image is written and synced, so a failed save leaves the previous
+  // file intact (SaveFileAtomically). Throws EFileError naming the file.
   void SaveToFile(const TQxObject* Obj, const std::string& FileName);
   // False when the file is not an image of this format (or holds a nil root).
-  bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj);
+  // Only a regular file is read, its version word first, so that a large
+  // file of another kind costs nothing. Throws EFileNotFound for a missing
+  // file, EFileError for one that cannot be read, EQxStream for a damaged
+  // image. Identity, when given, receives what identifies the file read.
+  bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
+                    TFileIdentity* Identity = nullptr);
   // Whether both objects have the same image. Replaces this stream's image.
   bool IsEqual(const TQxObject* A, const TQxObject* B);
 

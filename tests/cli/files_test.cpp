@@ -136,16 +136,23 @@ TEST_F(FilesTest, TextInputsFarBeyondAnyRealFileAreRefusedUnread) {
   fs::resize_file(Dir / "huge.csv", std::uintmax_t(300) << 20);
   std::ofstream(PathOf("huge.json")) << R"({"name": "Huge"})";
   fs::resize_file(Dir / "huge.json", std::uintmax_t(65) << 20);
-  const std::string Cases[] = {
-      "db build " + Quoted(PathOf("huge.csv")) + " -o " + Quoted(PathOf("out.vpd")) +
-          " --name N --method M --number 1",
-      "project build " + Quoted(PathOf("huge.json")) + " -o " + Quoted(PathOf("out.vpj")),
+  // The table is read in pieces and stops at the first field far beyond any
+  // real one; the description is refused by its size before it is read.
+  const struct {
+    std::string Args;
+    const char* Reason;
+  } Cases[] = {
+      {"db build " + Quoted(PathOf("huge.csv")) + " -o " + Quoted(PathOf("out.vpd")) +
+           " --name N --method M --number 1",
+       "huge.csv:2: a field is longer than"},
+      {"project build " + Quoted(PathOf("huge.json")) + " -o " + Quoted(PathOf("out.vpj")),
+       "bytes, more than the "},
   };
-  for (const std::string& Args : Cases) {
-    SCOPED_TRACE(Args);
-    const TRun Result = Run(Args, 30);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Args);
+    const TRun Result = Run(Case.Args, 30);
     EXPECT_EQ(Result.Exit, 1) << Result.Err;
-    EXPECT_NE(Result.Err.find("bytes, more than the "), std::string::npos) << Result.Err;
+    EXPECT_NE(Result.Err.find(Case.Reason), std::string::npos) << Result.Err;
     EXPECT_FALSE(fs::exists(Dir / "out.vpd"));
     EXPECT_FALSE(fs::exists(Dir / "out.vpj"));
   }

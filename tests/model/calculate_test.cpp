@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <tuple>
 
 #include "modelfixture.h"
@@ -232,12 +234,20 @@ TEST_F(LinkedProjectTest, FilesThatAreNoProjectAreNotUsed) {
   House.FileName = PathOf("house.vpj");
   AddLink(House, PathOf("processes.vpd"));
   AddLink(House, PathOf("garbage.vpj"));
+  // Neither a folder nor a FIFO is read (one would not fit in memory, the
+  // other would wait for a writer forever).
+  std::filesystem::create_directory(PathOf("folder.vpj"));
+  ASSERT_EQ(mkfifo(PathOf("fifo.vpj").c_str(), 0600), 0);
+  AddLink(House, PathOf("folder.vpj"));
+  AddLink(House, PathOf("fifo.vpj"));
   TVantNode& Unnamed = AddLine(*House.UseNode, nkAdditionalLca, "", 1, UnitX, UnitX, 0);
   int Count = 0;
   bool Mismatch = false, Changed = false;
   EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
-  EXPECT_EQ(Count, 3);
-  EXPECT_EQ(Messages.size(), 2u) << "a line without a file fails without a message";
+  EXPECT_EQ(Count, 5);
+  ASSERT_EQ(Messages.size(), 4u) << "a line without a file fails without a message";
+  EXPECT_EQ(Messages[2], "Cannot find project file " + PathOf("folder.vpj") +
+                             " with additional life cycle when calculating life cycle 'House'.");
   EXPECT_EQ(Unnamed.Name, "");
 }
 
@@ -338,4 +348,40 @@ TEST_F(ModelTest, UpdateIsAllOrNothing) {
   EXPECT_EQ(Steel.ProcessUnit, UnitKg);
   EXPECT_FALSE(Project.UpdateProcesses(12345, *NewDb)) << "an unknown reference";
   EXPECT_EQ(Messages.size(), 1u);
+}
+
+TEST_F(ModelTest, ReferencesRenamedToAnExistingNameSurviveCopiesAndFiles) {
+  TProject Project("me", 0);
+  const int32_t Old = Project.FindOrAddDbRef("Alpha", "M", 1);
+  const int32_t Kept = Project.FindOrAddDbRef("Zeta", "M", 2);
+  TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 1, Old);
+  AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Kept);
+  // The new edition of Alpha carries the name the other reference has.
+  auto NewDb = MakeDatabase("zeta", "M", 7, {{nkMaterial, "Steel", UnitKg, 3}});
+  ASSERT_TRUE(Project.UpdateProcesses(Old, *NewDb));
+  ASSERT_EQ(Project.DbRefs().Count(), 2);
+  const TBytes Image = ImageOf(&Project);
+
+  std::unique_ptr<TProject> Cloned = CloneAs(Project);
+  std::unique_ptr<TProject> Read = RoundTripAs(Project);
+  ASSERT_NE(Read, nullptr);
+  std::unique_ptr<TProject> ReadTwice = RoundTripAs(*CloneAs(*Read));
+  for (TProject* Copy : {Cloned.get(), Read.get(), ReadTwice.get()}) {
+    ASSERT_EQ(Copy->DbRefs().Count(), 2);
+    TVantDBRef* Ref = nullptr;
+    ASSERT_TRUE(Copy->FindDbRef(Old, Ref));
+    EXPECT_EQ(Ref->DbNumber, 7);
+    ASSERT_TRUE(Copy->FindDbRef(Kept, Ref));
+    EXPECT_EQ(Ref->DbNumber, 2);
+    EXPECT_EQ(ImageOf(Copy), Image);
+    Copy->Calculate(false);
+    EXPECT_EQ(Copy->DbRefs().Count(), 2) << "both references are in use";
+  }
+
+  // A second update on the copy, as the program makes it, still finds the
+  // reference and its lines.
+  auto Newer = MakeDatabase("Omega", "M", 8, {{nkMaterial, "Steel", UnitKg, 5}});
+  ASSERT_TRUE(Cloned->UpdateProcesses(Old, *Newer));
+  EXPECT_EQ(Cloned->DatabaseNames(), "Omega, Zeta");
+  EXPECT_EQ(Steel.Points->MainValue(MainRowId).Value, 3) << "the original stays";
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +15,8 @@
 #include "collection.h"
 #include "fvrec.h"
 #include "indicator.h"
+#include "qxstream.h"
+#include "streamregistry.h"
 #include "textutil.h"
 #include "unitmm.h"
 #include "vantdb.h"
@@ -106,6 +114,41 @@ const BadCase BadCases[] = {
      "unexpected text after the closing quote of a field"},
     {"quote inside an unquoted field", Row("Materials", "Metals", "12\" pipe", "kg"), 2,
      "quote inside an unquoted field"},
+    // Values the database file cannot store, with their column.
+    {"main value beyond the file", Row("Materials", "Metals", "Iron", "kg", "1", "2E38"), 2,
+     "mpt_per_unit: '2E38' is beyond what a database can store"},
+    {"route value beyond the file", Row("Materials", "Metals", "Iron", "kg", "1", "", ",,-1E39,,"),
+     2, "co2_recycling: '-1E39' is beyond what a database can store"},
+    // Control characters: refused in names, shown escaped, never raw.
+    {"tab in a name", Row("Materials", "Metals", "Iron\tbar", "kg"), 2,
+     "name holds the control character \\x09"},
+    {"escape in a name", Row("Materials", "Metals", "\x1B[31mRed", "kg"), 2,
+     "name holds the control character \\x1B"},
+    {"nul in a name", Row("Materials", "Metals", std::string("Ir\0on", 5), "kg"), 2,
+     "name holds the control character \\x00"},
+    {"line break in a sub-category", Row("Materials", "\"Me\ntals\"", "Iron", "kg"), 2,
+     "sub-category holds the control character \\x0A"},
+    {"line break in a source",
+     Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,", "\"a\nb\",note"), 2,
+     "source holds the control character \\x0A"},
+    {"escape in a comment",
+     Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,", "src,\"a\nb\x1B\""), 2,
+     "comment holds the control character \\x1B (only line breaks may stand in a comment)"},
+    {"escape in a unit", Row("Materials", "Metals", "Iron", "k\x1Bg"), 2, "unknown unit 'k\\x1Bg'"},
+    {"escape in a category", Row("Mat\x1B", "Metals", "Iron", "kg"), 2,
+     "unknown category 'Mat\\x1B'"},
+    {"escape in a number", Row("Materials", "Metals", "Iron", "kg", "1\x07"), 2,
+     "co2_per_unit: '1\\x07' is not a number"},
+    {"comment of 32768 characters",
+     Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,",
+         "," + std::string(32768, 'c')),
+     2, "longer than 32767 characters"},
+    {"field beyond any comment",
+     Steel + Row("Materials", "Metals", "Iron", "kg", "1", "", ",,,,", ",,,,",
+                 ",\"" + std::string(200000, 'c') + "\""),
+     3, "a field is longer than 131072 bytes"},
+    {"long text cut in the message", Row("Materials", "Metals", "Iron", std::string(5000, 'u')), 2,
+     "(5000 bytes)"},
 };
 
 TEST_P(DbImportBadRowTest, NamesTheLineAndProducesNothing) {
@@ -114,6 +157,9 @@ TEST_P(DbImportBadRowTest, NamesTheLineAndProducesNothing) {
   EXPECT_EQ(Result.Db, nullptr);
   EXPECT_EQ(Result.Line, Case.Line);
   EXPECT_NE(Result.Reason.find(Case.Reason), std::string::npos) << Result.Reason;
+  EXPECT_LT(Result.Reason.size(), 300u) << "a message quotes a long text only in part";
+  for (const char C : Result.Reason)
+    EXPECT_FALSE(static_cast<unsigned char>(C) < 0x20 || C == 0x7F) << "a raw control character";
   EXPECT_EQ(Result.ProcessCount, 0);
   EXPECT_EQ(DecimalSeparator(), ',');
 }
@@ -251,3 +297,129 @@ TEST_F(DbImportTest, ValuesKeepTheirNotationAndEmptyCellsAreUnknown) {
 }
 
 }  // namespace
+
+class DbImportFileTest : public DbImportTest {
+ protected:
+  void SetUp() override {
+    DbImportTest::SetUp();
+    Dir = std::filesystem::temp_directory_path() /
+          ("vantor-dbimport-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(Dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(Dir);
+    DbImportTest::TearDown();
+  }
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+  std::filesystem::path Dir;
+};
+
+TEST_F(DbImportFileTest, AFileIsReadInPiecesAsTheTextWouldBe) {
+  // Rows across the pieces in which the file is read, quoted line breaks too.
+  std::string Csv = "\xEF\xBB\xBF" + Header;
+  for (int I = 0; I < 3000; ++I)
+    Csv += Row("Materials", "Metals", "Steel " + std::to_string(I), "kg", "1.5", "", ",,,,", ",,,,",
+               "src,\"line\nnext, \"\"quoted\"\"\"");
+  std::ofstream(PathOf("table.csv"), std::ios::binary) << Csv;
+  const TProcessImport FromFile = ImportProcessCsvFile(PathOf("table.csv"), "Db", "M", 3, 45000);
+  const TProcessImport FromText = ImportProcessCsv(Csv, "Db", "M", 3, 45000);
+  ASSERT_TRUE(FromFile.Db) << FromFile.Line << ": " << FromFile.Reason;
+  ASSERT_TRUE(FromText.Db);
+  TQxStream A, B;
+  RegisterStreamClasses(A);
+  RegisterStreamClasses(B);
+  A.WriteRoot(FromFile.Db.get());
+  B.WriteRoot(FromText.Db.get());
+  EXPECT_EQ(A.Image(), B.Image());
+  EXPECT_EQ(FromFile.ProcessCount, 3000);
+
+  // An error deep in the file has the same line as in the text.
+  Csv += Row("Food", "Oils", "Palm oil", "kg");
+  std::ofstream(PathOf("table.csv"), std::ios::binary) << Csv;
+  const TProcessImport Bad = ImportProcessCsvFile(PathOf("table.csv"), "Db", "M", 3, 45000);
+  EXPECT_EQ(Bad.Db, nullptr);
+  EXPECT_EQ(Bad.Line, 2 + 3000 * 2);
+  EXPECT_EQ(Bad.Reason, "unknown category 'Food'");
+}
+
+// A field of a gigabyte is refused once it passes the longest field a table
+// can have, long before it is read whole.
+TEST_F(DbImportFileTest, AHugeFieldIsRefusedEarly) {
+  const std::string Path = PathOf("huge.csv");
+  std::ofstream(Path, std::ios::binary) << Header << "Materials,Metals,\"";
+  std::filesystem::resize_file(Path, uint64_t(1) << 30);
+  const TProcessImport Result = ImportProcessCsvFile(Path, "Db", "M", 3, 45000);
+  EXPECT_EQ(Result.Db, nullptr);
+  EXPECT_EQ(Result.Line, 2);
+  EXPECT_EQ(Result.Reason, "a field is longer than 131072 bytes");
+}
+
+TEST_F(DbImportFileTest, WhatIsNoReadableTableIsAnErrorNamingIt) {
+  std::filesystem::create_directory(PathOf("folder.csv"));
+  std::filesystem::resize_file(
+      [&] {
+        std::ofstream(PathOf("big.csv")) << Header;
+        return PathOf("big.csv");
+      }(),
+      (uint64_t(2) << 30) + 1);
+  struct TCase {
+    std::string Path;
+    const char* Reason;
+  };
+  for (const TCase& Case : {TCase{PathOf("missing.csv"), "No such file or directory"},
+                            TCase{PathOf("folder.csv"), "it is a folder, not a file"},
+                            TCase{PathOf("big.csv"), "it is too large to become a database"}}) {
+    try {
+      ImportProcessCsvFile(Case.Path, "Db", "M", 3, 45000);
+      ADD_FAILURE() << Case.Path;
+    } catch (const EFileError& E) {
+      EXPECT_NE(std::string(E.what()).find(Case.Reason), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find(Case.Path), std::string::npos) << E.what();
+    }
+  }
+}
+
+// A table of 100 MB under a memory limit: the import ends with a message
+// where memory runs out, not with the program. A sub-category of more than
+// 65535 processes is refused before that.
+TEST_F(DbImportFileTest, RunningOutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  auto Write = [this](const std::string& Name, int Rows, int PerSubCategory) {
+    std::ofstream Out(PathOf(Name), std::ios::binary);
+    Out << Header;
+    char Line[128];
+    for (int I = 0; I < Rows; ++I) {
+      std::snprintf(Line, sizeof(Line), "Materials,Metals %d,Steel %08d,kg,1.5,2,,,,,,,,,,,src,\n",
+                    I / PerSubCategory, I);
+      Out << Line;
+    }
+  };
+  Write("large.csv", 2000000, 10000);
+  Write("long.csv", 70000, 70000);
+  ASSERT_GT(std::filesystem::file_size(PathOf("large.csv")), 100u << 20);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    const rlimit Limit{512u << 20, 512u << 20};
+    setrlimit(RLIMIT_AS, &Limit);
+    const TProcessImport Large = ImportProcessCsvFile(PathOf("large.csv"), "Db", "M", 3, 45000);
+    if (Large.Db || Large.Line < 1000 ||
+        Large.Reason != "not enough memory to read the table this far")
+      _exit(1);
+    const TProcessImport Long = ImportProcessCsvFile(PathOf("long.csv"), "Db", "M", 3, 45000);
+    if (Long.Db || Long.Line != 65537 ||
+        Long.Reason != "name: sub-category 'Metals 0' would hold more than 65535 processes")
+      _exit(2);
+    _exit(0);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status)) << "the import ended the process";
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+}

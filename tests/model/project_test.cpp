@@ -168,29 +168,43 @@ TEST_F(DatabaseTest, StoredDatabaseReadsBackWhole) {
   EXPECT_EQ(Slice(Image, DateAt + 8, 6), TBytes({0xFF, 0xFF, 0xFF, 0xFF, 0x65, 0x00}));
 }
 
-TEST_F(DatabaseTest, PlaceholderTextsAreReadAndDropped) {
+TEST_F(DatabaseTest, WhateverThePlaceholdersHoldIsReadAndDropped) {
   TVantDB Db;
   Db.Name = "Db";
   Db.Comment->Lines = {"kept"};
   const TBytes Image = ImageOf(&Db);
-  TBytes Placeholder;
-  {
-    TQxStrings Old;
-    Old.Lines = {"old text"};
-    Placeholder = SliceFrom(ImageOf(&Old), 4);
-  }
+  auto RecordOf = [this](const TQxObject* Obj) { return SliceFrom(ImageOf(Obj), 4); };
+  TQxStrings Text;
+  Text.Lines = {"old text"};
+  TIdLongintObj Number(5, 7);
+  TCollection List;
+  List.Add(std::make_unique<TObjStrObj>(1, "item"));
+  List.Add(std::make_unique<TQxStrings>());
+  const TBytes Nil = {0xFF, 0xFF};
+  struct TCase {
+    const char* What;
+    TBytes First, Second;
+  };
+  const TCase Cases[] = {
+      {"texts", RecordOf(&Text), RecordOf(&Text)},
+      {"a number and nil", RecordOf(&Number), Nil},
+      {"nil and a list", Nil, RecordOf(&List)},
+      {"a database", RecordOf(&Db), RecordOf(&Number)},
+  };
   TMainObject Base;
   const size_t NilsAt = ImageOf(&Base).size() + StrBytes("Db").size() + StrBytes("").size() + 2 + 8;
   ASSERT_EQ(Slice(Image, NilsAt, 4), TBytes({0xFF, 0xFF, 0xFF, 0xFF}));
-  const TBytes Filled =
-      Bytes({Slice(Image, 0, NilsAt), Placeholder, Placeholder, SliceFrom(Image, NilsAt + 4)});
-
-  std::unique_ptr<TQxObject> Read = ReadImage(Filled);
-  auto* Copy = dynamic_cast<TVantDB*>(Read.get());
-  ASSERT_NE(Copy, nullptr);
-  EXPECT_EQ(Stream.Position(), Filled.size());
-  EXPECT_EQ(Copy->Comment->Lines, std::vector<std::string>{"kept"});
-  EXPECT_EQ(ImageOf(Copy), Image);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const TBytes Filled =
+        Bytes({Slice(Image, 0, NilsAt), Case.First, Case.Second, SliceFrom(Image, NilsAt + 4)});
+    std::unique_ptr<TQxObject> Read = ReadImage(Filled);
+    auto* Copy = dynamic_cast<TVantDB*>(Read.get());
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Stream.Position(), Filled.size());
+    EXPECT_EQ(Copy->Comment->Lines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(ImageOf(Copy), Image) << "written back as empty places";
+  }
 }
 
 TEST(DbRefTest, UseCountTextIsSingularOnlyForOne) {

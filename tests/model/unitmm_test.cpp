@@ -194,6 +194,31 @@ const TScaleCase ScaleCases[] = {
     {UnitKgCO2Eq,  2.5E7,     true,    93,       1E-6},
     {UnitKgCO2Eq,  0.02,      true,    90,       1000},
     {999,          5000,      false,   999,      1},      // unlisted
+    // Exact powers of 1000 of a unit, and values just beside them: 0.001 mPt
+    // is 1 µPt (not 1000 nPt), 1E-6 kg CO2-eq 1 mg CO2-eq.
+    {UnitMPt,      0.001,     true,    19,       1000},
+    {UnitMPt,      -0.001,    true,    19,       1000},
+    {UnitMPt,      0.000999,  true,    18,       1E6},
+    {UnitMPt,      0.0010001, true,    19,       1000},
+    {UnitMPt,      1E-6,      true,    18,       1E6},
+    {UnitMPt,      0.999,     true,    19,       1000},
+    {UnitMPt,      1,         false,   UnitMPt,  1},
+    {UnitMPt,      1E6,       true,    21,       0.001},
+    {UnitMPt,      1.000001E6, true,   22,       1E-6},
+    {UnitMPt,      1E9,       true,    22,       1E-6},
+    {UnitMPt,      1E12,      true,    23,       1E-9},
+    {19,           1E-3,      true,    18,       1000},
+    {UnitKgCO2Eq,  1E-6,      true,    89,       1E6},
+    {UnitKgCO2Eq,  1E-9,      true,    88,       1E9},
+    {UnitKgCO2Eq,  1E-12,     true,    87,       1E12},
+    {UnitKgCO2Eq,  0.001,     true,    90,       1000},
+    {UnitKgCO2Eq,  0.000999,  true,    89,       1E6},
+    {UnitKgCO2Eq,  0.00100001, true,   90,       1000},
+    {UnitKgCO2Eq,  3E-7,      true,    88,       1E9},
+    {UnitKgCO2Eq,  1E6,       true,    92,       0.001},
+    {UnitKgCO2Eq,  1E9,       true,    93,       1E-6},
+    {UnitKgCO2Eq,  1E12,      true,    94,       1E-9},
+    {89,           0.001,     true,    88,       1000},
 };
 // clang-format on
 INSTANTIATE_TEST_SUITE_P(Table, AutoScaleTest, ::testing::ValuesIn(ScaleCases));

@@ -213,7 +213,9 @@ struct TPathCase {
   const char* Stored;
 };
 
-void PrintTo(const TPathCase& Case, std::ostream* Out) { *Out << Case.File; }
+void PrintTo(const TPathCase& Case, std::ostream* Out) {
+  *Out << Case.File;
+}
 
 class LcaFileTest : public ModelTest, public ::testing::WithParamInterface<TPathCase> {};
 
@@ -238,6 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TPathCase{"/p/a.vpj", "/p/sub/b.vpj", pkSubDir, "sub/b.vpj"},
                       TPathCase{"/p/a.vpj", "/p/b.vpj", pkSameDir, "b.vpj"},
                       TPathCase{"/p/a.vpj", "/q/b.vpj", pkSameDrive, "q/b.vpj"},
+                      // Here folders differing in case are other folders.
+                      TPathCase{"/p/a.vpj", "/P/b.vpj", pkSameDrive, "P/b.vpj"},
+                      TPathCase{"/p/a.vpj", "/P/sub/b.vpj", pkSameDrive, "P/sub/b.vpj"},
                       TPathCase{"", "/q/b.vpj", pkAbsolute, "/q/b.vpj"}));
 
 TEST_F(ModelTest, LcaFilesFromAnotherSystemResolveHere) {

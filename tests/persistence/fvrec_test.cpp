@@ -153,6 +153,20 @@ TEST(ParseFv, MantissaWithoutSignificantDigitIsRefused) {
   EXPECT_TRUE(IsInvalidFv(V));
 }
 
+// Numbers below the range of a real are 0, shown as a 0 that can be typed
+// back (found by the fuzzer: "9.9E-400" showed as "0.0E0", refused when typed).
+TEST(ParseFv, NumbersBelowTheRangeAreAZeroThatReadsBack) {
+  TSeparator Separator('.');
+  for (const char* Text : {"9.9E-400", "014e-1555555155712", "-1.25e-999", ".05E-2222222221"}) {
+    TFvRec V;
+    ASSERT_TRUE(ParseFv(Text, V)) << Text;
+    EXPECT_EQ(V.Value, 0.0) << Text;
+    TFvRec Again;
+    ASSERT_TRUE(ParseFv(FormatFv(V), Again)) << Text << " -> " << FormatFv(V);
+    EXPECT_EQ(FormatFv(Again), FormatFv(V)) << Text;
+  }
+}
+
 TEST(ParseFv, LongTextsSaturateTheByteFieldsInsteadOfWrapping) {
   TSeparator Separator('.');
   TFvRec V;

@@ -1,0 +1,271 @@
+#include "fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace {
+
+// Links followed before a path counts as a loop, as the system does.
+constexpr int MaxLinkHops = 40;
+// Longest file name most file systems take.
+constexpr size_t MaxNameBytes = 255;
+
+std::string Quoted(const std::string& FileName) {
+  return "\"" + FileName + "\"";
+}
+
+TFileIdentity IdentityOf(const struct stat& St, const std::string& Path) {
+  TFileIdentity Identity;
+  Identity.Path = Path;
+  Identity.Device = static_cast<uint64_t>(St.st_dev);
+  Identity.Inode = static_cast<uint64_t>(St.st_ino);
+  Identity.Size = static_cast<uint64_t>(St.st_size);
+  Identity.ModifiedSeconds = static_cast<int64_t>(St.st_mtim.tv_sec);
+  Identity.ModifiedNanoseconds = static_cast<int64_t>(St.st_mtim.tv_nsec);
+  Identity.ChangedSeconds = static_cast<int64_t>(St.st_ctim.tv_sec);
+  Identity.ChangedNanoseconds = static_cast<int64_t>(St.st_ctim.tv_nsec);
+  return Identity;
+}
+
+std::string TypeProblem(mode_t Mode) {
+  if (S_ISDIR(Mode)) return "it is a folder, not a file";
+  return "it is not a regular file";
+}
+
+std::string FolderOf(const std::string& Path) {
+  const size_t At = Path.find_last_of('/');
+  if (At == std::string::npos) return ".";
+  if (At == 0) return "/";
+  return Path.substr(0, At);
+}
+
+std::string BaseNameOf(const std::string& Path) {
+  const size_t At = Path.find_last_of('/');
+  return At == std::string::npos ? Path : Path.substr(At + 1);
+}
+
+// The file a save replaces: a symbolic link is followed to the file it
+// names (which need not exist yet), so that the link stays a link.
+std::string SaveTarget(const std::string& FileName) {
+  std::string Path = FileName;
+  for (int Hop = 0; Hop <= MaxLinkHops; ++Hop) {
+    struct stat St;
+    if (::lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Path;
+    std::string Link(St.st_size > 0 ? static_cast<size_t>(St.st_size) + 1 : 4096, '\0');
+    const ssize_t Length = ::readlink(Path.c_str(), Link.data(), Link.size());
+    if (Length < 0) return Path;
+    Link.resize(static_cast<size_t>(Length));
+    if (Link.empty()) return Path;
+    Path = Link[0] == '/' ? Link : FolderOf(Path) + "/" + Link;
+  }
+  throw EFileError("Cannot write file " + Quoted(FileName) + ": " + SystemErrorText(ELOOP) + ".");
+}
+
+std::string RandomSuffix() {
+  static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 Generator([] {
+    std::random_device Device;
+    std::seed_seq Seed{
+        Device(), Device(), static_cast<unsigned>(::getpid()),
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::mt19937_64(Seed);
+  }());
+  std::string Suffix(8, 'x');
+  for (char& C : Suffix) C = Letters[Generator() % (sizeof(Letters) - 1)];
+  return Suffix;
+}
+
+bool WriteAll(int Fd, const uint8_t* Data, size_t Size) {
+  while (Size > 0) {
+    const ssize_t Written = ::write(Fd, Data, Size);
+    if (Written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Data += Written;
+    Size -= static_cast<size_t>(Written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SystemErrorText(int Error) {
+  return std::generic_category().message(Error);
+}
+
+TReadFile::TReadFile(const std::string& FileName) : Name(FileName) {
+  // The type is checked before opening, so that opening has no effect on a
+  // device, and again on what was opened.
+  struct stat St;
+  if (::stat(Name.c_str(), &St) != 0) {
+    const int Error = errno;
+    const std::string Message =
+        "Cannot open file " + Quoted(Name) + ": " + SystemErrorText(Error) + ".";
+    if (Error == ENOENT || Error == ENOTDIR) throw EFileNotFound(Message);
+    throw EFileError(Message);
+  }
+  if (!S_ISREG(St.st_mode)) Fail(TypeProblem(St.st_mode));
+  Fd = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0) {
+    const int Error = errno;
+    const std::string Message =
+        "Cannot open file " + Quoted(Name) + ": " + SystemErrorText(Error) + ".";
+    if (Error == ENOENT || Error == ENOTDIR) throw EFileNotFound(Message);
+    throw EFileError(Message);
+  }
+  // The destructor does not run when the constructor throws.
+  auto Refuse = [this](const std::string& Reason) {
+    ::close(Fd);
+    Fd = -1;
+    Fail(Reason);
+  };
+  if (::fstat(Fd, &St) != 0) Refuse(SystemErrorText(errno));
+  if (!S_ISREG(St.st_mode)) Refuse(TypeProblem(St.st_mode));
+  const int Flags = ::fcntl(Fd, F_GETFL);
+  if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+  Identity = IdentityOf(St, ResolvedPath(Name));
+}
+
+TReadFile::~TReadFile() {
+  if (Fd >= 0) ::close(Fd);
+}
+
+void TReadFile::Fail(const std::string& Reason) const {
+  throw EFileError("Cannot read file " + Quoted(Name) + ": " + Reason + ".");
+}
+
+size_t TReadFile::Read(void* Data, size_t Count) {
+  auto* Out = static_cast<uint8_t*>(Data);
+  size_t Done = 0;
+  while (Done < Count) {
+    const ssize_t Got = ::read(Fd, Out + Done, Count - Done);
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      Fail(SystemErrorText(errno));
+    }
+    if (Got == 0) break;
+    Done += static_cast<size_t>(Got);
+  }
+  return Done;
+}
+
+void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
+  if (Identity.Size > MaxSize)
+    Fail("it is too large (" + std::to_string(Identity.Size) + " bytes, at most " +
+         std::to_string(MaxSize) + ")");
+  Data.reserve(static_cast<size_t>(Identity.Size));
+  // The file may grow while it is read: read on to its end, within bounds.
+  constexpr size_t Chunk = size_t(1) << 20;
+  for (;;) {
+    const size_t Start = Data.size();
+    const size_t Want = static_cast<size_t>(
+        std::min<uint64_t>(Chunk, MaxSize - std::min<uint64_t>(MaxSize, Start) + 1));
+    Data.resize(Start + Want);
+    const size_t Got = Read(Data.data() + Start, Want);
+    Data.resize(Start + Got);
+    if (Data.size() > MaxSize)
+      Fail("it is too large (more than " + std::to_string(MaxSize) + " bytes)");
+    if (Got < Want) break;
+  }
+}
+
+bool CurrentFileIdentity(const std::string& FileName, TFileIdentity& Identity) {
+  struct stat St;
+  if (::stat(FileName.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) return false;
+  Identity = IdentityOf(St, ResolvedPath(FileName));
+  return true;
+}
+
+std::string ResolvedPath(const std::string& FileName) {
+  namespace fs = std::filesystem;
+  std::error_code Error;
+  fs::path Resolved = fs::weakly_canonical(fs::path(FileName), Error);
+  if (!Error) return Resolved.string();
+  Resolved = fs::absolute(fs::path(FileName), Error);
+  if (!Error) return Resolved.lexically_normal().string();
+  return fs::path(FileName).lexically_normal().string();
+}
+
+bool FileNamesIgnoreCase() {
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool SameFilePath(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  // A path with a drive letter, from a project made on Windows, names a
+  // file system that ignores case.
+  auto HasDrive = [](const std::string& Path) { return Path.size() >= 2 && Path[1] == ':'; };
+  if (!FileNamesIgnoreCase() && !(HasDrive(A) && HasDrive(B))) return A == B;
+  for (size_t I = 0; I < A.size(); ++I) {
+    char X = A[I], Y = B[I];
+    if (X >= 'a' && X <= 'z') X = static_cast<char>(X - 'a' + 'A');
+    if (Y >= 'a' && Y <= 'z') Y = static_cast<char>(Y - 'a' + 'A');
+    if (X != Y) return false;
+  }
+  return true;
+}
+
+void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size) {
+  auto Fail = [&FileName](int Error) {
+    throw EFileError("Cannot write file " + Quoted(FileName) + ": " + SystemErrorText(Error) + ".");
+  };
+  if (FileName.empty()) Fail(ENOENT);
+  const std::string Target = SaveTarget(FileName);
+  const std::string Folder = FolderOf(Target);
+  std::string Base = BaseNameOf(Target);
+  if (Base.empty()) Fail(EISDIR);
+
+  struct stat Existing;
+  const bool Exists = ::stat(Target.c_str(), &Existing) == 0;
+  if (Exists && !S_ISREG(Existing.st_mode)) Fail(S_ISDIR(Existing.st_mode) ? EISDIR : EINVAL);
+
+  // A unique name in the same folder, so that the rename stays on one file
+  // system; short enough for any file system.
+  constexpr size_t SuffixBytes = 1 + 8 + 1;
+  if (Base.size() + SuffixBytes > MaxNameBytes) Base.resize(MaxNameBytes - SuffixBytes);
+  std::string Temp;
+  int Fd = -1;
+  for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
+    Temp = (Folder == "/" ? std::string() : Folder) + "/" + Base + "." + RandomSuffix() + "~";
+    Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (Fd < 0 && errno != EEXIST) Fail(errno);
+  }
+  if (Fd < 0) Fail(EEXIST);
+
+  auto Abandon = [&](int Error) {
+    if (Fd >= 0) ::close(Fd);
+    ::unlink(Temp.c_str());
+    Fail(Error);
+  };
+  if (Exists) {
+    // Keep the owner where the system lets us, and the permissions.
+    if (Existing.st_uid != ::geteuid() || Existing.st_gid != ::getegid())
+      (void)!::fchown(Fd, Existing.st_uid, Existing.st_gid);
+    if (::fchmod(Fd, Existing.st_mode & 07777) != 0) Abandon(errno);
+  }
+  if (!WriteAll(Fd, static_cast<const uint8_t*>(Data), Size)) Abandon(errno);
+  if (::fsync(Fd) != 0) Abandon(errno);
+  const int Closed = ::close(Fd);
+  Fd = -1;
+  if (Closed != 0) Abandon(errno);
+  if (::rename(Temp.c_str(), Target.c_str()) != 0) Abandon(errno);
+  // The rename itself reaches the disk with the folder.
+  const int FolderFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (FolderFd >= 0) {
+    ::fsync(FolderFd);
+    ::close(FolderFd);
+  }
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qxerrors.h"
+
+// Files as the core reads and writes them.
+//
+// Reading: only a regular file is read. The name is opened without blocking
+// (a FIFO or a device would otherwise hang or never end) and the type of
+// what was opened is checked on the open descriptor, so nothing can be
+// swapped in between a check and the read. Sizes are checked against what
+// the reader can hold before any memory is taken.
+//
+// Saving: the data goes to a new, uniquely named file beside the target,
+// created exclusively and without following links, which is written, synced
+// and then renamed over the target; the folder is synced after. A target
+// that is a symbolic link is written through (the file it points to is
+// replaced and the link stays). An existing target keeps its permissions; a
+// new file gets those of any new file (0666 less the umask). When anything
+// fails, the temporary file is removed, the previous file is untouched and
+// the error names the file and the system's reason.
+
+// A file that does not exist (or a path through a missing folder).
+class EFileNotFound : public EFileError {
+ public:
+  using EFileError::EFileError;
+};
+
+// What identifies the contents of a file that was read: when any of it
+// differs, the file may have changed since.
+struct TFileIdentity {
+  std::string Path;  // resolved (canonical) path
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  uint64_t Size = 0;
+  int64_t ModifiedSeconds = 0;
+  int64_t ModifiedNanoseconds = 0;
+  int64_t ChangedSeconds = 0;
+  int64_t ChangedNanoseconds = 0;
+
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+// An open regular file for reading; closed on destruction.
+class TReadFile {
+ public:
+  // Opens FileName. Throws EFileNotFound when it does not exist and
+  // EFileError when it cannot be opened or is not a regular file.
+  explicit TReadFile(const std::string& FileName);
+  ~TReadFile();
+  TReadFile(const TReadFile&) = delete;
+  TReadFile& operator=(const TReadFile&) = delete;
+
+  uint64_t Size() const { return Identity.Size; }
+  const TFileIdentity& FileIdentity() const { return Identity; }
+  // Reads up to Count bytes; fewer only at the end of the file.
+  size_t Read(void* Data, size_t Count);
+  // Reads the rest of the file, which must end within MaxSize bytes from
+  // its start, and appends it to Data.
+  void ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize);
+
+  // The error of a file that cannot be used, naming it.
+  [[noreturn]] void Fail(const std::string& Reason) const;
+
+ private:
+  std::string Name;
+  int Fd = -1;
+  TFileIdentity Identity;
+};
+
+// The identity of the file a path names now, following links; false when it
+// cannot be read (missing, not a regular file, no access).
+bool CurrentFileIdentity(const std::string& FileName, TFileIdentity& Identity);
+
+// The path with every link and every "." and ".." resolved, as far as the
+// file exists; the rest is appended as written. Never throws.
+std::string ResolvedPath(const std::string& FileName);
+
+// Whether the file system of this system tells names apart only by letter
+// case. Linked files are compared by their resolved paths; where names
+// differing in case name the same file, the comparison ignores case.
+bool FileNamesIgnoreCase();
+// Whether two paths (or folders) are the same by the rule above; paths with
+// a drive letter, which name a Windows file system, ignore case everywhere.
+bool SameFilePath(const std::string& A, const std::string& B);
+
+// Replaces FileName with Data as described above.
+void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size);
+
+// The system's text of an error number.
+std::string SystemErrorText(int Error);

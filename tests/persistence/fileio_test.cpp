@@ -1,0 +1,309 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "collection.h"
+#include "fileio.h"
+#include "keyedvalues.h"
+#include "streamfixture.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+class FileTest : public StreamTest {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() /
+          ("vantor-files-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override {
+    std::error_code Ignored;
+    fs::permissions(Dir, fs::perms::owner_all, Ignored);
+    for (const auto& Entry : fs::directory_iterator(Dir, Ignored))
+      fs::permissions(Entry.path(), fs::perms::owner_all, fs::perm_options::add, Ignored);
+    fs::remove_all(Dir, Ignored);
+  }
+
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+
+  static std::string Contents(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  }
+  static void Write(const std::string& Path, const std::string& Text) {
+    std::ofstream(Path, std::ios::binary) << Text;
+  }
+  static std::string Text(const TBytes& Bytes) { return std::string(Bytes.begin(), Bytes.end()); }
+
+  // The files of the folder, apart from the given ones.
+  std::vector<std::string> OtherFiles(std::initializer_list<std::string> Known) const {
+    std::vector<std::string> Found;
+    for (const auto& Entry : fs::directory_iterator(Dir)) {
+      const std::string Name = Entry.path().filename().string();
+      if (std::find(Known.begin(), Known.end(), Name) == Known.end()) Found.push_back(Name);
+    }
+    return Found;
+  }
+
+  // Runs Check as a user without special rights (as root the system lets
+  // every access pass); the result is Check's exit status.
+  static int AsPlainUser(const std::function<int()>& Check) {
+    if (::geteuid() != 0) return Check();
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+      ::_exit(Check());
+    }
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 91;
+  }
+
+  fs::path Dir;
+};
+
+TIdStrObj Sample(const std::string& Value) {
+  return TIdStrObj(1, Value);
+}
+
+// A list large enough that writing it takes many system calls.
+std::unique_ptr<TCollection> LargeSample(int Writer) {
+  auto List = std::make_unique<TCollection>();
+  for (int I = 0; I < 5000; ++I)
+    List->Add(std::make_unique<TIdStrObj>(I, std::string(200, static_cast<char>('a' + Writer))));
+  return List;
+}
+
+}  // namespace
+
+// Every path that is no readable regular file ends in an error that names
+// it, at once, whatever is behind the name.
+TEST_F(FileTest, OnlyRegularFilesAreRead) {
+  fs::create_directory(Dir / "folder");
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  fs::create_symlink(Dir / "loop2", Dir / "loop1");
+  fs::create_symlink(Dir / "loop1", Dir / "loop2");
+  struct TCase {
+    std::string Path;
+    bool Missing;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {PathOf("missing.vpj"), true, "No such file or directory"},
+      {PathOf("folder/missing/x.vpj"), true, "No such file or directory"},
+      {PathOf("folder"), false, "it is a folder, not a file"},
+      {PathOf("fifo"), false, "it is not a regular file"},
+      {"/dev/zero", false, "it is not a regular file"},
+      {PathOf("loop1"), false, "Too many levels of symbolic links"},
+      {PathOf(std::string(300, 'n') + ".vpj"), false, "File name too long"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Path);
+    std::unique_ptr<TQxObject> Root;
+    try {
+      Stream.LoadFromFile(Case.Path, Root);
+      ADD_FAILURE() << "read";
+    } catch (const EFileNotFound& E) {
+      EXPECT_TRUE(Case.Missing);
+      EXPECT_NE(std::string(E.what()).find(Case.Reason), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find("\"" + Case.Path + "\""), std::string::npos);
+    } catch (const EFileError& E) {
+      EXPECT_FALSE(Case.Missing) << E.what();
+      EXPECT_NE(std::string(E.what()).find(Case.Reason), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find("\"" + Case.Path + "\""), std::string::npos);
+    }
+  }
+}
+
+TEST_F(FileTest, FolderWithoutSearchPermissionIsAnError) {
+  fs::create_directory(Dir / "closed");
+  TIdStrObj Obj = Sample("x");
+  Stream.SaveToFile(&Obj, PathOf("closed/a.vpj"));
+  fs::permissions(Dir, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(Dir / "closed", fs::perms::owner_read | fs::perms::others_read);
+  const std::string Path = PathOf("closed/a.vpj");
+  EXPECT_EQ(AsPlainUser([&] {
+              std::unique_ptr<TQxObject> Root;
+              try {
+                Stream.LoadFromFile(Path, Root);
+              } catch (const EFileError& E) {
+                return std::string(E.what()).find("Permission denied") != std::string::npos &&
+                               std::string(E.what()).find(Path) != std::string::npos
+                           ? 0
+                           : 2;
+              }
+              return 1;
+            }),
+            0);
+}
+
+// A large file of another kind costs nothing: the version word is read
+// first. One beyond what an image can be is refused before it is read.
+TEST_F(FileTest, LargeFilesAreCheckedBeforeTheyAreRead) {
+  const uint64_t TwoGigabytes = uint64_t(2) << 30;
+  struct TCase {
+    const char* Name;
+    std::string Start;
+  };
+  for (const TCase& Case : {TCase{"other.vpj", "PK\3\4"}, TCase{"image.vpj", "\xB0\x36\0\0"s}}) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Path = PathOf(Case.Name);
+    Write(Path, Case.Start);
+    fs::resize_file(Path, TwoGigabytes);
+    std::unique_ptr<TQxObject> Root;
+    if (Case.Start[0] == 'P') {
+      EXPECT_FALSE(Stream.LoadFromFile(Path, Root));
+    } else {
+      try {
+        Stream.LoadFromFile(Path, Root);
+        ADD_FAILURE() << "read";
+      } catch (const EFileError& E) {
+        EXPECT_NE(std::string(E.what()).find("too large (2147483648 bytes, at most 2147483647)"),
+                  std::string::npos)
+            << E.what();
+      }
+    }
+    EXPECT_LE(Stream.Size(), 4u);
+  }
+}
+
+TEST_F(FileTest, ShortAndForeignFilesAreNoImage) {
+  for (const std::string& Start : {""s, "\xB0\x36"s, "abcdef"s}) {
+    Write(PathOf("short.vpj"), Start);
+    std::unique_ptr<TQxObject> Root;
+    EXPECT_FALSE(Stream.LoadFromFile(PathOf("short.vpj"), Root));
+  }
+}
+
+TEST_F(FileTest, SavingDoesNotFollowAPlantedTemporaryName) {
+  const std::string Target = PathOf("a.vpj");
+  Write(PathOf("victim"), "precious");
+  fs::create_symlink(Dir / "victim", Target + ".tmp~");
+  TIdStrObj Obj = Sample("new");
+  Stream.SaveToFile(&Obj, Target);
+  EXPECT_EQ(Contents(PathOf("victim")), "precious");
+  EXPECT_EQ(Contents(Target), Text(ImageOf(&Obj)));
+  EXPECT_EQ(OtherFiles({"a.vpj", "a.vpj.tmp~", "victim"}), std::vector<std::string>{});
+}
+
+TEST_F(FileTest, SavingKeepsPermissionsAndWritesThroughLinks) {
+  TIdStrObj Obj = Sample("new");
+  const std::string Kept = PathOf("kept.vpj");
+  Write(Kept, "old");
+  fs::permissions(Kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Stream.SaveToFile(&Obj, Kept);
+  EXPECT_EQ(fs::status(Kept).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const mode_t OldMask = ::umask(027);
+  Stream.SaveToFile(&Obj, PathOf("new.vpj"));
+  ::umask(OldMask);
+  EXPECT_EQ(fs::status(PathOf("new.vpj")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  fs::create_directory(Dir / "real");
+  Write(PathOf("real/file.vpj"), "old");
+  fs::create_symlink("real/file.vpj", Dir / "link.vpj");
+  fs::create_symlink(Dir / "real" / "new.vpj", Dir / "dangling.vpj");
+  Stream.SaveToFile(&Obj, PathOf("link.vpj"));
+  Stream.SaveToFile(&Obj, PathOf("dangling.vpj"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "link.vpj"));
+  EXPECT_TRUE(fs::is_symlink(Dir / "dangling.vpj"));
+  EXPECT_EQ(Contents(PathOf("real/file.vpj")), Text(ImageOf(&Obj)));
+  EXPECT_EQ(Contents(PathOf("real/new.vpj")), Text(ImageOf(&Obj)));
+  EXPECT_EQ(OtherFiles({"kept.vpj", "new.vpj", "real", "link.vpj", "dangling.vpj"}),
+            std::vector<std::string>{});
+}
+
+TEST_F(FileTest, FailedSaveLeavesTheOldFileAndNamesTheReason) {
+  const std::string Target = PathOf("locked/a.vpj");
+  fs::create_directory(Dir / "locked");
+  Write(Target, "old");
+  fs::permissions(Dir, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(Dir / "locked",
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  TIdStrObj Obj = Sample("new");
+  EXPECT_EQ(AsPlainUser([&] {
+              try {
+                Stream.SaveToFile(&Obj, Target);
+              } catch (const EFileError& E) {
+                const std::string Message = E.what();
+                return Message == "Cannot write file \"" + Target + "\": Permission denied." ? 0
+                                                                                             : 2;
+              }
+              return 1;
+            }),
+            0);
+  EXPECT_EQ(Contents(Target), "old");
+
+  // A folder where the file should be: the temporary file goes again.
+  fs::create_directory(Dir / "locked" / "dir.vpj");
+  try {
+    Stream.SaveToFile(&Obj, PathOf("locked/dir.vpj"));
+    ADD_FAILURE() << "saved";
+  } catch (const EFileError& E) {
+    EXPECT_EQ(std::string(E.what()),
+              "Cannot write file \"" + PathOf("locked/dir.vpj") + "\": Is a directory.");
+  }
+  std::vector<std::string> Left;
+  for (const auto& Entry : fs::directory_iterator(Dir / "locked"))
+    Left.push_back(Entry.path().filename().string());
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (std::vector<std::string>{"a.vpj", "dir.vpj"}));
+}
+
+// Saves racing for one file: whenever one reports success, the file holds a
+// complete image of one of them, never a mixture or a cut one.
+TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
+  const std::string Target = PathOf("shared.vpj");
+  constexpr int Writers = 6;
+  constexpr int Rounds = 25;
+  std::vector<TBytes> Images;
+  for (int W = 0; W < Writers; ++W) Images.push_back(ImageOf(LargeSample(W).get()));
+  std::atomic<int> Bad{0}, Failed{0};
+  std::vector<std::thread> Threads;
+  for (int W = 0; W < Writers; ++W) {
+    Threads.emplace_back([&, W] {
+      TQxStream Own;
+      Own.ShareRegistry(Stream);
+      const std::unique_ptr<TCollection> Obj = LargeSample(W);
+      for (int R = 0; R < Rounds; ++R) {
+        try {
+          Own.SaveToFile(Obj.get(), Target);
+        } catch (const EQxError&) {
+          ++Failed;
+          continue;
+        }
+        TQxStream Reader;
+        Reader.ShareRegistry(Stream);
+        std::unique_ptr<TQxObject> Root;
+        if (!Reader.LoadFromFile(Target, Root) ||
+            std::find(Images.begin(), Images.end(), Reader.Image()) == Images.end())
+          ++Bad;
+      }
+    });
+  }
+  for (std::thread& T : Threads) T.join();
+  EXPECT_EQ(Bad, 0) << "saves that reported success and left no complete image";
+  EXPECT_EQ(Failed, 0) << "saves that failed for the race alone";
+  EXPECT_EQ(OtherFiles({"shared.vpj"}), std::vector<std::string>{});
+}
+
+TEST(FileNames, CaseMattersWhereTheFileSystemSaysSo) {
+  EXPECT_TRUE(SameFilePath("/a/B.vpj", "/a/B.vpj"));
+  EXPECT_EQ(SameFilePath("/a/b.vpj", "/a/B.vpj"), FileNamesIgnoreCase());
+  EXPECT_FALSE(SameFilePath("/a/b.vpj", "/a/c.vpj"));
+  EXPECT_TRUE(SameFilePath("C:\\p\\", "c:\\P\\")) << "a Windows folder";
+}
