@@ -14,6 +14,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=O
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== Installation, desktop files and the Debian package"
+scripts/check-install.sh build
+
 echo "== Core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_CORE_ONLY=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-asan

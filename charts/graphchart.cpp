@@ -874,7 +874,7 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
     P.drawEllipse(Square);
     P.restore();
     if (PieNegative)
-      DrawTextIn(Canvas, std::string("Negative values cannot be displayed in a pie chart"),
+      DrawTextIn(Canvas, TranslateText("Negative values cannot be displayed in a pie chart"),
                  MessageBox, dtCenter | dtSingleLine | dtNoClip, Colors.Ink, Colors.Background);
     return;
   }

@@ -319,7 +319,7 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
 void TGraphForm::Rebuild(const std::string& Method, const TRange& LifeCycleRange) {
   ++Rebuilds;
   Graph->PrintTitle = "Vantor 1.4";
-  Graph->PrintHeading = "Chart";
+  Graph->PrintHeading = TranslateText("Chart");
   if (!Node) {
     Graph->SetAxisUnitText("");
     Graph->SetFooterText("");

@@ -184,7 +184,7 @@ bool TKelGraph::Print(TOutputMM& Output) {
     if (Graph.Layout(PrintCanvas, Rect))
       Graph.Draw(PrintCanvas, PaperColors(Printer->Colors() < 3));
     else
-      DrawTextIn(PrintCanvas, std::string("Invalid data"),
+      DrawTextIn(PrintCanvas, TranslateText("Invalid data"),
                  {8 * Cw, 8 * Th, Printer->PageWidth() - 5 * Cw, 9 * Th},
                  dtLeft | dtSingleLine | dtNoClip, clBlack, clWhite);
     P->restore();

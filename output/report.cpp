@@ -21,7 +21,7 @@ void AddValue(TOutputMM& Output, const std::string& Text) {
 }
 
 void WriteDatabases(TOutputMM& Output, const TProject& Project) {
-  Output.AddField("Databases used:");
+  Output.AddField(TranslateText("Databases used:"));
   const TObjStrList& Refs = Project.DbRefs();
   if (Refs.Count() == 0) {
     Output.AddLastField("");
@@ -36,20 +36,20 @@ void WriteDatabases(TOutputMM& Output, const TProject& Project) {
 
 void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
   SetLabelColumns(Output, 20);
-  Output.AddField("Name:");
+  Output.AddField(TranslateText("Name:"));
   AddValue(Output, Project.ProjectName());
   if (Part == rpLifeCycle) {
-    Output.AddField("Date:");
+    Output.AddField(TranslateText("Date:"));
     AddValue(Output, Project.DateText());
-    Output.AddField("Author:");
+    Output.AddField(TranslateText("Author:"));
     AddValue(Output, Project.AuthorText());
-    Output.AddField("Description:");
+    Output.AddField(TranslateText("Description:"));
     Output.AddLines(*Project.Description);
     WriteDatabases(Output, Project);
   }
   std::string Method;
   Project.MethodName(Method);
-  Output.AddField("Method:");
+  Output.AddField(TranslateText("Method:"));
   AddValue(Output, Method);
   Output.EndLine();
 
@@ -84,19 +84,21 @@ void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
 }  // namespace
 
 void WritePhaseTotal(TOutputMM& Output, int Phase, const std::string& Text) {
-  Output.AddField(PhaseName(Phase) + ":");
+  Output.AddField(TranslateText(PhaseName(Phase) + ":"));
   Output.AddField(Text);
   Output.EndLine();
 }
 
 void WriteTreeTable(TOutputMM& Output, TVantNode& Node, int Phase, bool DisposalColumns) {
-  Output.AddHeading(PhaseName(Phase));
+  Output.AddHeading(TranslateText(PhaseName(Phase)));
   if (DisposalColumns) {
-    for (int Route = 1; Route <= RouteCount; ++Route) Output.AddHeading(RouteName(Route));
+    for (int Route = 1; Route <= RouteCount; ++Route)
+      Output.AddHeading(TranslateText(RouteName(Route)));
   } else {
-    for (const char* Heading : {"Amount", "Unit", "Number"}) Output.AddHeading(Heading);
+    for (const char* Heading : {"Amount", "Unit", "Number"})
+      Output.AddHeading(TranslateText(Heading));
   }
-  Output.AddHeading("Impact");
+  Output.AddHeading(TranslateText("Impact"));
 
   constexpr TColumnAlign L = TColumnAlign::Left;
   constexpr TColumnAlign R = TColumnAlign::Right;
@@ -133,7 +135,7 @@ bool WriteReport(TOutputMM& Output, TProject& Project, int Mode, int Part,
                  const std::string& Title) {
   Output.Mode = static_cast<uint8_t>(Mode);
   Output.Title = Title;
-  Output.Subtitle = "Project";
+  Output.Subtitle = TranslateText("Project");
   bool Started = false;
   try {
     if (!Output.BeginOutput()) return false;

@@ -80,7 +80,30 @@ bool RemoveFirst(std::string_view Sub, std::string& Text) {
   return true;
 }
 
+namespace {
+
+TTextTranslator& TextTranslator() {
+  static TTextTranslator Translator;
+  return Translator;
+}
+
+}  // namespace
+
+TTextTranslator SetTextTranslator(TTextTranslator Translator) {
+  TTextTranslator Old = std::move(TextTranslator());
+  TextTranslator() = std::move(Translator);
+  return Old;
+}
+
+std::string TranslateText(std::string_view Text) {
+  if (!TextTranslator() || Text.empty()) return std::string(Text);
+  return TextTranslator()(Text);
+}
+
 std::string FormatMsg(std::string_view Template, const std::vector<TMsgArg>& Args) {
+  // A message reads in the user's language; its arguments stay as they are.
+  const std::string Translated = TextTranslator() ? TranslateText(Template) : std::string();
+  if (TextTranslator()) Template = Translated;
   std::string Result;
   size_t ArgIndex = 0;
   size_t I = 0;
@@ -140,7 +163,7 @@ void SetResText(int Id, std::string Text) {
 std::string LoadResText(int Id) {
   const auto It = ResTable().find(Id);
   if (It == ResTable().end()) return {};
-  return It->second.substr(0, 254);
+  return TranslateText(It->second).substr(0, 254);
 }
 
 std::string LoadResTextCap(int Id) {
@@ -156,7 +179,9 @@ TMessageSink SetMessageSink(TMessageSink Sink) {
 }
 
 TMsgResult ShowMessage(TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
-  return CurrentSink()(Type, Text, Buttons);
+  // A fixed message is translated here; a formatted one was translated as
+  // its template and is not found again.
+  return CurrentSink()(Type, TextTranslator() ? TranslateText(Text) : Text, Buttons);
 }
 
 char DecimalSeparator() {

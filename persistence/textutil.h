@@ -39,6 +39,16 @@ std::string FormatMsg(std::string_view Template, const std::string& Arg1, const 
 std::string FormatMsg(std::string_view Template, const std::string& Arg1, const std::string& Arg2,
                       const std::string& Arg3);
 
+// The user's language for the texts of the core: the program installs a
+// translator that answers the text in the language in use (Windows-1252), or
+// the text itself when it knows no translation. Message templates are
+// translated by FormatMsg before their arguments go in, fixed messages by
+// ShowMessage, the string table by LoadResText. Without a translator every
+// text stays as written (the command line tool, the tests of the core).
+using TTextTranslator = std::function<std::string(std::string_view Text)>;
+TTextTranslator SetTextTranslator(TTextTranslator Translator);
+std::string TranslateText(std::string_view Text);
+
 // The program's string table. Higher layers fill it at start-up; a missing
 // entry reads as the empty text, and a text is cut to 254 characters as the
 // resource buffer holds no more.

@@ -1,0 +1,104 @@
+#include "databaseinfo.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "category.h"
+#include "databasedlgs.h"
+#include "datetime.h"
+#include "dialogservice.h"
+#include "textutil.h"
+#include "vantdb.h"
+#include "vantnode.h"
+
+namespace {
+
+QString Text(const std::string& Core) {
+  return QString::fromStdString(Cp1252ToUtf8(Core));
+}
+
+QLabel* Field() {
+  auto* Label = new QLabel;
+  Label->setTextFormat(Qt::PlainText);
+  Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Label->setWordWrap(true);
+  return Label;
+}
+
+}  // namespace
+
+int ProcessCount(const TVantDB& Db) {
+  int Count = 0;
+  for (const TQxObject* CtItem : Db.Categories->List()) {
+    const auto* Ct = dynamic_cast<const TCt*>(CtItem);
+    if (!Ct) continue;
+    for (const TQxObject* ScItem : Ct->SubCategories().List()) {
+      const auto* Sc = dynamic_cast<const TSc*>(ScItem);
+      if (!Sc) continue;
+      for (const TQxObject* Item : Sc->ItemList().List())
+        if (dynamic_cast<const TVantBase*>(Item)) ++Count;
+    }
+  }
+  return Count;
+}
+
+TDatabaseInfoDlg::TDatabaseInfoDlg(const TVantDB& ADb, QWidget* Parent) : QDialog(Parent), Db(ADb) {
+  auto* Box = new QVBoxLayout(this);
+  Form = new QFormLayout;
+  NameField = Field();
+  MethodField = Field();
+  NumberField = Field();
+  DateField = Field();
+  CountField = Field();
+  CommentField = new QPlainTextEdit;
+  CommentField->setReadOnly(true);
+  for (QWidget* W : {static_cast<QWidget*>(NameField), static_cast<QWidget*>(MethodField),
+                     static_cast<QWidget*>(NumberField), static_cast<QWidget*>(DateField),
+                     static_cast<QWidget*>(CountField), static_cast<QWidget*>(CommentField)})
+    Form->addRow(new QLabel, W);
+  Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  Box->addLayout(Form);
+  Box->addWidget(Buttons);
+
+  NameField->setText(Text(Db.Name));
+  MethodField->setText(Text(Db.Method));
+  NumberField->setText(QString::number(Db.DbNumber));
+  DateField->setText(Text(FormatShortDate(Db.Date)));
+  // Counts follow the number format of the system, like every number shown.
+  CountField->setText(QLocale().toString(ProcessCount(Db)));
+  CommentField->setPlainText(Text(Db.Comment->GetPlainText()));
+  RetranslateUi();
+  resize(480, 360);
+}
+
+void TDatabaseInfoDlg::changeEvent(QEvent* Event) {
+  QDialog::changeEvent(Event);
+  if (Event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TDatabaseInfoDlg::RetranslateUi() {
+  setWindowTitle(tr("Information On Database"));
+  const QString Captions[] = {tr("Name"), tr("Method"),    tr("Number"),
+                              tr("Date"), tr("Processes"), tr("Comment")};
+  for (int Row = 0; Row < Form->rowCount(); ++Row)
+    if (auto* Label =
+            qobject_cast<QLabel*>(Form->itemAt(Row, QFormLayout::LabelRole)
+                                      ? Form->itemAt(Row, QFormLayout::LabelRole)->widget()
+                                      : nullptr))
+      Label->setText(Captions[Row]);
+}
+
+bool ShowDatabaseInformation(QWidget* Parent, TSelectDatabaseDlg& Select, TObjStrList& Databases) {
+  TVantDB* Db = nullptr;
+  if (!Select.SelectDatabase(Databases, QStringLiteral("Select database"), false, Db) || !Db)
+    return false;
+  TDatabaseInfoDlg Info(*Db, Parent);
+  DialogService().Exec(&Info);
+  return true;
+}

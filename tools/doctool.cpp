@@ -1,0 +1,101 @@
+// Build tool: renders the program's icon into PNG sizes and the HTML manual
+// into a PDF, so that both come from one source kept in the repository.
+//
+//   vantor-doctool png ICON.svg OUT.png SIZE
+//   vantor-doctool pdf MANUAL.html OUT.pdf [TITLE]
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The offscreen platform complains of a missing runtime folder, which a
+// build tool never needs.
+void QuietHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+  if (Message.startsWith(QLatin1String("QStandardPaths:"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(Message));
+  if (Type == QtFatalMsg) std::abort();
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: vantor-doctool png ICON.svg OUT.png SIZE\n"
+               "       vantor-doctool pdf MANUAL.html OUT.pdf [TITLE]\n");
+  return 2;
+}
+
+int RenderPng(const QString& Svg, const QString& Out, int Size) {
+  QSvgRenderer Renderer(Svg);
+  if (!Renderer.isValid() || Size <= 0) {
+    std::fprintf(stderr, "cannot render %s\n", qPrintable(Svg));
+    return 1;
+  }
+  QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Renderer.render(&Painter, QRectF(0, 0, Size, Size));
+  Painter.end();
+  if (!Image.save(Out, "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Out));
+    return 1;
+  }
+  return 0;
+}
+
+int RenderPdf(const QString& Html, const QString& Out, const QString& Title) {
+  QFile File(Html);
+  if (!File.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(Html));
+    return 1;
+  }
+  QTextDocument Document;
+  // Pictures of the manual are found beside it.
+  Document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(Html).absoluteFilePath()));
+  Document.setHtml(QString::fromUtf8(File.readAll()));
+  QPdfWriter Writer(Out);
+  Writer.setTitle(Title);
+  Writer.setCreator(QStringLiteral("Vantor 1.4"));
+  Writer.setResolution(300);
+  Writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+  // Without a page size of its own the document lays out for the writer's
+  // page and numbers the pages at the bottom.
+  Document.print(&Writer);
+  if (!QFileInfo(Out).exists() || QFileInfo(Out).size() == 0) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Out));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  // Fonts and painting need a GUI application, never a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietHandler);
+  QGuiApplication App(argc, argv);
+  const QStringList Args = QGuiApplication::arguments();
+  if (Args.at(1) == "png" && Args.size() == 5) {
+    bool Ok = false;
+    const int Size = Args.at(4).toInt(&Ok);
+    return Ok ? RenderPng(Args.at(2), Args.at(3), Size) : Usage();
+  }
+  if (Args.at(1) == "pdf" && (Args.size() == 4 || Args.size() == 5))
+    return RenderPdf(Args.at(2), Args.at(3),
+                     Args.size() == 5 ? Args.at(4) : QStringLiteral("Vantor user manual"));
+  return Usage();
+}

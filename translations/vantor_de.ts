@@ -1,0 +1,490 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Core</name>
+    <message>
+        <source>Cannot find %s process '%s' in database '%s'. Processes will not be updated.</source>
+        <translation>Der Prozess '%1:s' (%0:s) wurde in der Datenbank '%2:s' nicht gefunden. Die Prozesse werden nicht aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Chosen %sfile '%s' <byte value="xd" />is too old (incompatible with current program version).</source>
+        <translation>Die gewählte Datei '%1:s' <byte value="xd" />ist zu alt (mit dieser Programmversion nicht verträglich).</translation>
+    </message>
+    <message>
+        <source>Cannot find database file %s.</source>
+        <translation>Die Datenbankdatei %s wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Cannot find project file %s.</source>
+        <translation>Die Projektdatei %s wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Cannot find project file %s with additional life cycle when calculating life cycle '%s'.</source>
+        <translation>Die Projektdatei %s mit dem zusätzlichen Lebenszyklus wurde bei der Berechnung des Lebenszyklus '%s' nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Circular reference to life cycle '%s' (%s) in life cycle '%s'.</source>
+        <translation>Zirkulärer Verweis auf den Lebenszyklus '%s' (%s) im Lebenszyklus '%s'.</translation>
+    </message>
+    <message>
+        <source>Value is higher than 100. Value will be rounded to 100.</source>
+        <translation>Der Wert ist größer als 100. Er wird auf 100 gerundet.</translation>
+    </message>
+    <message>
+        <source>Value is lower than 0. Value will be rounded to 0.</source>
+        <translation>Der Wert ist kleiner als 0. Er wird auf 0 gerundet.</translation>
+    </message>
+    <message>
+        <source>Database '%s' already exists.</source>
+        <translation>Die Datenbank '%s' ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>Remove database '%s'?</source>
+        <translation>Datenbank '%s' entfernen?</translation>
+    </message>
+    <message>
+        <source>The selected databases have the same name ('%s'). Continue?</source>
+        <translation>Die gewählten Datenbanken haben denselben Namen ('%s'). Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Update all processes from database '%s' to database '%s'?</source>
+        <translation>Alle Prozesse der Datenbank '%s' auf die Datenbank '%s' aktualisieren?</translation>
+    </message>
+    <message>
+        <source>Data has changed. Cancel these changes?</source>
+        <translation>Die Daten wurden geändert. Diese Änderungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>Cannot read database file %s:<byte value="xd" />%s</source>
+        <translation>Die Datenbankdatei %s kann nicht gelesen werden:<byte value="xd" />%s</translation>
+    </message>
+    <message>
+        <source>Chosen file '%s' is not a process database.</source>
+        <translation>Die gewählte Datei '%s' ist keine Prozessdatenbank.</translation>
+    </message>
+    <message>
+        <source>You cannot enter 'unknown' in this field.</source>
+        <translation>In diesem Feld kann nicht 'unbekannt' eingegeben werden.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a valid floating point value.</source>
+        <translation>Die Zwischenablage enthält keine gültige Zahl.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not contain a valid percentage value.</source>
+        <translation>Die Zwischenablage enthält keinen gültigen Prozentwert.</translation>
+    </message>
+    <message>
+        <source>'%s' is not a valid integer value</source>
+        <translation>'%s' ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>'%s' is not a valid date</source>
+        <translation>'%s' ist kein gültiges Datum</translation>
+    </message>
+    <message>
+        <source>Total impact per phase (in %s):</source>
+        <translation>Gesamtwirkung je Phase (in %s):</translation>
+    </message>
+    <message>
+        <source>Detailed impacts per phase (all scores in %s):</source>
+        <translation>Wirkungen im Einzelnen je Phase (alle Werte in %s):</translation>
+    </message>
+    <message>
+        <source>Data has changed. Save?</source>
+        <translation>Die Daten wurden geändert. Speichern?</translation>
+    </message>
+    <message>
+        <source>Negative values cannot be displayed in a pie chart</source>
+        <translation>Negative Werte können in einem Kreisdiagramm nicht dargestellt werden</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Ungültige Daten</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Databases used:</source>
+        <translation>Verwendete Datenbanken:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Method:</source>
+        <translation>Methode:</translation>
+    </message>
+    <message>
+        <source>Life cycle:</source>
+        <translation>Lebenszyklus:</translation>
+    </message>
+    <message>
+        <source>Production:</source>
+        <translation>Herstellung:</translation>
+    </message>
+    <message>
+        <source>Use:</source>
+        <translation>Nutzung:</translation>
+    </message>
+    <message>
+        <source>Disposal:</source>
+        <translation>Entsorgung:</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Herstellung</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Nutzung</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Entsorgung</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Siedlungsabfall</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Hausmüll</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recycling</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Verbrennung</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Deponie</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Impact</source>
+        <translation>Wirkung</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>Vantor estimates the environmental impact of a product over its life cycle from the process data of the databases you choose. The results are estimates: they are only as good as the data and the amounts entered, and they do not replace a full life-cycle assessment. The program is provided as is, without warranty of any kind.</source>
+        <translation>Vantor schätzt die Umweltwirkung eines Produkts über seinen Lebenszyklus anhand der Prozessdaten der von Ihnen gewählten Datenbanken ab. Die Ergebnisse sind Schätzungen: Sie sind nur so gut wie die Daten und die eingegebenen Mengen und ersetzen keine vollständige Ökobilanz. Das Programm wird ohne Mängelgewähr und ohne jede Garantie bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Sample databases</source>
+        <translation>Beispieldatenbanken</translation>
+    </message>
+    <message>
+        <source>UK Government GHG Conversion Factors for Company Reporting 2025 (DESNZ): contains public sector information licensed under the Open Government Licence v3.0.</source>
+        <translation>UK Government GHG Conversion Factors for Company Reporting 2025 (DESNZ): enthält Informationen des öffentlichen Sektors, lizenziert unter der Open Government Licence v3.0.</translation>
+    </message>
+    <message>
+        <source>US EPA Supply Chain Greenhouse Gas Emission Factors v1.3.0: a work of the US Government, in the public domain; no endorsement by EPA is implied.</source>
+        <translation>US EPA Supply Chain Greenhouse Gas Emission Factors v1.3.0: ein Werk der US-Regierung, gemeinfrei; eine Billigung durch die EPA ist damit nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>ADEME AGRIBALYSE 3.2, Licence Ouverte / Etalab (attribution).</source>
+        <translation>ADEME AGRIBALYSE 3.2, Licence Ouverte / Etalab (Namensnennung).</translation>
+    </message>
+    <message>
+        <source>This program uses Qt %1, Copyright (C) The Qt Company Ltd. and other contributors, under the GNU Lesser General Public License version 3 (LGPL-3.0). See %2 for Qt's licences and sources.</source>
+        <translation>Dieses Programm verwendet Qt %1, Copyright (C) The Qt Company Ltd. und weitere Mitwirkende, unter der GNU Lesser General Public License Version 3 (LGPL-3.0). Die Lizenzen und Quellen von Qt finden Sie unter %2.</translation>
+    </message>
+    <message>
+        <source>About Vantor 1.4</source>
+        <translation>Über Vantor 1.4</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Licences of the bundled data and libraries:</source>
+        <translation>Lizenzen der mitgelieferten Daten und Bibliotheken:</translation>
+    </message>
+</context>
+<context>
+    <name>TDatabaseForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>Database processes</source>
+        <translation>Datenbankprozesse</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Sub-category</source>
+        <translation>Unterkategorie</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>mPt</source>
+        <translation>mPt</translation>
+    </message>
+    <message>
+        <source>CO2 Eq</source>
+        <translation>CO2-Äq.</translation>
+    </message>
+</context>
+<context>
+    <name>TDatabaseInfoDlg</name>
+    <message>
+        <source>Information On Database</source>
+        <translation>Informationen zur Datenbank</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Prozesse</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+</context>
+<context>
+    <name>TDatabasesDlg</name>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Databases</source>
+        <translation>Datenbanken</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+</context>
+<context>
+    <name>TGraphForm</name>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Copy color chart to clipboard</source>
+        <translation>Farbiges Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy monochrome chart to clipboard</source>
+        <translation>Schwarzweißes Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Bar chart</source>
+        <translation>Balkendiagramm</translation>
+    </message>
+    <message>
+        <source>Pie chart</source>
+        <translation>Kreisdiagramm</translation>
+    </message>
+    <message>
+        <source>Auto scale</source>
+        <translation>Automatisch skalieren</translation>
+    </message>
+    <message>
+        <source>Lock item</source>
+        <translation>Element festhalten</translation>
+    </message>
+    <message>
+        <source>Stay on top</source>
+        <translation>Immer im Vordergrund</translation>
+    </message>
+</context>
+<context>
+    <name>THelpWindow</name>
+    <message>
+        <source>The user manual is not installed.</source>
+        <translation>Das Benutzerhandbuch ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>Vantor 1.4 Help</source>
+        <translation>Vantor 1.4 Hilfe</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+</context>
+<context>
+    <name>TLanguageDialog</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Language of the user interface:</source>
+        <translation>Sprache der Benutzeroberfläche:</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectDatabaseDlg</name>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>Select database</source>
+        <translation>Datenbank auswählen</translation>
+    </message>
+    <message>
+        <source>Select new database</source>
+        <translation>Neue Datenbank auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateDatabaseDlg</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Prozesse</translation>
+    </message>
+    <message>
+        <source>Update processes</source>
+        <translation>Prozesse aktualisieren</translation>
+    </message>
+</context>
+</TS>
