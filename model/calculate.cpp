@@ -155,8 +155,20 @@ void TVantNode::Rescale(int16_t Unit, double Factor) {
 }
 
 void TProject::Calculate(bool AutoScale) {
-  for (TQxObject* Item : Refs->List())
-    if (auto* Ref = dynamic_cast<TVantDBRef*>(Item)) Ref->UseCount = 0;
+  RefIndex.clear();
+  for (TQxObject* Item : Refs->List()) {
+    auto* Ref = dynamic_cast<TVantDBRef*>(Item);
+    if (Ref) Ref->UseCount = 0;
+    bool Seen = false;
+    for (const auto& Entry : RefIndex) Seen = Seen || Entry.first == Item->Id;
+    if (!Seen) RefIndex.emplace_back(Item->Id, Ref);
+  }
+  // The walk only counts; nothing in it changes the list.
+  struct TIndexed {
+    bool& Flag;
+    ~TIndexed() { Flag = false; }
+  } Indexed{RefIndexed};
+  RefIndexed = true;
   TShares RootShares;
   for (TShare& Slot : RootShares) Slot = TShare{1, 0};
   PhaseRanges = TPhaseRanges{};

@@ -1,5 +1,6 @@
 #include "indicator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,13 +38,31 @@ std::unique_ptr<TQxObject> TIndicatorPnts::NewHeader() {
   return std::make_unique<TVantPnt>(1);
 }
 
+void TIndicatorPnts::ShapeChanged() {
+  MainHeader = nullptr;
+  MainCells.fill(nullptr);
+  MainCellCount = 0;
+  const int Row = IndexOfHeaderId(MainRowId, false);
+  if (Row < 0) return;
+  TQxObject* Header;
+  if (GetHeader(Row, false, Header)) MainHeader = dynamic_cast<TVantPnt*>(Header);
+  if (!MainHeader) return;
+  MainCellCount = std::min(ColCount(), IndexedCols);
+  for (int Col = 0; Col < MainCellCount; ++Col)
+    MainCells[static_cast<size_t>(Col)] = dynamic_cast<TVantPnt*>(Cell(Row, Col));
+}
+
 TVantPnt* TIndicatorPnts::RowHeader(int32_t RowId) const {
+  if (RowId == MainRowId && MainHeader && MainHeader->Id == MainRowId) return MainHeader;
   TQxObject* Header;
   if (!GetHeader(IndexOfHeaderId(RowId, false), false, Header)) return nullptr;
   return dynamic_cast<TVantPnt*>(Header);
 }
 
 TVantPnt* TIndicatorPnts::RowCell(int32_t RowId, int Col) const {
+  if (RowId == MainRowId && MainHeader && MainHeader->Id == MainRowId && Col >= 0 &&
+      Col < MainCellCount)
+    return MainCells[static_cast<size_t>(Col)];
   const int Row = IndexOfHeaderId(RowId, false);
   if (Row < 0) return nullptr;
   return dynamic_cast<TVantPnt*>(Cell(Row, Col));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ class TVantPnt : public TMainObject {
 // The header Id of the one row the model uses; its header holds the main
 // value and its cells 1..5 the values per disposal route.
 constexpr int32_t MainRowId = 1;
+// Columns of the main row: the main value's column 0 and routes 1 to 5.
+constexpr int RouteCountLimit = 6;
 
 // The indicator values of a process or a line in one unit system: a main
 // value and a value per disposal route. Every header and cell is a TVantPnt.
@@ -50,10 +53,22 @@ class TIndicatorPnts : public TDynamicArea {
   TFvRec CellValue(int32_t RowId, int Col) const;
   bool SetCellValue(int32_t RowId, int Col, const TFvRec& Value);
 
+ protected:
+  void ShapeChanged() override;
+
  private:
   explicit TIndicatorPnts(TFill Fill) : TDynamicArea(Fill) {}
   TVantPnt* RowHeader(int32_t RowId) const;
   TVantPnt* RowCell(int32_t RowId, int Col) const;
+  // The objects of the main row, found again whenever the grid's shape
+  // changes, so that the calculation reads its values without searching.
+  // The objects are read, not copied, so a value changed through any path
+  // is seen at once; a header whose Id no longer matches sends readers back
+  // to the search.
+  static constexpr int IndexedCols = RouteCountLimit;
+  TVantPnt* MainHeader = nullptr;
+  std::array<TVantPnt*, IndexedCols> MainCells{};
+  int MainCellCount = 0;
 };
 
 // The text of a computed score or total: whole numbers from 100 upward in

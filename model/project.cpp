@@ -82,6 +82,14 @@ int16_t TProject::DbNumberOf(int32_t AId) const {
 }
 
 void TProject::CountDbUse(int32_t AId) {
+  if (RefIndexed) {
+    for (const auto& [Id, Ref] : RefIndex)
+      if (Id == AId) {
+        if (Ref) ++Ref->UseCount;
+        return;
+      }
+    return;
+  }
   TVantDBRef* Ref;
   if (FindDbRef(AId, Ref)) ++Ref->UseCount;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "collection.h"
 #include "keyedvalues.h"
@@ -77,6 +79,11 @@ class TProject : public TMainObject {
   void LinkPhaseNodes();
 
   std::unique_ptr<TObjStrList> Refs;
+  // While Calculate runs, the references by Id in list order (none where the
+  // first object of an Id is no reference), so that counting their use
+  // neither searches the list's objects nor casts them.
+  std::vector<std::pair<int32_t, TVantDBRef*>> RefIndex;
+  bool RefIndexed = false;
 };
 
 // The unit of all results before scaling: kg CO2-eq or mPt.

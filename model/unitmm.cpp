@@ -166,19 +166,64 @@ void CreateUnitMM() {
 
 void FreeUnitMM() {}
 
-bool TUnitMM::FindUnit(int16_t UnitId, TQtUnits& Quantity, int& QuantityIndex, int& UnitIndex,
-                       TUnSpec& Unit) const {
-  for (int Q = 0; Q < QuantityCount; ++Q) {
-    const TQtUnits& Candidate = UnitTable[Q];
-    for (int U = 0; U < Candidate.UnitCount; ++U) {
-      if (Candidate.Units[U].UnitId == UnitId) {
-        Quantity = Candidate;
-        QuantityIndex = Q;
-        UnitIndex = U;
-        Unit = Candidate.Units[U];
+namespace {
+
+// Where each unit number stands in the table, so that the calculation finds
+// a unit by its number at once; the first entry of a number counts.
+struct TUnitPlace {
+  int8_t QuantityIndex = -1;
+  int8_t UnitIndex = -1;
+};
+constexpr int UnitNumberLimit = 128;
+
+const std::array<TUnitPlace, UnitNumberLimit>& UnitPlaces() {
+  static const std::array<TUnitPlace, UnitNumberLimit> Places = [] {
+    std::array<TUnitPlace, UnitNumberLimit> Table{};
+    for (int Q = 0; Q < QuantityCount; ++Q)
+      for (int U = 0; U < UnitTable[Q].UnitCount; ++U) {
+        const int Id = UnitTable[Q].Units[U].UnitId;
+        if (Id >= 0 && Id < UnitNumberLimit && Table[Id].QuantityIndex < 0)
+          Table[Id] = TUnitPlace{static_cast<int8_t>(Q), static_cast<int8_t>(U)};
+      }
+    return Table;
+  }();
+  return Places;
+}
+
+// Where the unit of that number stands; false when the table has none.
+bool PlaceOf(int16_t UnitId, TUnitPlace& Place) {
+  if (UnitId >= 0 && UnitId < UnitNumberLimit) {
+    Place = UnitPlaces()[static_cast<size_t>(UnitId)];
+    return Place.QuantityIndex >= 0;
+  }
+  // Numbers beyond the index, should the table ever have them.
+  for (int Q = 0; Q < QuantityCount; ++Q)
+    for (int U = 0; U < UnitTable[Q].UnitCount; ++U)
+      if (UnitTable[Q].Units[U].UnitId == UnitId) {
+        Place = TUnitPlace{static_cast<int8_t>(Q), static_cast<int8_t>(U)};
         return true;
       }
-    }
+  return false;
+}
+
+// The unit of that number, or none.
+const TUnSpec* UnitOf(int16_t UnitId) {
+  TUnitPlace Place;
+  if (!PlaceOf(UnitId, Place)) return nullptr;
+  return &UnitTable[static_cast<size_t>(Place.QuantityIndex)].Units[Place.UnitIndex];
+}
+
+}  // namespace
+
+bool TUnitMM::FindUnit(int16_t UnitId, TQtUnits& Quantity, int& QuantityIndex, int& UnitIndex,
+                       TUnSpec& Unit) const {
+  TUnitPlace Place;
+  if (PlaceOf(UnitId, Place)) {
+    QuantityIndex = Place.QuantityIndex;
+    UnitIndex = Place.UnitIndex;
+    Quantity = UnitTable[static_cast<size_t>(QuantityIndex)];
+    Unit = Quantity.Units[UnitIndex];
+    return true;
   }
   QuantityIndex = -1;
   UnitIndex = -1;
@@ -254,10 +299,8 @@ int16_t TUnitMM::DefaultUnit(int16_t UnitId) const {
 }
 
 double TUnitMM::UnitFactor(int16_t UnitId) const {
-  TQtUnits Quantity;
-  int QuantityIndex, UnitIndex;
-  TUnSpec Unit;
-  return FindUnit(UnitId, Quantity, QuantityIndex, UnitIndex, Unit) ? Unit.Factor : 0;
+  const TUnSpec* Unit = UnitOf(UnitId);
+  return Unit ? Unit->Factor : 0;
 }
 
 double TUnitMM::FactorAt(int QuantityIndex, int UnitIndex) const {

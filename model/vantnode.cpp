@@ -155,9 +155,9 @@ TVantNode::TVantNode(int32_t ADbRefId) : TVantNode() {
 
 TVantNode* TVantNode::ChildAt(int Index) const {
   if (Index < 0 || Index >= Children->Count()) return nullptr;
-  auto* Child = dynamic_cast<TVantNode*>(Children->At(Index));
-  if (!Child) throw EInvalidCast();
-  return Child;
+  // Only nodes get in: the child calls take nodes, and reading refuses any
+  // other class among the children.
+  return static_cast<TVantNode*>(Children->At(Index));
 }
 
 void TVantNode::AddChild(std::unique_ptr<TVantNode> Child) {

@@ -33,6 +33,7 @@ void TDynamicArea::SetSize(int ARowCount, int AColCount) {
     for (int J = 0; J < AColCount; ++J) Row->Add(NewCell());
     Rows->Add(std::move(Row));
   }
+  ShapeChanged();
 }
 
 bool TDynamicArea::GetCell(int Row, int Col, TQxObject*& Cell, bool Transposed) const {
@@ -68,6 +69,7 @@ void TDynamicArea::Assign(const TQxObject& Source) {
     ColHeaders = CloneAs(*Other->ColHeaders);
     Rows = CloneAs(*Other->Rows);
     AreaFlag = Other->AreaFlag;
+    ShapeChanged();
   }
   TMainObject::Assign(Source);
 }
@@ -97,4 +99,5 @@ void TDynamicArea::Load(TQxStream& Stream) {
   RowHeaders = std::move(NewRowHeaders);
   ColHeaders = std::move(NewColHeaders);
   Rows = std::move(NewRows);
+  ShapeChanged();
 }

@@ -46,6 +46,10 @@ class TDynamicArea : public TMainObject {
 
  protected:
   explicit TDynamicArea(TFill) {}
+  // Called whenever the rows, columns or their objects are replaced
+  // (SetSize, Load, Assign), so that a subclass can keep its own index of
+  // them current.
+  virtual void ShapeChanged() {}
 
  private:
   std::unique_ptr<TCollection> RowHeaders;

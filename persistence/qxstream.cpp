@@ -375,6 +375,15 @@ bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObj
   if (OwnFormat) File.ReadRest(Data, MaxImageSize);
   Buffer = std::move(Data);
   Pos = 0;
+  // The image is of no use once its object is read (or refused), and the
+  // program-wide stream would otherwise hold a whole file's bytes.
+  struct TLetGo {
+    TQxStream& Stream;
+    ~TLetGo() {
+      Stream.Buffer = std::vector<uint8_t>();
+      Stream.Pos = 0;
+    }
+  } LetGo{*this};
   Obj = ReadRoot();
   return Obj != nullptr;
 }

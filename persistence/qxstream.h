@@ -140,7 +140,8 @@ class TQxStream {
   // Only a regular file is read, its version word first, so that a large
   // file of another kind costs nothing. Throws EFileNotFound for a missing
   // file, EFileError for one that cannot be read, EQxStream for a damaged
-  // image. Identity, when given, receives what identifies the file read.
+  // image. Identity, when given, receives what identifies the file read. The
+  // stream keeps none of the file's bytes afterwards.
   bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
                     TFileIdentity* Identity = nullptr);
   // Whether both objects have the same image. Replaces this stream's image.

@@ -64,6 +64,30 @@ TEST_F(IndicatorTest, MissingRowsAndColumnsChangeNothing) {
   EXPECT_EQ(Grid.MainText(MainRowId), "0");
 }
 
+// The main row is found once per shape, so changes made to its objects
+// through the table itself must show, and a header that lost the main row's
+// Id must stop answering for it.
+TEST_F(IndicatorTest, MainRowFollowsChangesMadeThroughTheTable) {
+  TIndicatorPnts Grid;
+  TQxObject* Cell = Grid.Cell(0, 2);
+  ASSERT_NE(Cell, nullptr);
+  static_cast<TVantPnt*>(Cell)->Value = MakeFv(4, 1);
+  EXPECT_TRUE(SameFv(Grid.CellValue(MainRowId, 2), MakeFv(4, 1)));
+
+  TIndicatorPnts Copy;
+  Copy.Assign(Grid);
+  EXPECT_TRUE(SameFv(Copy.CellValue(MainRowId, 2), MakeFv(4, 1)));
+  EXPECT_TRUE(Copy.SetMainValue(MainRowId, OneFv));
+  EXPECT_TRUE(SameFv(Grid.MainValue(MainRowId), ZeroFv)) << "the copy has objects of its own";
+
+  TQxObject* Header;
+  ASSERT_TRUE(Copy.GetHeader(0, false, Header));
+  Header->Id = 7;
+  EXPECT_TRUE(IsUnknownFv(Copy.MainValue(MainRowId)));
+  EXPECT_FALSE(Copy.SetCellValue(MainRowId, 2, OneFv));
+  EXPECT_TRUE(SameFv(Copy.MainValue(7), OneFv));
+}
+
 TEST_F(IndicatorTest, ForeignObjectsInALoadedGridAreNotValues) {
   // A table whose row header has the main row's Id but is no value, read
   // back as an indicator grid.

@@ -289,9 +289,13 @@ TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
         TQxStream Reader;
         Reader.ShareRegistry(Stream);
         std::unique_ptr<TQxObject> Root;
-        if (!Reader.LoadFromFile(Target, Root) ||
-            std::find(Images.begin(), Images.end(), Reader.Image()) == Images.end())
+        if (!Reader.LoadFromFile(Target, Root)) {
           ++Bad;
+          continue;
+        }
+        // Written again, the object read gives the image of one whole save.
+        Reader.WriteRoot(Root.get());
+        if (std::find(Images.begin(), Images.end(), Reader.Image()) == Images.end()) ++Bad;
       }
     });
   }
