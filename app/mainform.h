@@ -190,6 +190,11 @@ class TMainForm : public TDudMainForm {
   void AddPcSpeedBtnClick();
   void AddSubLCA1Click();
   void Expandwholetree1Click();
+  // Copies the current line (or the Life cycle report); true when copied.
+  bool CopySelection();
+  // Deletes the current line, asking first when it has sub-lines and
+  // Confirm is set.
+  void DeleteLine(bool Confirm);
   bool ChooseProcess(int Phase);
   bool ChooseLifeCycleFile();
 
