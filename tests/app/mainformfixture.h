@@ -29,7 +29,6 @@
 #include "qxclipboard.h"
 #include "unitmm.h"
 
-
 const QString Kettle = QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle.vpj");
 const QString FilterProject = QStringLiteral(VANTOR_BINARY_DIR "/examples/water-filter.vpj");
 
