@@ -263,6 +263,9 @@ class TMainForm : public TDudMainForm {
   int32_t ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect, TColor BackColor,
                         TColor TextColor, uint16_t Format);
 
+  // treecommands.cpp
+  bool InsertLine(std::unique_ptr<TVantNode> Line, int Mode);
+
   // The row of a project node in a phase view; -1 without one.
   int RowOfNode(int Phase, const TVantNode* Node) const;
   // Forgets the rows of Node's subtree in a phase view.

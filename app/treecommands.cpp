@@ -47,22 +47,28 @@ void Error(const std::string& Text) {
 
 }  // namespace
 
-// ---- Helpers
-
 // Puts a new line into the current page's outline, as the last child of the
 // current line (Mode 2) or as its next sibling (Mode 4), and makes it the
-// current row. The tree takes the line over through OutLineUpdated.
-static bool InsertLine(TMainForm& Form, std::unique_ptr<TVantNode> Line, int Mode) {
-  const int Page = Form.ActivePhase();
-  TPhaseEditView* View = Form.EditView(Page);
-  TKelOutLine* Outline = Form.OutLine(Page);
+// current row. The tree takes the line over through OutLineUpdated; a new
+// process line opens its chooser at once, which may remove it again, so the
+// answer is whether the line is still there.
+bool TMainForm::InsertLine(std::unique_ptr<TVantNode> Line, int Mode) {
+  const int Page = ActivePhase();
+  TPhaseEditView* View = EditView(Page);
+  TKelOutLine* Outline = OutLine(Page);
   const int Current = View->CurrentCluster();
   if (Mode == 2) Outline->ExpandNode(Current, 0, true, false);
+  TVantNode* Raw = Line.release();
   int Row = -1;
-  TVantNode* Raw = Line.get();
-  if (!Outline->AddNode(Current, Mode, Raw, Row)) return false;
-  if (Raw->Parent) Line.release();
-  View->SelectCellById(Page, Row, pcItem);
+  if (!Outline->AddNode(Current, Mode, Raw, Row)) {
+    delete Raw;
+    return false;
+  }
+  // Raw may be gone by now: only its row is looked up.
+  Row = RowOfNode(Page, Raw);
+  if (Row < 0) return false;
+  if (View->CurrentCluster() != Row || View->CurrentId() != Page)
+    View->SelectCellById(Page, Row, pcItem);
   View->ScrollCellIntoView();
   return true;
 }
@@ -219,7 +225,7 @@ void TMainForm::AddPart1Click() {
   Line->SetName(KindName(Line->Kind));
   Line->Amount = OneFv;
   Line->UnitId = 1;
-  if (!InsertLine(*this, std::move(Line), 2)) return;
+  if (!InsertLine(std::move(Line), 2)) return;
   SetModified(true);
   RecalculateAndRefresh();
 }
@@ -240,7 +246,7 @@ void TMainForm::AddPcSpeedBtnClick() {
   Line->Amount = ZeroFv;
   const int K = Node->Kind;
   const bool Container = K == nkProduct || K == nkUse || K == nkProductionPart || K == nkUsePart;
-  if (!InsertLine(*this, std::move(Line), Container ? 2 : 4)) return;
+  if (!InsertLine(std::move(Line), Container ? 2 : 4)) return;
   SetModified(true);
   UpdateCommands();
 }
@@ -264,7 +270,7 @@ void TMainForm::AddSubLCA1Click() {
   Line->Kind = nkAdditionalLca;
   Line->UnitId = 42;
   Line->ProcessUnit = 42;
-  if (!InsertLine(*this, std::move(Line), Mode)) return;
+  if (!InsertLine(std::move(Line), Mode)) return;
   SetModified(true);
   UpdateCommands();
 }

@@ -14,8 +14,9 @@ class TreeEditTest : public MainFormTest {
   void SetUp() override {
     MainFormTest::SetUp();
     // A new process line opens the process browser at once; it is cancelled
-    // unless a test chooses.
+    // unless a test chooses. Other dialogs (the start-up notice) are accepted.
     Dialogs->OnExec = [](QDialog* D) {
+      if (!dynamic_cast<TDatabaseForm*>(D)) return int(QDialog::Accepted);
       D->reject();
       return D->result();
     };
@@ -59,7 +60,9 @@ TEST_F(TreeEditTest, PartsNestToTenLevelsAndNoDeeper) {
   TMainForm& W = Start();
   W.Newproject1Click();
   Dialogs->Messages.clear();
+  ASSERT_TRUE(W.ProjectOpen());
   Go(pgProduction, 0);
+  ASSERT_NE(Current(), nullptr);
   ASSERT_EQ(Current()->Kind, nkProduct);
   for (int Depth = 3; Depth <= 10; ++Depth) {
     W.AddPart1Click();
@@ -289,6 +292,7 @@ TEST_F(TreeEditTest, ChoosingAProcessChecksItsMethodAndItsUnit) {
   // The browser answers with the named process.
   auto Choose = [&](uint8_t Kind, const char* Name) {
     Dialogs->OnExec = [&Browser, DbNumber, Kind, Name](QDialog* D) {
+      if (D != &Browser) return int(QDialog::Accepted);
       Browser.Prepare(phProduction, DbNumber, Kind, Name, true);
       D->accept();
       return D->result();
