@@ -171,7 +171,14 @@ class TMainForm : public TDudMainForm {
   bool CloseProjectFile();
   void OpenProjectFile(const QString& Path);
   bool LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch);
-  void WriteProjectFile();
+  // The project in a file; nil, with the message shown, for a file that is
+  // missing or not a project.
+  std::unique_ptr<TProject> ReadProjectFile(const QString& Path);
+  void InstallProject(std::unique_ptr<TProject> Read, const QString& Path, bool& Recalculated,
+                      bool& MethodMismatch);
+  void ShowOpenedProject(bool Recalculated, bool MethodMismatch);
+  // False, with the message shown, when the file could not be written.
+  bool WriteProjectFile();
   bool CheckProjectName();
   bool CheckDisposalPercentages(bool Warn);
   void ShowProject();
