@@ -20,4 +20,4 @@ install_packages() {
 # What building the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 # What the tests, benchmarks and the fuzzer need besides.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils xvfb xdotool)
