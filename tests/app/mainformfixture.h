@@ -97,6 +97,9 @@ class MainFormTest : public ::testing::Test {
   // Goes to a cell, opens its editor, types and presses Enter.
   void TypeInto(int Page, int Row, int Cell, const char* Text) {
     Window->SetActivePage(Page);
+    // On a real X server the page is shown by events, and only a shown
+    // view takes the focus.
+    QApplication::processEvents();
     View(Page).setFocus();
     View(Page).SelectCellById(Page, Row, Cell);
     QTest::keyClick(&View(Page), Qt::Key_F2);
