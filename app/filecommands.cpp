@@ -97,14 +97,28 @@ void TMainForm::Newproject1Click() {
 void TMainForm::Open1Click() {
   const QString File = DialogService().OpenFileName(this, "Open Project",
                                                     ReadDir(TSettingsDir::Project), ProjectFilter);
-  if (File.isEmpty() || !CloseProjectFile()) return;
-  OpenProjectFile(File);
+  if (File.isEmpty()) return;
+  // A file that is not a project is refused before the open project is
+  // closed, so that it stays open.
+  std::unique_ptr<TProject> Read = ReadProjectFile(File);
+  if (!Read) {
+    WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+    return;
+  }
+  if (!CloseProjectFile()) return;
+  bool Recalculated = false, MethodMismatch = false;
+  InstallProject(std::move(Read), File, Recalculated, MethodMismatch);
+  ShowOpenedProject(Recalculated, MethodMismatch);
   WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
 }
 
 void TMainForm::OpenProjectFile(const QString& Path) {
   bool Recalculated = false, MethodMismatch = false;
   if (!LoadProjectFile(Path, Recalculated, MethodMismatch)) return;
+  ShowOpenedProject(Recalculated, MethodMismatch);
+}
+
+void TMainForm::ShowOpenedProject(bool Recalculated, bool MethodMismatch) {
   NewProjectValue = false;
   SetProjectOpen(true);
   if (Recalculated) {
@@ -116,23 +130,42 @@ void TMainForm::OpenProjectFile(const QString& Path) {
   SetMethodField();
 }
 
-bool TMainForm::LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch) {
-  Recalculated = false;
-  MethodMismatch = false;
+std::unique_ptr<TProject> TMainForm::ReadProjectFile(const QString& Path) {
   if (!QFileInfo(Path).isFile()) {
     ShowMessage(TMsgType::Error, FormatMsg(MsgCannotFindProject, Stored(Path)));
-    return false;
+    return nullptr;
   }
   std::unique_ptr<TQxObject> Root;
-  ObjectStream->LoadFromFile(FileNameOf(Path), Root);
+  try {
+    ObjectStream->LoadFromFile(FileNameOf(Path), Root);
+  } catch (const std::exception&) {
+    // A damaged image, or a file that cannot be read: not a project.
+    Root.reset();
+  }
   // A database or any other file of this format is not a project either.
   auto* Loaded = dynamic_cast<TProject*>(Root.get());
   if (!Loaded) {
     ShowMessage(TMsgType::Error, FormatMsg(MsgFileTooOld, "project", Stored(Path)));
-    return false;
+    return nullptr;
   }
   Root.release();
-  Project.reset(Loaded);
+  return std::unique_ptr<TProject>(Loaded);
+}
+
+bool TMainForm::LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch) {
+  Recalculated = false;
+  MethodMismatch = false;
+  std::unique_ptr<TProject> Read = ReadProjectFile(Path);
+  if (!Read) return false;
+  InstallProject(std::move(Read), Path, Recalculated, MethodMismatch);
+  return true;
+}
+
+void TMainForm::InstallProject(std::unique_ptr<TProject> Read, const QString& Path,
+                               bool& Recalculated, bool& MethodMismatch) {
+  Recalculated = false;
+  MethodMismatch = false;
+  Project = std::move(Read);
   Project->FileName = FileNameOf(Path);
   // Missing and circular links are reported here, when the project opens.
   int Count = 0;
@@ -140,7 +173,6 @@ bool TMainForm::LoadProjectFile(const QString& Path, bool& Recalculated, bool& M
   const bool Succeeded = Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
   Recalculated = Succeeded && Changed;
   Recalculate();
-  return true;
 }
 
 void TMainForm::ShowMethodMismatch() {
@@ -155,7 +187,7 @@ void TMainForm::Save1Click() {
   }
   if (!CheckProjectName()) return;
   CheckDisposalPercentages(true);
-  WriteProjectFile();
+  if (!WriteProjectFile()) return;
   NewProjectValue = false;
   SetModified(false);
 }
@@ -168,17 +200,30 @@ void TMainForm::SaveProjectas1Click() {
   const QString File = DialogService().SaveFileName(
       this, "Save Project As", ReadDir(TSettingsDir::Project), "Project (*.VPJ *.vpj)", Options);
   if (File.isEmpty()) return;
+  // The project keeps its old file when the new one cannot be written.
+  const std::string OldFileName = Project->FileName;
   Project->FileName = FileNameOf(File);
-  WriteProjectFile();
+  if (!WriteProjectFile()) {
+    Project->FileName = OldFileName;
+    return;
+  }
   NewProjectValue = false;
   SetModified(false);
   UpdateTitle();
   WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
 }
 
-void TMainForm::WriteProjectFile() {
+bool TMainForm::WriteProjectFile() {
   StoreHeaderFields();
-  Project->SaveProject();
+  // The file is replaced only once the new one is written whole; a failure
+  // is shown with the file's name and leaves the project modified.
+  try {
+    Project->SaveProject();
+  } catch (const std::exception& E) {
+    ShowMessage(TMsgType::Error, E.what());
+    return false;
+  }
+  return true;
 }
 
 bool TMainForm::CheckProjectName() {

@@ -171,7 +171,14 @@ class TMainForm : public TDudMainForm {
   bool CloseProjectFile();
   void OpenProjectFile(const QString& Path);
   bool LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch);
-  void WriteProjectFile();
+  // The project in a file; nil, with the message shown, for a file that is
+  // missing or not a project.
+  std::unique_ptr<TProject> ReadProjectFile(const QString& Path);
+  void InstallProject(std::unique_ptr<TProject> Read, const QString& Path, bool& Recalculated,
+                      bool& MethodMismatch);
+  void ShowOpenedProject(bool Recalculated, bool MethodMismatch);
+  // False, with the message shown, when the file could not be written.
+  bool WriteProjectFile();
   bool CheckProjectName();
   bool CheckDisposalPercentages(bool Warn);
   void ShowProject();
@@ -190,6 +197,11 @@ class TMainForm : public TDudMainForm {
   void AddPcSpeedBtnClick();
   void AddSubLCA1Click();
   void Expandwholetree1Click();
+  // Copies the current line (or the Life cycle report); true when copied.
+  bool CopySelection();
+  // Deletes the current line, asking first when it has sub-lines and
+  // Confirm is set.
+  void DeleteLine(bool Confirm);
   bool ChooseProcess(int Phase);
   bool ChooseLifeCycleFile();
 
@@ -257,6 +269,9 @@ class TMainForm : public TDudMainForm {
   void ClearOutlines();
   int32_t ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect, TColor BackColor,
                         TColor TextColor, uint16_t Format);
+
+  // treecommands.cpp
+  bool InsertLine(std::unique_ptr<TVantNode> Line, int Mode);
 
   // The row of a project node in a phase view; -1 without one.
   int RowOfNode(int Phase, const TVantNode* Node) const;

@@ -71,7 +71,7 @@ void TMainForm::CreateActions() {
   Print1 =
       Make("&Print", "Print project", QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::Print1Click);
   Print1->setIconText("Print");
-  Exit1 = Make("E&xit", {}, None, &TMainForm::Exit1Click);
+  Exit1 = Make("E&xit", {}, QKeySequence(QKeySequence::Quit), &TMainForm::Exit1Click);
 
   Cut1 = Make("Cu&t", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::Cut1Click);
   Copy1 = Make("&Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &TMainForm::Copy1Click);

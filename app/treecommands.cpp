@@ -1,24 +1,87 @@
 // Tree editing on the Production and Use pages: adding, deleting, cutting,
 // copying and pasting lines, and choosing a line's process or linked file.
-// The structural commands come with the next piece of work; their menu
-// entries, shortcuts and enabling rules are in place already.
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTabWidget>
 
+#include "databaseform.h"
+#include "dialogservice.h"
 #include "mainform.h"
 #include "outputmm.h"
 #include "project.h"
 #include "qxclipboard.h"
 #include "report.h"
 #include "textutil.h"
+#include "unitmm.h"
+#include "vantdb.h"
 
-void TMainForm::Cut1Click() {}
+namespace {
 
-void TMainForm::Copy1Click() {
+const char* const MsgCannotInsertPart = "You cannot insert a part at this point.";
+const char* const MsgMaxLevels =
+    "You cannot insert a part at this point. The tree can have a maximun of %d levels.";
+const char* const MsgCannotInsertProcess = "You cannot insert a process at this point.";
+const char* const MsgCannotInsertLca = "You cannot insert a additional life cycle at this point.";
+const char* const MsgCannotDelete = "You cannot delete this item.";
+const char* const MsgDeleteSubItems = "Delete '%s' and all its sub-items?";
+const char* const MsgCannotPaste = "You cannot insert the contents of the clipboard at this point.";
+const char* const MsgPasteMethod =
+    "Cannot insert process(es) from clipboard. These process(es) contain indicator values that "
+    "are calculated with a different method.";
+const char* const MsgProcessMethod =
+    "Cannot insert process '%s'. This project contains indicator values that are calculated "
+    "with a different method.";
+const char* const MsgLcaMethod =
+    "Cannot insert life cycle '%s'. It contains indicator values that are calculated with a "
+    "different method (%s).";
+const char* const ProjectFilter = "Project (*.VPJ *.vpj)";
+// The deepest level a part may be put on.
+constexpr int MaxLevels = 10;
+
+void Error(const std::string& Text) {
+  ShowMessage(TMsgType::Error, Text);
+}
+
+}  // namespace
+
+// Puts a new line into the current page's outline, as the last child of the
+// current line (Mode 2) or as its next sibling (Mode 4), and makes it the
+// current row. The tree takes the line over through OutLineUpdated; a new
+// process line opens its chooser at once, which may remove it again, so the
+// answer is whether the line is still there.
+bool TMainForm::InsertLine(std::unique_ptr<TVantNode> Line, int Mode) {
+  const int Page = ActivePhase();
+  TPhaseEditView* View = EditView(Page);
+  TKelOutLine* Outline = OutLine(Page);
+  const int Current = View->CurrentCluster();
+  if (Mode == 2) Outline->ExpandNode(Current, 0, true, false);
+  TVantNode* Raw = Line.release();
+  int Row = -1;
+  if (!Outline->AddNode(Current, Mode, Raw, Row)) {
+    delete Raw;
+    return false;
+  }
+  // Raw may be gone by now: only its row is looked up.
+  Row = RowOfNode(Page, Raw);
+  if (Row < 0) return false;
+  if (View->CurrentCluster() != Row || View->CurrentId() != Page)
+    View->SelectCellById(Page, Row, pcItem);
+  View->ScrollCellIntoView();
+  return true;
+}
+
+void TMainForm::Cut1Click() {
   if (!ProjectOpenValue) return;
   CommitEdit();
+  if (CopySelection()) DeleteLine(false);
+}
+
+bool TMainForm::CopySelection() {
   const int Page = ActivePhase();
+  bool Copied = false;
   if (Page == pgLifeCycle) {
     // The Life cycle report as tab-separated text.
     StoreHeaderFields();
@@ -27,20 +90,190 @@ void TMainForm::Copy1Click() {
     };
     WriteReport(*OutputMM, *Project, omText, rpLifeCycle, "Vantor 1.4");
     OutputMM->CsvModule().TextSink = nullptr;
-    UpdateCommands();
-    return;
+    Copied = true;
+  } else if (TPhaseEditView* View = EditView(Page)) {
+    TVantNode* Node = View->CurrentId() == Page ? NodeAt(Page, View->CurrentCluster()) : nullptr;
+    if (Node && !View->Editing() && View->CurrentCell() == pcItem) {
+      if (Page == pgDisposal) {
+        std::vector<std::string> Lines;
+        Node->TextLines(1, Lines);
+        QxClipBoard->PutText(Lines);
+      } else {
+        std::unique_ptr<TVantNode> Copy(static_cast<TVantNode*>(Node->Clone().release()));
+        Copy->AttachDbRefs(*Project);
+        QxClipBoard->PutObject(Copy.get(), QxClipBoard->TreeFormat);
+      }
+      Copied = true;
+    }
   }
-  if (TPhaseEditView* View = EditView(Page)) {
+  if (Copied) UpdateCommands();
+  return Copied;
+}
+
+void TMainForm::Copy1Click() {
+  if (!ProjectOpenValue) return;
+  CommitEdit();
+  if (CopySelection()) return;
+  if (TPhaseEditView* View = EditView(ActivePhase())) {
     View->CopyToClipboard();
     UpdateCommands();
   }
 }
 
-void TMainForm::Paste1Click() {}
-void TMainForm::Deleteitem1Click() {}
-void TMainForm::AddPart1Click() {}
-void TMainForm::AddPcSpeedBtnClick() {}
-void TMainForm::AddSubLCA1Click() {}
+void TMainForm::Paste1Click() {
+  if (!ProjectOpenValue) return;
+  const int Page = ActivePhase();
+  TPhaseEditView* View = EditView(Page);
+  if (!View) return;
+  TVantNode* Target = CurrentNode();
+  if (!Target || View->Editing() || View->CurrentCell() != pcItem) {
+    if (View->PasteFromClipboard()) RecalculateAndRefresh();
+    return;
+  }
+  CommitEdit();
+  std::unique_ptr<TQxObject> Obj;
+  if (!QxClipBoard->GetObject(QxClipBoard->TreeFormat, Obj) || !Obj) return;
+  std::unique_ptr<TVantNode> Pasted(dynamic_cast<TVantNode*>(Obj.get()));
+  if (!Pasted) return;
+  Obj.release();
+  if (!Pasted->CanPasteInto(*Target)) {
+    Error(MsgCannotPaste);
+    return;
+  }
+  std::string Method;
+  Project->MethodName(Method);
+  if (!Pasted->RefsMatchMethod(Method)) {
+    Error(MsgPasteMethod);
+    return;
+  }
+  Pasted->ResolveDbRefs(*Project);
+  TVantNode& Line = *Pasted;
+  Target->AddChild(std::move(Pasted));
+  Recalculate();
+  TKelOutLine& Outline = *Pages[Page].Outline;
+  const int TargetRow = View->CurrentCluster();
+  Outline.ExpandNode(TargetRow, 0, true, false);
+  FillOutline(Line, Outline, TargetRow);
+  // The Disposal page shows the pasted materials too.
+  if (Page == pgProduction) {
+    struct TMirror {
+      TMainForm& Form;
+      void Add(TVantNode& N) {
+        if (!N.BelongsToPhase(phDisposal)) return;
+        Form.MirrorDisposalNode(N, leInserted);
+        for (int I = 0; I < N.ChildCount(); ++I) Add(*N.ChildAt(I));
+      }
+    } Mirror{*this};
+    Mirror.Add(Line);
+  }
+  const int Row = RowOfNode(Page, &Line);
+  if (Row >= 0) {
+    Outline.ExpandNode(Row, 0, true, true);
+    View->SelectCellById(Page, Row, pcItem);
+    int Last = Row;
+    while (Last + 1 < Outline.Count() && NodeAt(Page, Last + 1) &&
+           NodeAt(Page, Last + 1)->Depth() > Line.Depth())
+      ++Last;
+    View->ScrollRangeIntoView(Page, Row, Last, pcItem);
+  }
+  SetModified(true);
+  RefreshViews();
+}
+
+void TMainForm::Deleteitem1Click() {
+  if (!ProjectOpenValue) return;
+  CommitEdit();
+  DeleteLine(true);
+}
+
+void TMainForm::DeleteLine(bool Confirm) {
+  TVantNode* Node = CurrentNode();
+  if (!Node) return;
+  if (Node->Kind == nkLifeCycle || Node->Kind == nkProduct || Node->Kind == nkUse) {
+    Error(MsgCannotDelete);
+    return;
+  }
+  if (Node->Kind > nkAdditionalLca) return;
+  if (Confirm && Node->ChildCount() > 0 &&
+      ShowMessage(TMsgType::Confirmation, FormatMsg(MsgDeleteSubItems, Node->Name),
+                  TMsgButtons::YesNo) != TMsgResult::Yes)
+    return;
+  const int Page = ActivePhase();
+  TPhaseEditView* View = EditView(Page);
+  Pages[Page].Outline->DeleteNode(View->CurrentCluster());
+  SetModified(true);
+  RecalculateAndRefresh();
+  UpdateCommands();
+}
+
+void TMainForm::AddPart1Click() {
+  if (!ProjectOpenValue) return;
+  TVantNode* Node = CurrentNode();
+  if (!Node) return;
+  CommitEdit();
+  const int K = Node->Kind;
+  if (K != nkProduct && K != nkUse && K != nkProductionPart && K != nkUsePart) {
+    Error(MsgCannotInsertPart);
+    return;
+  }
+  if (Node->Depth() > MaxLevels - 1) {
+    Error(FormatMsg(MsgMaxLevels, int64_t{MaxLevels}));
+    return;
+  }
+  auto Line = std::make_unique<TVantNode>(0);
+  Line->Kind = (K == nkProduct || K == nkProductionPart) ? nkProductionPart : nkUsePart;
+  Line->SetName(KindName(Line->Kind));
+  Line->Amount = OneFv;
+  Line->UnitId = 1;
+  if (!InsertLine(std::move(Line), 2)) return;
+  SetModified(true);
+  RecalculateAndRefresh();
+}
+
+void TMainForm::AddPcSpeedBtnClick() {
+  if (!ProjectOpenValue) return;
+  TVantNode* Node = CurrentNode();
+  if (!Node) return;
+  CommitEdit();
+  if (Node->Kind == nkLifeCycle || Node->Kind > nkAdditionalLca) {
+    Error(MsgCannotInsertProcess);
+    return;
+  }
+  auto Line = std::make_unique<TVantNode>(0);
+  Line->Kind = nkNone;
+  Line->UnitId = 28;
+  Line->ProcessUnit = 28;
+  Line->Amount = ZeroFv;
+  const int K = Node->Kind;
+  const bool Container = K == nkProduct || K == nkUse || K == nkProductionPart || K == nkUsePart;
+  if (!InsertLine(std::move(Line), Container ? 2 : 4)) return;
+  SetModified(true);
+  UpdateCommands();
+}
+
+void TMainForm::AddSubLCA1Click() {
+  if (!ProjectOpenValue || ActivePhase() != pgUse) return;
+  TVantNode* Node = CurrentNode();
+  if (!Node) return;
+  CommitEdit();
+  const int K = Node->Kind;
+  int Mode = 0;
+  if (K == nkUse || K == nkUsePart)
+    Mode = 2;
+  else if (K >= nkMaterial && K <= nkAdditionalLca)
+    Mode = 4;
+  if (Mode == 0) {
+    Error(MsgCannotInsertLca);
+    return;
+  }
+  auto Line = std::make_unique<TVantNode>(0);
+  Line->Kind = nkAdditionalLca;
+  Line->UnitId = 42;
+  Line->ProcessUnit = 42;
+  if (!InsertLine(std::move(Line), Mode)) return;
+  SetModified(true);
+  UpdateCommands();
+}
 
 void TMainForm::Expandwholetree1Click() {
   TPhaseEditView* View = EditView(ActivePhase());
@@ -51,10 +284,71 @@ void TMainForm::Expandwholetree1Click() {
   View->ScrollRangeIntoView(ActivePhase(), 0, Outline->Count() - 1, 0);
 }
 
-bool TMainForm::ChooseProcess(int) {
-  return false;
+bool TMainForm::ChooseProcess(int Phase) {
+  TVantNode* Line = CurrentNode();
+  if (!Line || !Project) return false;
+  const bool WasMaterial = Line->Kind == nkMaterial;
+  TVantBase* Process = nullptr;
+  TVantDB* Database = nullptr;
+  if (!BrowseProcess(Phase, *Line, Process, Database)) return false;
+  if (!Project->MethodCompatible(Database->Method)) {
+    Error(FormatMsg(MsgProcessMethod, Process->Name));
+    if (Line->Name.empty()) DeleteLine(false);
+    return false;
+  }
+  Line->DbRefId = Project->FindOrAddDbRef(Database->Name, Database->Method, Database->DbNumber);
+  const int16_t OldUnit = Line->UnitId;
+  const int32_t DbRefId = Line->DbRefId;
+  Line->TVantBase::Assign(*Process);
+  Line->DbRefId = DbRefId;
+  Line->ProcessUnit = Process->UnitId;
+  if (UnitMM->SameQuantity(OldUnit, Line->UnitId))
+    Line->UnitId = OldUnit;
+  else
+    Line->Amount = ZeroFv;
+  if (Phase == phProduction && WasMaterial != (Line->Kind == nkMaterial))
+    MirrorDisposalNode(*Line, Line->Kind == nkMaterial ? leInserted : leRemoved);
+  SetModified(true);
+  RecalculateAndRefresh();
+  return true;
 }
 
 bool TMainForm::ChooseLifeCycleFile() {
+  TVantNode* Line = CurrentNode();
+  if (!Line || !Project || Line->Kind != nkAdditionalLca) return false;
+  const std::string ProjectFile = Project->FileName;
+  const std::string OldPath = Line->LcaFilePath(ProjectFile);
+  QString Start;
+  if (OldPath.empty())
+    Start =
+        QDir(QFileInfo(QFile::decodeName(ProjectFile.c_str())).absolutePath()).filePath("*.VPJ");
+  else
+    Start = QFile::decodeName(OldPath.c_str());
+  const QString Chosen =
+      DialogService().OpenFileName(this, "Open Additional Life Cycle", Start, ProjectFilter);
+  if (Chosen.isEmpty()) return false;
+  const std::string OldName = Line->Name;
+  Line->SetLcaFile(ProjectFile, QFile::encodeName(Chosen).toStdString());
+  ResetLifeCycleCheckList(*Project);
+  int Count = 0;
+  bool MethodMismatch = false, Changed = false;
+  std::string Method;
+  bool Ok = false;
+  try {
+    Ok = Line->CalcLinkedLifeCycle(ProjectFile, Count, MethodMismatch, Changed, Method, *Project,
+                                   LinkCache);
+  } catch (const std::exception& E) {
+    Error(E.what());
+    Ok = false;
+  }
+  if (Ok && !MethodMismatch && Project->MethodCompatible(Method)) {
+    SetModified(true);
+    RecalculateAndRefresh();
+    return true;
+  }
+  if (Ok) Error(FormatMsg(MsgLcaMethod, Line->Name, Method));
+  Line->SetLcaFile(ProjectFile, OldPath);
+  Line->SetName(OldName);
+  if (Line->Name.empty()) DeleteLine(false);
   return false;
 }

@@ -1,0 +1,114 @@
+#pragma once
+// The fixture of the main window tests: settings in temporary folders, the
+// dialog service answering every question, and helpers that drive the
+// window's views.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "cellmanager.h"
+#include "dialogservice.h"
+#include "displaymode.h"
+#include "graphform.h"
+#include "mainform.h"
+#include "mainwidgets.h"
+#include "project.h"
+#include "qxclipboard.h"
+#include "unitmm.h"
+
+const QString Kettle = QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle.vpj");
+const QString FilterProject = QStringLiteral(VANTOR_BINARY_DIR "/examples/water-filter.vpj");
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      QSettings::setPath(Format, QSettings::UserScope, Dir.path() + "/user");
+      QSettings::setPath(Format, QSettings::SystemScope, Dir.path() + "/system");
+    }
+    Dialogs = std::make_unique<TScriptedDialogs>();
+    Dialogs->OnExec = [](QDialog*) { return int(QDialog::Accepted); };
+  }
+  void TearDown() override {
+    if (Window) {
+      Window->SetModified(false);
+      Window.reset();
+    }
+    Dialogs.reset();
+    ::ShowCO2 = false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path() + "/gone");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Dir.path() + "/gone");
+  }
+
+  // Writes values of the user store before the window reads them.
+  void Store(const QString& Key, const QVariant& Value) {
+    QSettings S(QSettings::NativeFormat, QSettings::UserScope, "KELMAR", "Vantor 1.4");
+    S.setValue(Key, Value);
+  }
+  QVariant Stored(const QString& Key) {
+    QSettings S(QSettings::NativeFormat, QSettings::UserScope, "KELMAR", "Vantor 1.4");
+    return S.value(Key);
+  }
+
+  TMainForm& Start(const QString& Open = QString()) {
+    Window = std::make_unique<TMainForm>();
+    Window->OpenAtStartup = Open;
+    Window->show();
+    Window->FormActivate();
+    QApplication::setActiveWindow(Window.get());
+    return *Window;
+  }
+  // Closes the window as the user does; answers whether it closed.
+  bool Close() {
+    Window->close();
+    return !Window->isVisible();
+  }
+  bool Asked(const QString& Text) const {
+    for (const auto& M : Dialogs->Messages)
+      if (M.Text == Text) return true;
+    return false;
+  }
+
+  TProject& Project() { return *Window->CurrentProject(); }
+  TPhaseEditView& View(int Page) { return *Window->EditView(Page); }
+  int RowOf(int Page, const std::string& Name) {
+    for (int Row = 0; Row < Window->OutLine(Page)->Count(); ++Row)
+      if (Window->NodeAt(Page, Row)->Name == Name) return Row;
+    return -1;
+  }
+  QWidget* Editor(int Page) {
+    TCellManager* M = View(Page).CellManagerObj();
+    return M ? M->Editor : nullptr;
+  }
+  // Goes to a cell, opens its editor, types and presses Enter.
+  void TypeInto(int Page, int Row, int Cell, const char* Text) {
+    Window->SetActivePage(Page);
+    // On a real X server the page is shown by events, and only a shown
+    // view takes the focus.
+    QApplication::processEvents();
+    View(Page).setFocus();
+    View(Page).SelectCellById(Page, Row, Cell);
+    QTest::keyClick(&View(Page), Qt::Key_F2);
+    ASSERT_TRUE(View(Page).Editing());
+    QTest::keyClicks(Editor(Page), Text);
+    QTest::keyClick(Editor(Page), Qt::Key_Return);
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TScriptedDialogs> Dialogs;
+  std::unique_ptr<TMainForm> Window;
+};
