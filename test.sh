@@ -14,16 +14,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=O
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== Installation, desktop files and the Debian package"
+echo "== Installation (at ${SECONDS} s), desktop files and the Debian package"
 scripts/check-install.sh build
 
-echo "== Core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== (at ${SECONDS} s) Core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_CORE_ONLY=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== Benchmarks (short run)"
+echo "== Benchmarks (short run, at ${SECONDS} s)"
 for bench in build/bench/*_bench; do
   "$bench" --benchmark_min_time=0.01
 done
@@ -35,7 +35,7 @@ fuzz_targets=(stream_fuzz csv_fuzz projectjson_fuzz clipboard_fuzz settings_fuzz
   project_fuzz)
 fuzz_share=$(( fuzz_seconds / ${#fuzz_targets[@]} ))
 (( fuzz_share > 0 )) || fuzz_share=1
-echo "== Fuzzing ${#fuzz_targets[@]} targets for ${fuzz_share} s each"
+echo "== Fuzzing ${#fuzz_targets[@]} targets for ${fuzz_share} s each (at ${SECONDS} s)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTOR_FUZZ=ON -DVANTOR_WERROR=ON >/dev/null
 cmake --build build-fuzz
@@ -52,4 +52,4 @@ for target in "${fuzz_targets[@]}"; do
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/${target}-" \
     "build-fuzz/corpus/${target}" "$seeds"
 done
-echo "== All tests passed"
+echo "== All tests passed in ${SECONDS} s"
