@@ -174,7 +174,11 @@ void TMainForm::FormActivate() {
                                         const TOutputRect& Cell) {
         PrintOutlineRow(Output, Object, Mode, Cell);
       };
-      OutputMM->SetPrintModule(std::make_unique<TPrintMM>(EvSetup->PrintFont, this));
+      {
+        auto Printer = std::make_unique<TPrintMM>(EvSetup->PrintFont, this);
+        Printer->ExecDialog = [](QDialog* Dialog) { return DialogService().Exec(Dialog); };
+        OutputMM->SetPrintModule(std::move(Printer));
+      }
       PlaceWindow();
       SetIndicatorBars(EvSetup->IndicatorBar);
       SetShowCO2(EvSetup->ShowCO2Equivalents);

@@ -122,7 +122,8 @@ bool TPrintMM::StartJob() {
   QPrintDialog Dialog(DialogPrinter.get(), OwnerForm);
   Dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   Dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
-  if (Dialog.exec() != QDialog::Accepted) return false;
+  const int Result = ExecDialog ? ExecDialog(&Dialog) : Dialog.exec();
+  if (Result != QDialog::Accepted) return false;
   Printer = DialogPrinter.get();
   // The copies are written one after the other by the caller; the printer
   // must not repeat them again.

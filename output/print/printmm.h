@@ -60,6 +60,9 @@ class TPrintMM : public TOutputTarget {
   std::string PdfFileName;
   // Copies of a document printed to PdfFileName; the dialog asks otherwise.
   int PdfCopies = 1;
+  // Runs the print dialog and answers its result; the desktop program sends
+  // it through its dialog service, so that tests answer it. Unset: exec.
+  std::function<int(QDialog*)> ExecDialog;
   // Texts on one line rather than word-wrapped; a text too wide for its
   // column shows its beginning and "…". Every job starts with it set.
   bool SingleLine = true;

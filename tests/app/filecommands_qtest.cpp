@@ -188,3 +188,25 @@ TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// Print asks through the dialog service, so a cancelled print dialog ends the
+// command on every page; the disposal shares are checked only where they are
+// printed (Life cycle and Disposal).
+TEST_F(FileCommandsTest, PrintAsksThroughTheDialogServiceAndChecksSharesWhereTheyArePrinted) {
+  TMainForm& W = Start(Kettle);
+  std::vector<QString> Run;
+  Dialogs->OnExec = [&Run](QDialog* Dialog) {
+    Run.push_back(Dialog->metaObject()->className());
+    return int(QDialog::Rejected);
+  };
+  for (int Page : {pgLifeCycle, pgProduction, pgUse, pgDisposal}) {
+    SCOPED_TRACE(Page);
+    W.SetActivePage(Page);
+    Run.clear();
+    Dialogs->Messages.clear();
+    W.Print1Click();
+    ASSERT_EQ(Run.size(), 1u);
+    EXPECT_EQ(Run[0], "QPrintDialog");
+    EXPECT_TRUE(Dialogs->Messages.empty()) << "the kettle's shares add up";
+  }
+}
