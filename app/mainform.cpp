@@ -28,17 +28,22 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "aboutbox.h"
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "databaseinfo.h"
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
 #include "graphform.h"
+#include "helpwindow.h"
+#include "language.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "printmm.h"
 #include "project.h"
 #include "qxclipboard.h"
+#include "retranslate.h"
 #include "textutil.h"
 
 TMainForm* MainForm = nullptr;
@@ -98,6 +103,7 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreatePages();
   CreateStatusStrip();
   CreateLinkedWindows();
+  RegisterTranslatedWindow(this, "TMainForm");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
     UpdateCommands();
@@ -210,23 +216,8 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::ShowSplash(bool& Confirmed) {
-  QDialog Splash(this);
-  Splash.setWindowTitle(ProgramTitle);
-  auto* Box = new QVBoxLayout(&Splash);
-  auto* Title = new QLabel(QStringLiteral("<h2>Vantor 1.4</h2>"));
-  auto* Text = new QLabel(
-      "Vantor estimates the environmental impact of a product over its life cycle from the "
-      "process data of the databases you choose. The results are estimates: they are only as "
-      "good as the data and the amounts entered, and they do not replace a full life-cycle "
-      "assessment. The program is provided as is, without warranty of any kind.");
-  Text->setWordWrap(true);
-  Text->setMinimumWidth(380);
-  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-  connect(Buttons, &QDialogButtonBox::accepted, &Splash, &QDialog::accept);
-  Box->addWidget(Title);
-  Box->addWidget(Text);
-  Box->addWidget(Buttons);
-  Confirmed = DialogService().Exec(&Splash) == QDialog::Accepted;
+  TAboutBox About(this);
+  Confirmed = DialogService().Exec(&About) == QDialog::Accepted;
 }
 
 void TMainForm::About1Click() {
@@ -235,33 +226,36 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::Language1Click() {
-  // The program's own language is the only one installed.
-  QDialog Dialog(this);
-  Dialog.setWindowTitle("Language");
-  auto* Box = new QVBoxLayout(&Dialog);
-  auto* Languages = new QListWidget;
-  Languages->addItem("EN - English");
-  Languages->setCurrentRow(0);
-  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-  Box->addWidget(Languages);
-  Box->addWidget(Buttons);
-  DialogService().Exec(&Dialog);
+  ChooseLanguage(this);
 }
 
 void TMainForm::HelpcontentsClick() {
-  // The user documentation travels with the program as its README.
-  const QString Program = QCoreApplication::applicationDirPath();
-  for (const QString& Folder : {Program, Program + "/..", Program + "/../.."}) {
-    const QString File = QDir(Folder).absoluteFilePath("README.md");
-    if (QFileInfo(File).isFile()) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(File));
-      return;
+  int Context = hcMainWindow;
+  if (ProjectOpenValue) {
+    switch (PageControl1->currentIndex()) {
+      case pgProduction:
+        Context = hcProduction;
+        break;
+      case pgUse:
+        Context = hcUse;
+        break;
+      case pgDisposal:
+        Context = hcDisposal;
+        break;
+      default:
+        Context = hcLifeCycle;
+        break;
     }
   }
-  DialogService().Message(this, TMsgType::Information,
-                          "The user documentation is not installed with this program.");
+  THelpWindow::Open(Context, this);
+}
+
+void TMainForm::ManualClick() {
+  OpenManualPdf(this);
+}
+
+void TMainForm::Informationaboutdatabase1Click() {
+  ShowDatabaseInformation(this, *SelectDlg, *Databases);
 }
 
 void TMainForm::ShowWizard(const QString& Caption) {

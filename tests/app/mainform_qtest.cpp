@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -22,6 +24,8 @@
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "graphform.h"
+#include "helpwindow.h"
+#include "language.h"
 #include "mainform.h"
 #include "mainwidgets.h"
 #include "project.h"
@@ -473,6 +477,27 @@ TEST_F(MainFormTest, StylesFallBackToTheDefaultAndAreRemembered) {
   W.SelectStyle("Light");
   ASSERT_TRUE(Close());
   EXPECT_EQ(Stored("Windows/SkinName").toString(), "Light");
+}
+
+TEST_F(MainFormTest, F1OpensTheHelpAtTheSectionOfTheActivePage) {
+  TMainForm& W = Start();
+  QTest::keyClick(&W, Qt::Key_F1);
+  ASSERT_NE(THelpWindow::Instance(), nullptr);
+  EXPECT_EQ(THelpWindow::Instance()->CurrentAnchor(), "main-window") << "no project open";
+  W.OpenProjectFile(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  const std::pair<int, const char*> Cases[] = {{pgProduction, "production-page"},
+                                               {pgUse, "use-page"},
+                                               {pgDisposal, "disposal-page"},
+                                               {pgLifeCycle, "life-cycle-page"}};
+  for (const auto& [Page, Anchor] : Cases) {
+    W.SetActivePage(Page);
+    QApplication::setActiveWindow(&W);
+    QTest::keyClick(&W, Qt::Key_F1);
+    ASSERT_NE(THelpWindow::Instance(), nullptr);
+    EXPECT_EQ(THelpWindow::Instance()->CurrentAnchor(), Anchor) << Page;
+  }
+  delete THelpWindow::Instance();
 }
 
 }  // namespace
