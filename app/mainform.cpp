@@ -96,7 +96,7 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   ::ShowCO2 = false;
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
-  setWindowTitle("No project open");
+  setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -153,6 +153,14 @@ void TMainForm::changeEvent(QEvent* Event) {
   TDudMainForm::changeEvent(Event);
   if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
     ApplyViewColours();
+  // The texts set while the program runs; the widgets' own texts follow the
+  // language by the window's registration.
+  if (Event->type() == QEvent::LanguageChange && StatusLabel) {
+    UpdateTitle();
+    SetStatusText();
+    for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+      if (Pages[Phase].Heading) Pages[Phase].Heading->update();
+  }
 }
 
 void TMainForm::FormActivate() {
@@ -194,12 +202,11 @@ void TMainForm::FormActivate() {
       if (!OpenAtStartup.isEmpty()) {
         OpenProjectFile(OpenAtStartup);
       } else if (EvSetup->ProjectOpen && !EvSetup->ProjectPath.isEmpty()) {
-        const std::string Name =
-            Utf8ToCp1252(QFileInfo(EvSetup->ProjectPath).fileName().toStdString());
-        if (DialogService().Message(
-                this, TMsgType::Confirmation,
-                QString::fromStdString(Cp1252ToUtf8(FormatMsg(MsgOpenLastUsed, Name))),
-                TMsgButtons::YesNo) == TMsgResult::Yes)
+        const QString Question =
+            QCoreApplication::translate("TMainForm", MsgOpenLastUsed)
+                .replace(QStringLiteral("%s"), QFileInfo(EvSetup->ProjectPath).fileName());
+        if (DialogService().Message(this, TMsgType::Confirmation, Question, TMsgButtons::YesNo) ==
+            TMsgResult::Yes)
           OpenProjectFile(EvSetup->ProjectPath);
       }
     }
@@ -304,9 +311,9 @@ void TMainForm::SetModified(bool Value) {
 
 void TMainForm::UpdateTitle() {
   if (!ProjectOpenValue)
-    setWindowTitle("No project open");
+    setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
   else if (NewProjectValue)
-    setWindowTitle("New project");
+    setWindowTitle(QCoreApplication::translate("TMainForm", "New project"));
   else
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)));
 }
@@ -437,7 +444,7 @@ void TMainForm::SelectStyle(const QString& Name) {
   // The active style is the one marked in the menu.
   SkinNameValue.clear();
   for (QAction* A : StyleGroup->actions()) {
-    const bool Match = SkinNameValue.isEmpty() && QString(A->text()).remove('&') == Chosen;
+    const bool Match = SkinNameValue.isEmpty() && A->data().toString() == Chosen;
     A->setChecked(Match);
     if (Match) SkinNameValue = Chosen;
   }
@@ -466,7 +473,7 @@ void TMainForm::SetStatusText() {
   const int Page = ActivePhase();
   if (ProjectOpenValue && Project && (Page == pgLifeCycle || Page == pgDisposal) &&
       (Project->Root->Status == 1 || Project->Root->Status == 2))
-    Parts << MsgUnknownDisposal;
+    Parts << QCoreApplication::translate("TMainForm", MsgUnknownDisposal);
   if (ProjectOpenValue && !LinkProblem.isEmpty()) Parts << LinkProblem;
   StatusLabel->setText(Parts.join(QStringLiteral("    ")));
 }

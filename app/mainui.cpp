@@ -427,10 +427,10 @@ void TMainForm::BuildStyleMenu() {
   for (QAction* A : StyleGroup->actions()) StyleGroup->removeAction(A);
   for (const QString& Name : StyleNames()) {
     QAction* A = Style1->addAction(Name);
+    A->setData(Name);
     A->setCheckable(true);
     A->setChecked(Name == SkinNameValue);
     StyleGroup->addAction(A);
-    connect(A, &QAction::triggered, this,
-            [this, A] { SelectStyle(QString(A->text()).remove(QLatin1Char('&'))); });
+    connect(A, &QAction::triggered, this, [this, A] { SelectStyle(A->data().toString()); });
   }
 }

@@ -500,4 +500,30 @@ TEST_F(MainFormTest, F1OpensTheHelpAtTheSectionOfTheActivePage) {
   delete THelpWindow::Instance();
 }
 
+TEST_F(MainFormTest, SwitchingTheLanguageRetranslatesTheOpenWindowAndBack) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  TMainForm& W = Start();
+  QMenu* File = W.menuBar()->actions().at(0)->menu();
+  ASSERT_NE(File, nullptr);
+  struct TCase {
+    const char* Code;
+    const char* File;
+    const char* Open;
+    const char* Title;
+  };
+  const TCase Cases[] = {
+      {"DE", "&Datei", "Projekt ö&ffnen", "Kein Projekt geöffnet"},
+      {"FR", "&Fichier", "&Ouvrir un projet", "Aucun projet ouvert"},
+      {"EN", "&File", "&Open Project", "No project open"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(SetLanguage(C.Code, Folders));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(File->title(), QString::fromUtf8(C.File));
+    EXPECT_EQ(W.Open1->text(), QString::fromUtf8(C.Open));
+    EXPECT_EQ(W.windowTitle(), QString::fromUtf8(C.Title));
+  }
+}
+
 }  // namespace
