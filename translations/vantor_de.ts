@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>Municipal</source>
-        <translation>Siedlungsabfall</translation>
+        <translation>Kommunal</translation>
     </message>
     <message>
         <source>New</source>

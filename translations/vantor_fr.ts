@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>Household</source>
-        <translation>Ordures ménagères</translation>
+        <translation>Ménages</translation>
     </message>
     <message>
         <source>Incineration</source>
@@ -701,7 +701,7 @@
     </message>
     <message>
         <source>Landfill</source>
-        <translation>Mise en décharge</translation>
+        <translation>Décharge</translation>
     </message>
     <message>
         <source>Life cycle</source>
@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>Municipal</source>
-        <translation>Déchets municipaux</translation>
+        <translation>Municipal</translation>
     </message>
     <message>
         <source>New</source>

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -523,6 +524,31 @@ TEST_F(MainFormTest, SwitchingTheLanguageRetranslatesTheOpenWindowAndBack) {
     EXPECT_EQ(File->title(), QString::fromUtf8(C.File));
     EXPECT_EQ(W.Open1->text(), QString::fromUtf8(C.Open));
     EXPECT_EQ(W.windowTitle(), QString::fromUtf8(C.Title));
+  }
+}
+
+TEST_F(MainFormTest, PicturesInEachLanguage) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  QDir().mkpath(Folder);
+  TMainForm& W = Start(Kettle);
+  W.resize(800, 595);
+  ASSERT_TRUE(W.ProjectOpen());
+  for (const char* Code : {"DE", "FR", "EN"}) {
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    for (int Page = pgLifeCycle; Page <= pgDisposal; ++Page) {
+      W.SetActivePage(Page);
+      // The new texts' layout requests are posted while the change is handled.
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(W.grab().save(QString("%1/main-%2-%3.png").arg(Folder).arg(Page).arg(Code)));
+    }
+    W.menuBar()->actions().at(0)->menu()->popup(W.mapToGlobal(QPoint(0, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(W.menuBar()->actions().at(0)->menu()->grab().save(
+        QString("%1/filemenu-%2.png").arg(Folder).arg(Code)));
+    W.menuBar()->actions().at(0)->menu()->hide();
   }
 }
 
