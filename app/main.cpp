@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "dialogservice.h"
+#include "language.h"
 #include "mainform.h"
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Vantor 1.4"));
   const QStringList Arguments = QApplication::arguments();
   if (!Grab) {
+    LoadSavedLanguage();
     TMainForm Window;
     if (Arguments.size() > 1) Window.OpenAtStartup = QFileInfo(Arguments.at(1)).absoluteFilePath();
     Window.show();
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     QSettings::setPath(Format, QSettings::UserScope, Settings.path() + "/user");
     QSettings::setPath(Format, QSettings::SystemScope, Settings.path() + "/system");
   }
+  LoadSavedLanguage();
   int Result = 0;
   {
     TScriptedDialogs Dialogs;

@@ -28,17 +28,22 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "aboutbox.h"
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "databaseinfo.h"
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
 #include "graphform.h"
+#include "helpwindow.h"
+#include "language.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "printmm.h"
 #include "project.h"
 #include "qxclipboard.h"
+#include "retranslate.h"
 #include "textutil.h"
 
 TMainForm* MainForm = nullptr;
@@ -91,13 +96,14 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   ::ShowCO2 = false;
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
-  setWindowTitle("No project open");
+  setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
   CreateActions();
   CreateMenus();
   CreateToolBar();
   CreatePages();
   CreateStatusStrip();
   CreateLinkedWindows();
+  RegisterTranslatedWindow(this, "TMainForm");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
     UpdateCommands();
@@ -147,6 +153,14 @@ void TMainForm::changeEvent(QEvent* Event) {
   TDudMainForm::changeEvent(Event);
   if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
     ApplyViewColours();
+  // The texts set while the program runs; the widgets' own texts follow the
+  // language by the window's registration.
+  if (Event->type() == QEvent::LanguageChange && StatusLabel) {
+    UpdateTitle();
+    SetStatusText();
+    for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+      if (Pages[Phase].Heading) Pages[Phase].Heading->update();
+  }
 }
 
 void TMainForm::FormActivate() {
@@ -192,12 +206,11 @@ void TMainForm::FormActivate() {
       if (!OpenAtStartup.isEmpty()) {
         OpenProjectFile(OpenAtStartup);
       } else if (EvSetup->ProjectOpen && !EvSetup->ProjectPath.isEmpty()) {
-        const std::string Name =
-            Utf8ToCp1252(QFileInfo(EvSetup->ProjectPath).fileName().toStdString());
-        if (DialogService().Message(
-                this, TMsgType::Confirmation,
-                QString::fromStdString(Cp1252ToUtf8(FormatMsg(MsgOpenLastUsed, Name))),
-                TMsgButtons::YesNo) == TMsgResult::Yes)
+        const QString Question =
+            QCoreApplication::translate("TMainForm", MsgOpenLastUsed)
+                .replace(QStringLiteral("%s"), QFileInfo(EvSetup->ProjectPath).fileName());
+        if (DialogService().Message(this, TMsgType::Confirmation, Question, TMsgButtons::YesNo) ==
+            TMsgResult::Yes)
           OpenProjectFile(EvSetup->ProjectPath);
       }
     }
@@ -214,23 +227,8 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::ShowSplash(bool& Confirmed) {
-  QDialog Splash(this);
-  Splash.setWindowTitle(ProgramTitle);
-  auto* Box = new QVBoxLayout(&Splash);
-  auto* Title = new QLabel(QStringLiteral("<h2>Vantor 1.4</h2>"));
-  auto* Text = new QLabel(
-      "Vantor estimates the environmental impact of a product over its life cycle from the "
-      "process data of the databases you choose. The results are estimates: they are only as "
-      "good as the data and the amounts entered, and they do not replace a full life-cycle "
-      "assessment. The program is provided as is, without warranty of any kind.");
-  Text->setWordWrap(true);
-  Text->setMinimumWidth(380);
-  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-  connect(Buttons, &QDialogButtonBox::accepted, &Splash, &QDialog::accept);
-  Box->addWidget(Title);
-  Box->addWidget(Text);
-  Box->addWidget(Buttons);
-  Confirmed = DialogService().Exec(&Splash) == QDialog::Accepted;
+  TAboutBox About(this);
+  Confirmed = DialogService().Exec(&About) == QDialog::Accepted;
 }
 
 void TMainForm::About1Click() {
@@ -239,33 +237,36 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::Language1Click() {
-  // The program's own language is the only one installed.
-  QDialog Dialog(this);
-  Dialog.setWindowTitle("Language");
-  auto* Box = new QVBoxLayout(&Dialog);
-  auto* Languages = new QListWidget;
-  Languages->addItem("EN - English");
-  Languages->setCurrentRow(0);
-  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-  Box->addWidget(Languages);
-  Box->addWidget(Buttons);
-  DialogService().Exec(&Dialog);
+  ChooseLanguage(this);
 }
 
 void TMainForm::HelpcontentsClick() {
-  // The user documentation travels with the program as its README.
-  const QString Program = QCoreApplication::applicationDirPath();
-  for (const QString& Folder : {Program, Program + "/..", Program + "/../.."}) {
-    const QString File = QDir(Folder).absoluteFilePath("README.md");
-    if (QFileInfo(File).isFile()) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(File));
-      return;
+  int Context = hcMainWindow;
+  if (ProjectOpenValue) {
+    switch (PageControl1->currentIndex()) {
+      case pgProduction:
+        Context = hcProduction;
+        break;
+      case pgUse:
+        Context = hcUse;
+        break;
+      case pgDisposal:
+        Context = hcDisposal;
+        break;
+      default:
+        Context = hcLifeCycle;
+        break;
     }
   }
-  DialogService().Message(this, TMsgType::Information,
-                          "The user documentation is not installed with this program.");
+  THelpWindow::Open(Context, this);
+}
+
+void TMainForm::ManualClick() {
+  OpenManualPdf(this);
+}
+
+void TMainForm::Informationaboutdatabase1Click() {
+  ShowDatabaseInformation(this, *SelectDlg, *Databases);
 }
 
 void TMainForm::ShowWizard(const QString& Caption) {
@@ -314,9 +315,9 @@ void TMainForm::SetModified(bool Value) {
 
 void TMainForm::UpdateTitle() {
   if (!ProjectOpenValue)
-    setWindowTitle("No project open");
+    setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
   else if (NewProjectValue)
-    setWindowTitle("New project");
+    setWindowTitle(QCoreApplication::translate("TMainForm", "New project"));
   else
     setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)));
 }
@@ -447,7 +448,7 @@ void TMainForm::SelectStyle(const QString& Name) {
   // The active style is the one marked in the menu.
   SkinNameValue.clear();
   for (QAction* A : StyleGroup->actions()) {
-    const bool Match = SkinNameValue.isEmpty() && QString(A->text()).remove('&') == Chosen;
+    const bool Match = SkinNameValue.isEmpty() && A->data().toString() == Chosen;
     A->setChecked(Match);
     if (Match) SkinNameValue = Chosen;
   }
@@ -476,7 +477,7 @@ void TMainForm::SetStatusText() {
   const int Page = ActivePhase();
   if (ProjectOpenValue && Project && (Page == pgLifeCycle || Page == pgDisposal) &&
       (Project->Root->Status == 1 || Project->Root->Status == 2))
-    Parts << MsgUnknownDisposal;
+    Parts << QCoreApplication::translate("TMainForm", MsgUnknownDisposal);
   if (ProjectOpenValue && !LinkProblem.isEmpty()) Parts << LinkProblem;
   StatusLabel->setText(Parts.join(QStringLiteral("    ")));
 }

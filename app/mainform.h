@@ -118,6 +118,8 @@ class TMainForm : public TDudMainForm {
   void About1Click();
   void Language1Click();
   void HelpcontentsClick();
+  void ManualClick();
+  void Informationaboutdatabase1Click();
   // The wizards are empty dialogs behind hidden commands.
   void ShowWizard(const QString& Caption);
 

@@ -126,10 +126,10 @@ void TMainForm::CreateActions() {
 
   Language1 = Make("&Language", {}, None, &TMainForm::Language1Click);
   Helpcontents = Make("Contents", "Show the helpcontents", None, &TMainForm::HelpcontentsClick);
-  Informationaboutdatabase1 = Make("Information On Database", {}, None, nullptr);
-  Informationaboutdatabase1->setVisible(false);
-  Manual = Make("Manual", "Show the user manual (Pdf)", None, nullptr);
-  Manual->setVisible(false);
+  Helpcontents->setShortcut(QKeySequence::HelpContents);
+  Informationaboutdatabase1 =
+      Make("Information On Database", {}, None, &TMainForm::Informationaboutdatabase1Click);
+  Manual = Make("Manual", "Show the user manual (Pdf)", None, &TMainForm::ManualClick);
   KLwebsite1 = Make("Kelmar web site", {}, None, nullptr);
   // This build knows no web site of its maker.
   KLwebsite1->setVisible(false);
@@ -427,10 +427,10 @@ void TMainForm::BuildStyleMenu() {
   for (QAction* A : StyleGroup->actions()) StyleGroup->removeAction(A);
   for (const QString& Name : StyleNames()) {
     QAction* A = Style1->addAction(Name);
+    A->setData(Name);
     A->setCheckable(true);
     A->setChecked(Name == SkinNameValue);
     StyleGroup->addAction(A);
-    connect(A, &QAction::triggered, this,
-            [this, A] { SelectStyle(QString(A->text()).remove(QLatin1Char('&'))); });
+    connect(A, &QAction::triggered, this, [this, A] { SelectStyle(A->data().toString()); });
   }
 }

@@ -1,5 +1,6 @@
 #include "mainwidgets.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -74,7 +75,10 @@ void TPhaseHeading::paintEvent(QPaintEvent*) {
     // The caption keeps a few pixels from the column's edges, as the cells'
     // texts do.
     const QRect R(C.Left - Offset + 4, 0, C.Width - 8, height());
+    // The captions are English; the language in use shows its words.
+    const QString Caption =
+        QCoreApplication::translate("TMainForm", C.Caption.toUtf8().constData());
     P.drawText(R, Qt::AlignVCenter | (C.RightAligned ? Qt::AlignRight : Qt::AlignLeft),
-               fontMetrics().elidedText(C.Caption, Qt::ElideRight, R.width()));
+               fontMetrics().elidedText(Caption, Qt::ElideRight, R.width()));
   }
 }

@@ -426,6 +426,437 @@
     </message>
 </context>
 <context>
+    <name>TMainForm</name>
+    <message>
+        <source>No project open</source>
+        <translation>Kein Projekt geöffnet</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Add Part</source>
+        <translation>&amp;Bauteil hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Autor</translation>
+    </message>
+    <message>
+        <source>&amp;Chart</source>
+        <translation>&amp;Diagramm</translation>
+    </message>
+    <message>
+        <source>&amp;Close Project</source>
+        <translation>Projekt s&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Databases</source>
+        <translation>&amp;Datenbanken</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Line</source>
+        <translation>Zeile &amp;löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Beschreibung</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Energy</source>
+        <translation>&amp;Energie</translation>
+    </message>
+    <message>
+        <source>&amp;Expand Whole Tree</source>
+        <translation>Ganzen Baum &amp;aufklappen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Sprache</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>&amp;New Project</source>
+        <translation>&amp;Neues Projekt</translation>
+    </message>
+    <message>
+        <source>&amp;Open Project</source>
+        <translation>Projekt ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Save Project</source>
+        <translation>Projekt &amp;speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Shape</source>
+        <translation>&amp;Form</translation>
+    </message>
+    <message>
+        <source>&amp;Style</source>
+        <translation>&amp;Stil</translation>
+    </message>
+    <message>
+        <source>&amp;Transport</source>
+        <translation>&amp;Transport</translation>
+    </message>
+    <message>
+        <source>&amp;Update Processes</source>
+        <translation>Prozesse &amp;aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Wizards</source>
+        <translation>&amp;Assistenten</translation>
+    </message>
+    <message>
+        <source>+ Life cycle</source>
+        <translation>+ Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>+ Part</source>
+        <translation>+ Bauteil</translation>
+    </message>
+    <message>
+        <source>+ Process</source>
+        <translation>+ Prozess</translation>
+    </message>
+    <message>
+        <source>Add Additional &amp;Life cycle</source>
+        <translation>Zusätzlichen &amp;Lebenszyklus hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Proces&amp;s</source>
+        <translation>Pro&amp;zess hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add additional life cycle</source>
+        <translation>Zusätzlichen Lebenszyklus hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add part</source>
+        <translation>Bauteil hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add process</source>
+        <translation>Prozess hinzufügen</translation>
+    </message>
+    <message>
+        <source>Additional life cycle project file</source>
+        <translation>Projektdatei des zusätzlichen Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Bars</source>
+        <translation>Balken</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Da&amp;te</source>
+        <translation>Da&amp;tum</translation>
+    </message>
+    <message>
+        <source>Database(s) used</source>
+        <translation>Verwendete Datenbank(en)</translation>
+    </message>
+    <message>
+        <source>Database(s) used in this project</source>
+        <translation>In diesem Projekt verwendete Datenbank(en)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete line</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Display in CO2 Equivalents</source>
+        <translation>In CO2-Äquivalenten anzeigen</translation>
+    </message>
+    <message>
+        <source>Display in LCA points</source>
+        <translation>In Ökobilanz-Punkten anzeigen</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Entsorgung</translation>
+    </message>
+    <message>
+        <source>Disposal:</source>
+        <translation>Entsorgung:</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>E-mail Helpdesk</source>
+        <translation>E-Mail an den Helpdesk</translation>
+    </message>
+    <message>
+        <source>Energy wizard</source>
+        <translation>Energie-Assistent</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Hausmüll</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Verbrennung</translation>
+    </message>
+    <message>
+        <source>Indicator Bars</source>
+        <translation>Indikatorbalken</translation>
+    </message>
+    <message>
+        <source>Indicator Values</source>
+        <translation>Indikatorwerte</translation>
+    </message>
+    <message>
+        <source>Indicator bars</source>
+        <translation>Indikatorbalken</translation>
+    </message>
+    <message>
+        <source>Indicator values</source>
+        <translation>Indikatorwerte</translation>
+    </message>
+    <message>
+        <source>Information On Database</source>
+        <translation>Informationen zur Datenbank</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>Kelmar web site</source>
+        <translation>Kelmar-Website</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Deponie</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>Life cycle:</source>
+        <translation>Lebenszyklus:</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Handbuch</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <source>Method by which data have been calculated in the database(s) used.</source>
+        <translation>Methode, mit der die Daten in den verwendeten Datenbanken berechnet wurden.</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Kommunal</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Perc. do not add up to 100%</source>
+        <translation>Anteile ergeben nicht 100 %</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Print project</source>
+        <translation>Projekt drucken</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Herstellung</translation>
+    </message>
+    <message>
+        <source>Production:</source>
+        <translation>Herstellung:</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recycling</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save Project &amp;As</source>
+        <translation>Projekt speichern &amp;unter</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Select a skin for the application.</source>
+        <translation>Wählen Sie ein Erscheinungsbild für das Programm.</translation>
+    </message>
+    <message>
+        <source>Select the database(s) you wish to use in your project.</source>
+        <translation>Wählen Sie die Datenbank(en), die Sie in Ihrem Projekt verwenden möchten.</translation>
+    </message>
+    <message>
+        <source>Shape wizard</source>
+        <translation>Form-Assistent</translation>
+    </message>
+    <message>
+        <source>Show the helpcontents</source>
+        <translation>Den Hilfeinhalt anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the user manual (Pdf)</source>
+        <translation>Das Benutzerhandbuch anzeigen (PDF)</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Transport wizard</source>
+        <translation>Transport-Assistent</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Nutzung</translation>
+    </message>
+    <message>
+        <source>Use this option when you have received an update of database(s) used in your project, in order to update the data in your project.</source>
+        <translation>Verwenden Sie diese Option, wenn Sie eine neue Version der in Ihrem Projekt verwendeten Datenbank(en) erhalten haben, um die Daten Ihres Projekts zu aktualisieren.</translation>
+    </message>
+    <message>
+        <source>Use:</source>
+        <translation>Nutzung:</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>#: One or more disposal indicator values are unknown.</source>
+        <translation>#: Ein oder mehrere Entsorgungs-Indikatorwerte sind unbekannt.</translation>
+    </message>
+    <message>
+        <source>Open last used project %s?</source>
+        <translation>Zuletzt verwendetes Projekt %s öffnen?</translation>
+    </message>
+</context>
+<context>
     <name>TSelectDatabaseDlg</name>
     <message>
         <source>&amp;Add</source>

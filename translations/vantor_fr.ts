@@ -426,6 +426,437 @@
     </message>
 </context>
 <context>
+    <name>TMainForm</name>
+    <message>
+        <source>No project open</source>
+        <translation>Aucun projet ouvert</translation>
+    </message>
+    <message>
+        <source>New project</source>
+        <translation>Nouveau projet</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Add Part</source>
+        <translation>&amp;Ajouter un composant</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Auteur</translation>
+    </message>
+    <message>
+        <source>&amp;Chart</source>
+        <translation>&amp;Graphique</translation>
+    </message>
+    <message>
+        <source>&amp;Close Project</source>
+        <translation>&amp;Fermer le projet</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Databases</source>
+        <translation>&amp;Bases de données</translation>
+    </message>
+    <message>
+        <source>&amp;Delete Line</source>
+        <translation>&amp;Supprimer la ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Description</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>&amp;Energy</source>
+        <translation>É&amp;nergie</translation>
+    </message>
+    <message>
+        <source>&amp;Expand Whole Tree</source>
+        <translation>&amp;Déplier toute l’arborescence</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Langue</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nom</translation>
+    </message>
+    <message>
+        <source>&amp;New Project</source>
+        <translation>&amp;Nouveau projet</translation>
+    </message>
+    <message>
+        <source>&amp;Open Project</source>
+        <translation>&amp;Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Save Project</source>
+        <translation>&amp;Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>&amp;Shape</source>
+        <translation>&amp;Forme</translation>
+    </message>
+    <message>
+        <source>&amp;Style</source>
+        <translation>&amp;Style</translation>
+    </message>
+    <message>
+        <source>&amp;Transport</source>
+        <translation>&amp;Transport</translation>
+    </message>
+    <message>
+        <source>&amp;Update Processes</source>
+        <translation>&amp;Mettre à jour les procédés</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Wizards</source>
+        <translation>&amp;Assistants</translation>
+    </message>
+    <message>
+        <source>+ Life cycle</source>
+        <translation>+ Cycle de vie</translation>
+    </message>
+    <message>
+        <source>+ Part</source>
+        <translation>+ Composant</translation>
+    </message>
+    <message>
+        <source>+ Process</source>
+        <translation>+ Procédé</translation>
+    </message>
+    <message>
+        <source>Add Additional &amp;Life cycle</source>
+        <translation>Ajouter un &amp;cycle de vie additionnel</translation>
+    </message>
+    <message>
+        <source>Add Proces&amp;s</source>
+        <translation>Ajouter un &amp;procédé</translation>
+    </message>
+    <message>
+        <source>Add additional life cycle</source>
+        <translation>Ajouter un cycle de vie additionnel</translation>
+    </message>
+    <message>
+        <source>Add part</source>
+        <translation>Ajouter un composant</translation>
+    </message>
+    <message>
+        <source>Add process</source>
+        <translation>Ajouter un procédé</translation>
+    </message>
+    <message>
+        <source>Additional life cycle project file</source>
+        <translation>Fichier de projet du cycle de vie additionnel</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantité</translation>
+    </message>
+    <message>
+        <source>Bars</source>
+        <translation>Barres</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Graphique</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sommaire</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Da&amp;te</source>
+        <translation>Da&amp;te</translation>
+    </message>
+    <message>
+        <source>Database(s) used</source>
+        <translation>Base(s) de données utilisée(s)</translation>
+    </message>
+    <message>
+        <source>Database(s) used in this project</source>
+        <translation>Base(s) de données utilisée(s) dans ce projet</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete line</source>
+        <translation>Supprimer la ligne</translation>
+    </message>
+    <message>
+        <source>Display in CO2 Equivalents</source>
+        <translation>Afficher en équivalents CO2</translation>
+    </message>
+    <message>
+        <source>Display in LCA points</source>
+        <translation>Afficher en points ACV</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Disposal:</source>
+        <translation>Fin de vie :</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>E-mail Helpdesk</source>
+        <translation>Écrire au support</translation>
+    </message>
+    <message>
+        <source>Energy wizard</source>
+        <translation>Assistant énergie</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Ménages</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Incinération</translation>
+    </message>
+    <message>
+        <source>Indicator Bars</source>
+        <translation>Barres d’indicateur</translation>
+    </message>
+    <message>
+        <source>Indicator Values</source>
+        <translation>Valeurs d’indicateur</translation>
+    </message>
+    <message>
+        <source>Indicator bars</source>
+        <translation>Barres d’indicateur</translation>
+    </message>
+    <message>
+        <source>Indicator values</source>
+        <translation>Valeurs d’indicateur</translation>
+    </message>
+    <message>
+        <source>Information On Database</source>
+        <translation>Informations sur la base de données</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Élément</translation>
+    </message>
+    <message>
+        <source>Kelmar web site</source>
+        <translation>Site web de Kelmar</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Décharge</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Cycle de vie</translation>
+    </message>
+    <message>
+        <source>Life cycle:</source>
+        <translation>Cycle de vie :</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Méthode</translation>
+    </message>
+    <message>
+        <source>Method by which data have been calculated in the database(s) used.</source>
+        <translation>Méthode de calcul des données dans les bases de données utilisées.</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Municipal</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Perc. do not add up to 100%</source>
+        <translation>La somme des parts n’est pas 100 %</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Print project</source>
+        <translation>Imprimer le projet</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Production:</source>
+        <translation>Production :</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recyclage</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save Project &amp;As</source>
+        <translation>Enregistrer le projet &amp;sous</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Select a skin for the application.</source>
+        <translation>Choisissez l’apparence du programme.</translation>
+    </message>
+    <message>
+        <source>Select the database(s) you wish to use in your project.</source>
+        <translation>Choisissez la ou les bases de données à utiliser dans votre projet.</translation>
+    </message>
+    <message>
+        <source>Shape wizard</source>
+        <translation>Assistant forme</translation>
+    </message>
+    <message>
+        <source>Show the helpcontents</source>
+        <translation>Afficher le sommaire de l’aide</translation>
+    </message>
+    <message>
+        <source>Show the user manual (Pdf)</source>
+        <translation>Afficher le manuel d’utilisation (PDF)</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d’outils</translation>
+    </message>
+    <message>
+        <source>Transport wizard</source>
+        <translation>Assistant transport</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Use this option when you have received an update of database(s) used in your project, in order to update the data in your project.</source>
+        <translation>Utilisez cette option lorsque vous avez reçu une mise à jour de la ou des bases de données utilisées dans votre projet, afin de mettre à jour les données de votre projet.</translation>
+    </message>
+    <message>
+        <source>Use:</source>
+        <translation>Utilisation :</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Valeurs</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Clair</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Sombre</translation>
+    </message>
+    <message>
+        <source>#: One or more disposal indicator values are unknown.</source>
+        <translation># : une ou plusieurs valeurs d’indicateur de fin de vie sont inconnues.</translation>
+    </message>
+    <message>
+        <source>Open last used project %s?</source>
+        <translation>Ouvrir le dernier projet utilisé, %s ?</translation>
+    </message>
+</context>
+<context>
     <name>TSelectDatabaseDlg</name>
     <message>
         <source>&amp;Add</source>

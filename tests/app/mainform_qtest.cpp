@@ -3,6 +3,13 @@
 // with the dialog service answering every question.
 #include "app/mainformfixture.h"
 
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "helpwindow.h"
+#include "language.h"
+
 namespace {
 
 TEST_F(MainFormTest, WithoutAProjectOnlyTheProjectlessCommandsAreEnabled) {
@@ -367,6 +374,78 @@ TEST_F(MainFormTest, StylesFallBackToTheDefaultAndAreRemembered) {
   W.SelectStyle("Light");
   ASSERT_TRUE(Close());
   EXPECT_EQ(Stored("Windows/SkinName").toString(), "Light");
+}
+
+TEST_F(MainFormTest, F1OpensTheHelpAtTheSectionOfTheActivePage) {
+  TMainForm& W = Start();
+  QTest::keyClick(&W, Qt::Key_F1);
+  ASSERT_NE(THelpWindow::Instance(), nullptr);
+  EXPECT_EQ(THelpWindow::Instance()->CurrentAnchor(), "main-window") << "no project open";
+  W.OpenProjectFile(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  const std::pair<int, const char*> Cases[] = {{pgProduction, "production-page"},
+                                               {pgUse, "use-page"},
+                                               {pgDisposal, "disposal-page"},
+                                               {pgLifeCycle, "life-cycle-page"}};
+  for (const auto& [Page, Anchor] : Cases) {
+    W.SetActivePage(Page);
+    QApplication::setActiveWindow(&W);
+    QTest::keyClick(&W, Qt::Key_F1);
+    ASSERT_NE(THelpWindow::Instance(), nullptr);
+    EXPECT_EQ(THelpWindow::Instance()->CurrentAnchor(), Anchor) << Page;
+  }
+  delete THelpWindow::Instance();
+}
+
+TEST_F(MainFormTest, SwitchingTheLanguageRetranslatesTheOpenWindowAndBack) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  TMainForm& W = Start();
+  QMenu* File = W.menuBar()->actions().at(0)->menu();
+  ASSERT_NE(File, nullptr);
+  struct TCase {
+    const char* Code;
+    const char* File;
+    const char* Open;
+    const char* Title;
+  };
+  const TCase Cases[] = {
+      {"DE", "&Datei", "Projekt ö&ffnen", "Kein Projekt geöffnet"},
+      {"FR", "&Fichier", "&Ouvrir un projet", "Aucun projet ouvert"},
+      {"EN", "&File", "&Open Project", "No project open"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(SetLanguage(C.Code, Folders));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(File->title(), QString::fromUtf8(C.File));
+    EXPECT_EQ(W.Open1->text(), QString::fromUtf8(C.Open));
+    EXPECT_EQ(W.windowTitle(), QString::fromUtf8(C.Title));
+  }
+}
+
+TEST_F(MainFormTest, PicturesInEachLanguage) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  QDir().mkpath(Folder);
+  TMainForm& W = Start(Kettle);
+  W.resize(800, 595);
+  ASSERT_TRUE(W.ProjectOpen());
+  for (const char* Code : {"DE", "FR", "EN"}) {
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    for (int Page = pgLifeCycle; Page <= pgDisposal; ++Page) {
+      W.SetActivePage(Page);
+      // The new texts' layout requests are posted while the change is handled.
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(W.grab().save(QString("%1/main-%2-%3.png").arg(Folder).arg(Page).arg(Code)));
+    }
+    W.menuBar()->actions().at(0)->menu()->popup(W.mapToGlobal(QPoint(0, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(W.menuBar()->actions().at(0)->menu()->grab().save(
+        QString("%1/filemenu-%2.png").arg(Folder).arg(Code)));
+    W.menuBar()->actions().at(0)->menu()->hide();
+  }
 }
 
 }  // namespace
