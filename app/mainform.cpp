@@ -228,6 +228,8 @@ void TMainForm::FormActivate() {
 
 void TMainForm::ShowSplash(bool& Confirmed) {
   TAboutBox About(this);
+  // The start-up notice carries the program's own title.
+  About.setWindowTitle(ProgramTitle);
   Confirmed = DialogService().Exec(&About) == QDialog::Accepted;
 }
 
