@@ -72,18 +72,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void InitModel() {
-  static const bool Done = [] {
-    CreateUnitMM();
-    CreateObjectStream();
-    CreateLifeCycleCheckList();
-    SetDecimalSeparator('.');
-    ShowCO2 = false;
-    return true;
-  }();
-  (void)Done;
-}
-
 double ThreadSeconds() {
   timespec T;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);

@@ -30,18 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void InitModel() {
-  static const bool Done = [] {
-    CreateUnitMM();
-    CreateObjectStream();
-    CreateLifeCycleCheckList();
-    SetDecimalSeparator('.');
-    ShowCO2 = true;
-    return true;
-  }();
-  (void)Done;
-}
-
 // Counts what is written and keeps nothing, as a pipe to a fast reader.
 class TCountingBuf : public std::streambuf {
  public:
@@ -101,7 +89,7 @@ std::unique_ptr<TProject> OpenAndCalculate(const std::string& File) {
 // What calc does before it writes: open the file, bring the linked life
 // cycles up to date and calculate.
 void BM_CalcOpenAndCalculate(benchmark::State& State) {
-  InitModel();
+  InitModel(true);
   const int Lines = static_cast<int>(State.range(0));
   const std::string& File = TProjectFile::For(Lines);
   for (auto _ : State) {
@@ -120,7 +108,7 @@ void BM_CalcOpenAndCalculate(benchmark::State& State) {
 
 // The results written as JSON, as calc writes them to its output.
 void BM_CalcWriteJson(benchmark::State& State) {
-  InitModel();
+  InitModel(true);
   const int Lines = static_cast<int>(State.range(0));
   std::unique_ptr<TProject> Project = OpenAndCalculate(TProjectFile::For(Lines));
   if (!Project) {

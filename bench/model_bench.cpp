@@ -31,19 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program-wide state the model reads, as the program sets it at start-up.
-void InitModel() {
-  static const bool Done = [] {
-    CreateUnitMM();
-    CreateObjectStream();
-    CreateLifeCycleCheckList();
-    SetDecimalSeparator('.');
-    ShowCO2 = false;
-    return true;
-  }();
-  (void)Done;
-}
-
 // What a generated project must satisfy before its figures mean anything;
 // empty when it does. Calculates the project.
 std::string CheckProject(TProject& Project, TShape Shape, int Lines) {

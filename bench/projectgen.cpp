@@ -4,8 +4,12 @@
 #include <cmath>
 #include <random>
 
+#include "displaymode.h"
 #include "project.h"
+#include "streamregistry.h"
+#include "textutil.h"
 #include "unitmm.h"
+#include "vantdb.h"
 
 namespace {
 
@@ -193,4 +197,16 @@ std::unique_ptr<TProject> MakeProject(TShape Shape, int Lines, const std::string
     Generator.GrowDeep(Lines);
   }
   return Project;
+}
+
+void InitModel(bool ShowCO2Equivalents) {
+  static const bool Done = [] {
+    CreateUnitMM();
+    CreateObjectStream();
+    CreateLifeCycleCheckList();
+    SetDecimalSeparator('.');
+    return true;
+  }();
+  (void)Done;
+  ShowCO2 = ShowCO2Equivalents;
 }

@@ -24,3 +24,7 @@ std::unique_ptr<TProject> MakeProject(TShape Shape, int Lines, const std::string
                                       unsigned Seed = 20240611);
 int CountLines(const TVantNode& Node);
 int MaxDepth(const TVantNode& Node, int Depth = 1);
+
+// The program-wide state the model reads, as the program sets it at start-up,
+// made once; each call sets the display mode (points or CO2 equivalents).
+void InitModel(bool ShowCO2Equivalents = false);
