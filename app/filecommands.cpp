@@ -14,6 +14,7 @@
 #include "dialogservice.h"
 #include "evsetup.h"
 #include "mainform.h"
+#include "maintexts.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "project.h"
@@ -25,16 +26,19 @@
 namespace {
 
 const char* const ProgramTitle = "Vantor 1.4";
-const char* const ProjectFilter = "Project (*.VPJ *.vpj)";
+const char* const ProjectFilter = QT_TRANSLATE_NOOP("TMainForm", "Project (*.VPJ *.vpj)");
 const char* const MsgDataChanged = "Data has changed. Save?";
-const char* const MsgEnterName = "You must enter the name.";
-const char* const MsgRecalculated = "Additional life cycles recalculated.";
-const char* const MsgMethodMismatch =
+const char* const MsgEnterName = QT_TRANSLATE_NOOP("TMainForm", "You must enter the name.");
+const char* const MsgRecalculated =
+    QT_TRANSLATE_NOOP("TMainForm", "Additional life cycles recalculated.");
+const char* const MsgMethodMismatch = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Project '%s' contains links to other projects that contain indicator values calculated "
-    "with a different method. Therefore the results will be inconsistant!";
-const char* const MsgProjectFilePaths =
+    "with a different method. Therefore the results will be inconsistant!");
+const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
-    "file:\r%s";
+    "file:\r%s");
 const char* const DateFormat = "dd/MM/yyyy";
 
 std::string FileNameOf(const QString& Path) {
@@ -95,8 +99,9 @@ void TMainForm::Newproject1Click() {
 }
 
 void TMainForm::Open1Click() {
-  const QString File = DialogService().OpenFileName(this, "Open Project",
-                                                    ReadDir(TSettingsDir::Project), ProjectFilter);
+  const QString File = DialogService().OpenFileName(
+      this, QCoreApplication::translate("TMainForm", "Open Project"),
+      ReadDir(TSettingsDir::Project), QCoreApplication::translate("TMainForm", ProjectFilter));
   if (File.isEmpty()) return;
   // A file that is not a project is refused before the open project is
   // closed, so that it stays open.
@@ -123,7 +128,7 @@ void TMainForm::ShowOpenedProject(bool Recalculated, bool MethodMismatch) {
   SetProjectOpen(true);
   if (Recalculated) {
     SetModified(true);
-    ShowMessage(TMsgType::Information, MsgRecalculated);
+    ShowMessage(TMsgType::Information, MainText(MsgRecalculated));
   }
   if (MethodMismatch) ShowMethodMismatch();
   CheckDisposalPercentages(true);
@@ -176,7 +181,7 @@ void TMainForm::InstallProject(std::unique_ptr<TProject> Read, const QString& Pa
 }
 
 void TMainForm::ShowMethodMismatch() {
-  ShowMessage(TMsgType::Error, FormatMsg(MsgMethodMismatch, Project->ProjectName()));
+  ShowMessage(TMsgType::Error, FormatMsg(MainText(MsgMethodMismatch), Project->ProjectName()));
 }
 
 void TMainForm::Save1Click() {
@@ -198,7 +203,9 @@ void TMainForm::SaveProjectas1Click() {
   TSaveFileOptions Options;
   Options.DefaultSuffix = "VPJ";
   const QString File = DialogService().SaveFileName(
-      this, "Save Project As", ReadDir(TSettingsDir::Project), "Project (*.VPJ *.vpj)", Options);
+      this, QCoreApplication::translate("TMainForm", "Save Project As"),
+      ReadDir(TSettingsDir::Project), QCoreApplication::translate("TMainForm", ProjectFilter),
+      Options);
   if (File.isEmpty()) return;
   // The project keeps its old file when the new one cannot be written.
   const std::string OldFileName = Project->FileName;
@@ -231,7 +238,7 @@ bool TMainForm::CheckProjectName() {
   if (!LCANameField->text().isEmpty()) return true;
   SetActivePage(pgLifeCycle);
   LCANameField->setFocus();
-  ShowMessage(TMsgType::Error, MsgEnterName);
+  ShowMessage(TMsgType::Error, MainText(MsgEnterName));
   return false;
 }
 
@@ -241,8 +248,11 @@ bool TMainForm::CheckDisposalPercentages(bool Warn) {
   const bool Passed = Project->ProductNode->CheckShares(Offending);
   if (!Passed && Warn && Offending)
     // Built whole: the message formatter would take "%." for a parameter.
-    ShowMessage(TMsgType::Warning,
-                "The disposal percentages of '" + Offending->Name + "' do not add up to 100%.");
+    ShowMessage(
+        TMsgType::Warning,
+        MainText(QT_TRANSLATE_NOOP("TMainForm",
+                                   "The disposal percentages of '%s' do not add up to 100%."),
+                 Offending->Name));
   PercLabel->setVisible(!Passed);
   return Passed;
 }
@@ -319,6 +329,7 @@ void TMainForm::Showprojectfilepath1Click() {
   const TVantNode* Node = CurrentNode();
   if (!Node || Node->Kind != nkAdditionalLca) return;
   ShowMessage(TMsgType::Information,
-              FormatMsg(MsgProjectFilePaths, {Utf8ToCp1252(Project->FileName), Node->Name,
-                                              Utf8ToCp1252(Node->LcaFilePath(Project->FileName))}));
+              FormatMsg(MainText(MsgProjectFilePaths),
+                        {Utf8ToCp1252(Project->FileName), Node->Name,
+                         Utf8ToCp1252(Node->LcaFilePath(Project->FileName))}));
 }

@@ -130,6 +130,8 @@ void TMainForm::ShowScoreHeading() {
   Pages[pgProduction].Heading->SetCaption(pcScore, Heading);
   Pages[pgUse].Heading->SetCaption(pcScore, Heading);
   Pages[pgDisposal].Heading->SetCaption(dcScore, Heading);
+  // A unit may be wider than the column's own caption.
+  FitColumns();
 }
 
 int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect, TColor BackColor,

@@ -134,10 +134,8 @@ QString TMainForm::StatusText() const {
   return StatusLabel->text();
 }
 
-QAction* TMainForm::Action(const QString& Caption) const {
-  for (QAction* A : findChildren<QAction*>())
-    if (QString(A->text()).remove(QLatin1Char('&')) == Caption) return A;
-  return nullptr;
+QAction* TMainForm::Action(const QString& Name) const {
+  return findChild<QAction*>(Name, Qt::FindDirectChildrenOnly);
 }
 
 void TMainForm::showEvent(QShowEvent* Event) {
@@ -160,6 +158,8 @@ void TMainForm::changeEvent(QEvent* Event) {
     SetStatusText();
     for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
       if (Pages[Phase].Heading) Pages[Phase].Heading->update();
+    // The columns take the width of their new captions.
+    FitColumns();
   }
 }
 

@@ -140,6 +140,9 @@ class TMainForm : public TDudMainForm {
   // The node of the current row of the Production or Use page; nil elsewhere.
   TVantNode* CurrentNode() const;
   void SetUpViews();
+  // Widens the phase views' columns to their captions in the language in
+  // use; the rows keep their contents.
+  void FitColumns();
   void FillOutline(TVantNode& Node, TKelOutLine& OutLine, int ParentRow);
   void BuildOutlines();
   void MirrorDisposalNode(TVantNode& Node, TListEvent Change);
@@ -231,8 +234,9 @@ class TMainForm : public TDudMainForm {
   TUpdateDatabaseDlg* UpdateProcessesDialog() const { return UpdateDlg.get(); }
   TGraphForm* ChartWindow() const { return GraphForm.get(); }
   QToolBar* ToolBar() const { return ToolBar1; }
-  // The action of a command by its menu caption without "&".
-  QAction* Action(const QString& Caption) const;
+  // The action of a command by its object name, which is the name of its
+  // member ("Save1", "AddPart1") in every language.
+  QAction* Action(const QString& Name) const;
 
  protected:
   void showEvent(QShowEvent* Event) override;

@@ -142,6 +142,43 @@ void TMainForm::CreateActions() {
   EnergyWizard = Make("&Energy", "Energy wizard", None, nullptr);
   for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard})
     connect(A, &QAction::triggered, this, [this, A] { ShowWizard(A->toolTip()); });
+  // Each command is known by the name of its member, in every language.
+  const std::pair<QAction*, const char*> Names[] = {
+      {NewProject1, "NewProject1"},
+      {Open1, "Open1"},
+      {Save1, "Save1"},
+      {SaveProjectas1, "SaveProjectas1"},
+      {CloseProject1, "CloseProject1"},
+      {Databases1, "Databases1"},
+      {Print1, "Print1"},
+      {Exit1, "Exit1"},
+      {Cut1, "Cut1"},
+      {Copy1, "Copy1"},
+      {Paste1, "Paste1"},
+      {Deleteitem1, "Deleteitem1"},
+      {AddPart1, "AddPart1"},
+      {AddProcess1, "AddProcess1"},
+      {AddSubLCA1, "AddSubLCA1"},
+      {UpdateProject1, "UpdateProject1"},
+      {Expandwholetree1, "Expandwholetree1"},
+      {Showprojectfilepath1, "Showprojectfilepath1"},
+      {Showindicatorbars1, "Showindicatorbars1"},
+      {Showindicatorvalues1, "Showindicatorvalues1"},
+      {Graph1, "Graph1"},
+      {sbShowPoints, "sbShowPoints"},
+      {sbShowCO2, "sbShowCO2"},
+      {Language1, "Language1"},
+      {Helpcontents, "Helpcontents"},
+      {Informationaboutdatabase1, "Informationaboutdatabase1"},
+      {Manual, "Manual"},
+      {KLwebsite1, "KLwebsite1"},
+      {EmailtoHelpdesk1, "EmailtoHelpdesk1"},
+      {About1, "About1"},
+      {ShapeWizard, "ShapeWizard"},
+      {TransportWizard, "TransportWizard"},
+      {EnergyWizard, "EnergyWizard"},
+  };
+  for (const auto& [A, Name] : Names) A->setObjectName(QLatin1String(Name));
 }
 
 void TMainForm::CreateMenus() {
@@ -395,13 +432,11 @@ QWidget* TMainForm::CreatePhasePage(int Phase) {
   };
   const TCol* Cols = Phase == pgDisposal ? DisposalColumns : ProductionColumns;
   const int Count = Phase == pgDisposal ? 8 : 5;
-  int32_t Left = P.View->EditViewLeftMargin;
-  for (int I = 0; I < Count; ++I) {
-    const int32_t Width =
-        std::max(Chars(M, Cols[I].Chars), M.horizontalAdvance(Cols[I].Caption) + 12);
-    P.Heading->Columns.push_back({Cols[I].Caption, Left, Width, Cols[I].Right});
-    Left += Width;
-  }
+  // Each column is as wide as its caption in the language in use, at least;
+  // a change of language widens them again (FitColumns).
+  for (int I = 0; I < Count; ++I)
+    P.Heading->Columns.push_back({Cols[I].Caption, 0, 0, Cols[I].Right, Chars(M, Cols[I].Chars)});
+  P.Heading->FitColumns(M, P.View->EditViewLeftMargin);
   P.View->OnScrolled = [this, Phase] {
     Pages[Phase].Heading->SetOffset(Pages[Phase].View->HPos());
   };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 TBarField::TBarField(QWidget* Parent) : QWidget(Parent) {
@@ -64,6 +65,27 @@ QString TPhaseHeading::Caption(int Column) const {
                                                                   : QString();
 }
 
+QString TPhaseHeading::ShownCaption(int Column) const {
+  // The captions are kept in English; the language in use shows its words.
+  return QCoreApplication::translate("TMainForm", Caption(Column).toUtf8().constData());
+}
+
+bool TPhaseHeading::FitColumns(const QFontMetrics& Metrics, int32_t Left) {
+  bool Changed = false;
+  for (int I = 0; I < static_cast<int>(Columns.size()); ++I) {
+    TColumn& C = Columns[I];
+    // The caption keeps 4 pixels from each edge (see paintEvent) and a few
+    // more, so that it never touches its neighbour.
+    const int32_t Width = std::max(C.MinWidth, Metrics.horizontalAdvance(ShownCaption(I)) + 12);
+    Changed = Changed || Width != C.Width;
+    C.Left = Left;
+    C.Width = Width;
+    Left += Width;
+  }
+  if (Changed) update();
+  return Changed;
+}
+
 QSize TPhaseHeading::sizeHint() const {
   return {400, fontMetrics().height() + 6};
 }
@@ -75,9 +97,7 @@ void TPhaseHeading::paintEvent(QPaintEvent*) {
     // The caption keeps a few pixels from the column's edges, as the cells'
     // texts do.
     const QRect R(C.Left - Offset + 4, 0, C.Width - 8, height());
-    // The captions are English; the language in use shows its words.
-    const QString Caption =
-        QCoreApplication::translate("TMainForm", C.Caption.toUtf8().constData());
+    const QString Caption = ShownCaption(static_cast<int>(&C - Columns.data()));
     P.drawText(R, Qt::AlignVCenter | (C.RightAligned ? Qt::AlignRight : Qt::AlignLeft),
                fontMetrics().elidedText(Caption, Qt::ElideRight, R.width()));
   }

@@ -4,6 +4,7 @@
 // column headings above the phase views.
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -41,6 +42,8 @@ class TPhaseHeading : public QWidget {
     int32_t Left = 0;
     int32_t Width = 0;
     bool RightAligned = false;
+    // The narrowest the column may be, whatever its caption.
+    int32_t MinWidth = 0;
   };
 
   explicit TPhaseHeading(QWidget* Parent = nullptr);
@@ -50,6 +53,11 @@ class TPhaseHeading : public QWidget {
   void SetOffset(int32_t X);
   void SetCaption(int Column, const QString& Caption);
   QString Caption(int Column) const;
+  // The caption in the language in use, as the heading shows it.
+  QString ShownCaption(int Column) const;
+  // Widens each column to its caption in the language in use (never below
+  // MinWidth) and lays the columns out from Left; true when a width changed.
+  bool FitColumns(const QFontMetrics& Metrics, int32_t Left);
   QSize sizeHint() const override;
 
  protected:

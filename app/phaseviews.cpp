@@ -388,9 +388,37 @@ void TMainForm::SetUpViews() {
     if (!P.Outline->EditView()) AttachOutline(Phase);
   }
   ApplyViewColours();
+  // Places the label of the Disposal page.
+  FitColumns();
+}
+
+void TMainForm::FitColumns() {
+  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase) {
+    TPhasePage& P = Pages[Phase];
+    if (!P.View || !P.Heading) continue;
+    if (!P.Heading->FitColumns(QFontMetrics(P.View->font()), P.View->EditViewLeftMargin)) continue;
+    // Every row of the view has the template's cells; each takes the new
+    // widths.
+    auto Fit = [&P](TCluster* Row) {
+      for (int Cell = 0; Row && Cell < Row->Count(); ++Cell)
+        if (Cell < static_cast<int>(P.Heading->Columns.size()))
+          Row->CellAt(Cell)->Width = P.Heading->Columns[Cell].Width;
+    };
+    for (int I = 0; I < P.View->Count(); ++I) {
+      TSuperCluster* Super = P.View->SuperClusterAt(I);
+      Fit(Super->Template.get());
+      for (int Row = 0; Row < Super->Count(); ++Row) Fit(Super->ClusterAt(Row));
+    }
+    if (P.View->Count() == 0) continue;
+    if (P.View->Editing()) P.View->EndEdit();
+    P.View->RelayoutAndRedraw();
+    P.Heading->SetOffset(P.View->HPos());
+  }
   if (PercLabel) {
-    const TPhaseHeading::TColumn& Item = Pages[pgDisposal].Heading->Columns[0];
-    PercLabel->move(Item.Left + fontMetrics().horizontalAdvance(Item.Caption) + 24, 2);
+    // The warning stands in the heading, after the first column's caption.
+    const TPhaseHeading& Heading = *Pages[pgDisposal].Heading;
+    PercLabel->move(
+        Heading.Columns[0].Left + fontMetrics().horizontalAdvance(Heading.ShownCaption(0)) + 24, 2);
     PercLabel->adjustSize();
   }
 }

@@ -10,6 +10,7 @@
 #include "databaseform.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "maintexts.h"
 #include "outputmm.h"
 #include "project.h"
 #include "qxclipboard.h"
@@ -20,24 +21,33 @@
 
 namespace {
 
-const char* const MsgCannotInsertPart = "You cannot insert a part at this point.";
-const char* const MsgMaxLevels =
-    "You cannot insert a part at this point. The tree can have a maximun of %d levels.";
-const char* const MsgCannotInsertProcess = "You cannot insert a process at this point.";
-const char* const MsgCannotInsertLca = "You cannot insert a additional life cycle at this point.";
-const char* const MsgCannotDelete = "You cannot delete this item.";
-const char* const MsgDeleteSubItems = "Delete '%s' and all its sub-items?";
-const char* const MsgCannotPaste = "You cannot insert the contents of the clipboard at this point.";
-const char* const MsgPasteMethod =
+const char* const MsgCannotInsertPart =
+    QT_TRANSLATE_NOOP("TMainForm", "You cannot insert a part at this point.");
+const char* const MsgMaxLevels = QT_TRANSLATE_NOOP(
+    "TMainForm",
+    "You cannot insert a part at this point. The tree can have a maximun of %d levels.");
+const char* const MsgCannotInsertProcess =
+    QT_TRANSLATE_NOOP("TMainForm", "You cannot insert a process at this point.");
+const char* const MsgCannotInsertLca =
+    QT_TRANSLATE_NOOP("TMainForm", "You cannot insert a additional life cycle at this point.");
+const char* const MsgCannotDelete = QT_TRANSLATE_NOOP("TMainForm", "You cannot delete this item.");
+const char* const MsgDeleteSubItems =
+    QT_TRANSLATE_NOOP("TMainForm", "Delete '%s' and all its sub-items?");
+const char* const MsgCannotPaste = QT_TRANSLATE_NOOP(
+    "TMainForm", "You cannot insert the contents of the clipboard at this point.");
+const char* const MsgPasteMethod = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Cannot insert process(es) from clipboard. These process(es) contain indicator values that "
-    "are calculated with a different method.";
-const char* const MsgProcessMethod =
+    "are calculated with a different method.");
+const char* const MsgProcessMethod = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Cannot insert process '%s'. This project contains indicator values that are calculated "
-    "with a different method.";
-const char* const MsgLcaMethod =
+    "with a different method.");
+const char* const MsgLcaMethod = QT_TRANSLATE_NOOP(
+    "TMainForm",
     "Cannot insert life cycle '%s'. It contains indicator values that are calculated with a "
-    "different method (%s).";
-const char* const ProjectFilter = "Project (*.VPJ *.vpj)";
+    "different method (%s).");
+const char* const ProjectFilter = QT_TRANSLATE_NOOP("TMainForm", "Project (*.VPJ *.vpj)");
 // The deepest level a part may be put on.
 constexpr int MaxLevels = 10;
 
@@ -137,13 +147,13 @@ void TMainForm::Paste1Click() {
   if (!Pasted) return;
   Obj.release();
   if (!Pasted->CanPasteInto(*Target)) {
-    Error(MsgCannotPaste);
+    Error(MainText(MsgCannotPaste));
     return;
   }
   std::string Method;
   Project->MethodName(Method);
   if (!Pasted->RefsMatchMethod(Method)) {
-    Error(MsgPasteMethod);
+    Error(MainText(MsgPasteMethod));
     return;
   }
   Pasted->ResolveDbRefs(*Project);
@@ -190,12 +200,12 @@ void TMainForm::DeleteLine(bool Confirm) {
   TVantNode* Node = CurrentNode();
   if (!Node) return;
   if (Node->Kind == nkLifeCycle || Node->Kind == nkProduct || Node->Kind == nkUse) {
-    Error(MsgCannotDelete);
+    Error(MainText(MsgCannotDelete));
     return;
   }
   if (Node->Kind > nkAdditionalLca) return;
   if (Confirm && Node->ChildCount() > 0 &&
-      ShowMessage(TMsgType::Confirmation, FormatMsg(MsgDeleteSubItems, Node->Name),
+      ShowMessage(TMsgType::Confirmation, FormatMsg(MainText(MsgDeleteSubItems), Node->Name),
                   TMsgButtons::YesNo) != TMsgResult::Yes)
     return;
   const int Page = ActivePhase();
@@ -213,11 +223,11 @@ void TMainForm::AddPart1Click() {
   CommitEdit();
   const int K = Node->Kind;
   if (K != nkProduct && K != nkUse && K != nkProductionPart && K != nkUsePart) {
-    Error(MsgCannotInsertPart);
+    Error(MainText(MsgCannotInsertPart));
     return;
   }
   if (Node->Depth() > MaxLevels - 1) {
-    Error(FormatMsg(MsgMaxLevels, int64_t{MaxLevels}));
+    Error(FormatMsg(MainText(MsgMaxLevels), int64_t{MaxLevels}));
     return;
   }
   auto Line = std::make_unique<TVantNode>(0);
@@ -236,7 +246,7 @@ void TMainForm::AddPcSpeedBtnClick() {
   if (!Node) return;
   CommitEdit();
   if (Node->Kind == nkLifeCycle || Node->Kind > nkAdditionalLca) {
-    Error(MsgCannotInsertProcess);
+    Error(MainText(MsgCannotInsertProcess));
     return;
   }
   auto Line = std::make_unique<TVantNode>(0);
@@ -263,7 +273,7 @@ void TMainForm::AddSubLCA1Click() {
   else if (K >= nkMaterial && K <= nkAdditionalLca)
     Mode = 4;
   if (Mode == 0) {
-    Error(MsgCannotInsertLca);
+    Error(MainText(MsgCannotInsertLca));
     return;
   }
   auto Line = std::make_unique<TVantNode>(0);
@@ -292,7 +302,7 @@ bool TMainForm::ChooseProcess(int Phase) {
   TVantDB* Database = nullptr;
   if (!BrowseProcess(Phase, *Line, Process, Database)) return false;
   if (!Project->MethodCompatible(Database->Method)) {
-    Error(FormatMsg(MsgProcessMethod, Process->Name));
+    Error(FormatMsg(MainText(MsgProcessMethod), Process->Name));
     if (Line->Name.empty()) DeleteLine(false);
     return false;
   }
@@ -324,8 +334,9 @@ bool TMainForm::ChooseLifeCycleFile() {
         QDir(QFileInfo(QFile::decodeName(ProjectFile.c_str())).absolutePath()).filePath("*.VPJ");
   else
     Start = QFile::decodeName(OldPath.c_str());
-  const QString Chosen =
-      DialogService().OpenFileName(this, "Open Additional Life Cycle", Start, ProjectFilter);
+  const QString Chosen = DialogService().OpenFileName(
+      this, QCoreApplication::translate("TMainForm", "Open Additional Life Cycle"), Start,
+      QCoreApplication::translate("TMainForm", ProjectFilter));
   if (Chosen.isEmpty()) return false;
   const std::string OldName = Line->Name;
   Line->SetLcaFile(ProjectFile, QFile::encodeName(Chosen).toStdString());
@@ -346,7 +357,7 @@ bool TMainForm::ChooseLifeCycleFile() {
     RecalculateAndRefresh();
     return true;
   }
-  if (Ok) Error(FormatMsg(MsgLcaMethod, Line->Name, Method));
+  if (Ok) Error(FormatMsg(MainText(MsgLcaMethod), Line->Name, Method));
   Line->SetLcaFile(ProjectFile, OldPath);
   Line->SetName(OldName);
   if (Line->Name.empty()) DeleteLine(false);

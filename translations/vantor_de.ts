@@ -1,15 +1,15 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>Core</name>
     <message>
-        <source>Cannot find %s process '%s' in database '%s'. Processes will not be updated.</source>
-        <translation>Der Prozess '%1:s' (%0:s) wurde in der Datenbank '%2:s' nicht gefunden. Die Prozesse werden nicht aktualisiert.</translation>
+        <source>Cannot find %s process &apos;%s&apos; in database &apos;%s&apos;. Processes will not be updated.</source>
+        <translation>Der Prozess &apos;%1:s&apos; (%0:s) wurde in der Datenbank &apos;%2:s&apos; nicht gefunden. Die Prozesse werden nicht aktualisiert.</translation>
     </message>
     <message>
-        <source>Chosen %sfile '%s' <byte value="xd" />is too old (incompatible with current program version).</source>
-        <translation>Die gewählte Datei '%1:s' <byte value="xd" />ist zu alt (mit dieser Programmversion nicht verträglich).</translation>
+        <source>Chosen %sfile &apos;%s&apos; <byte value="xd"/>is too old (incompatible with current program version).</source>
+        <translation>Die gewählte Datei &apos;%1:s&apos; <byte value="xd"/>ist zu alt (mit dieser Programmversion nicht verträglich).</translation>
     </message>
     <message>
         <source>Cannot find database file %s.</source>
@@ -20,12 +20,12 @@
         <translation>Die Projektdatei %s wurde nicht gefunden.</translation>
     </message>
     <message>
-        <source>Cannot find project file %s with additional life cycle when calculating life cycle '%s'.</source>
-        <translation>Die Projektdatei %s mit dem zusätzlichen Lebenszyklus wurde bei der Berechnung des Lebenszyklus '%s' nicht gefunden.</translation>
+        <source>Cannot find project file %s with additional life cycle when calculating life cycle &apos;%s&apos;.</source>
+        <translation>Die Projektdatei %s mit dem zusätzlichen Lebenszyklus wurde bei der Berechnung des Lebenszyklus &apos;%s&apos; nicht gefunden.</translation>
     </message>
     <message>
-        <source>Circular reference to life cycle '%s' (%s) in life cycle '%s'.</source>
-        <translation>Zirkulärer Verweis auf den Lebenszyklus '%s' (%s) im Lebenszyklus '%s'.</translation>
+        <source>Circular reference to life cycle &apos;%s&apos; (%s) in life cycle &apos;%s&apos;.</source>
+        <translation>Zirkulärer Verweis auf den Lebenszyklus &apos;%s&apos; (%s) im Lebenszyklus &apos;%s&apos;.</translation>
     </message>
     <message>
         <source>Value is higher than 100. Value will be rounded to 100.</source>
@@ -36,36 +36,36 @@
         <translation>Der Wert ist kleiner als 0. Er wird auf 0 gerundet.</translation>
     </message>
     <message>
-        <source>Database '%s' already exists.</source>
-        <translation>Die Datenbank '%s' ist bereits vorhanden.</translation>
+        <source>Database &apos;%s&apos; already exists.</source>
+        <translation>Die Datenbank &apos;%s&apos; ist bereits vorhanden.</translation>
     </message>
     <message>
-        <source>Remove database '%s'?</source>
-        <translation>Datenbank '%s' entfernen?</translation>
+        <source>Remove database &apos;%s&apos;?</source>
+        <translation>Datenbank &apos;%s&apos; entfernen?</translation>
     </message>
     <message>
-        <source>The selected databases have the same name ('%s'). Continue?</source>
-        <translation>Die gewählten Datenbanken haben denselben Namen ('%s'). Fortfahren?</translation>
+        <source>The selected databases have the same name (&apos;%s&apos;). Continue?</source>
+        <translation>Die gewählten Datenbanken haben denselben Namen (&apos;%s&apos;). Fortfahren?</translation>
     </message>
     <message>
-        <source>Update all processes from database '%s' to database '%s'?</source>
-        <translation>Alle Prozesse der Datenbank '%s' auf die Datenbank '%s' aktualisieren?</translation>
+        <source>Update all processes from database &apos;%s&apos; to database &apos;%s&apos;?</source>
+        <translation>Alle Prozesse der Datenbank &apos;%s&apos; auf die Datenbank &apos;%s&apos; aktualisieren?</translation>
     </message>
     <message>
         <source>Data has changed. Cancel these changes?</source>
         <translation>Die Daten wurden geändert. Diese Änderungen verwerfen?</translation>
     </message>
     <message>
-        <source>Cannot read database file %s:<byte value="xd" />%s</source>
-        <translation>Die Datenbankdatei %s kann nicht gelesen werden:<byte value="xd" />%s</translation>
+        <source>Cannot read database file %s:<byte value="xd"/>%s</source>
+        <translation>Die Datenbankdatei %s kann nicht gelesen werden:<byte value="xd"/>%s</translation>
     </message>
     <message>
-        <source>Chosen file '%s' is not a process database.</source>
-        <translation>Die gewählte Datei '%s' ist keine Prozessdatenbank.</translation>
+        <source>Chosen file &apos;%s&apos; is not a process database.</source>
+        <translation>Die gewählte Datei &apos;%s&apos; ist keine Prozessdatenbank.</translation>
     </message>
     <message>
-        <source>You cannot enter 'unknown' in this field.</source>
-        <translation>In diesem Feld kann nicht 'unbekannt' eingegeben werden.</translation>
+        <source>You cannot enter &apos;unknown&apos; in this field.</source>
+        <translation>In diesem Feld kann nicht &apos;unbekannt&apos; eingegeben werden.</translation>
     </message>
     <message>
         <source>The clipboard does not contain a valid floating point value.</source>
@@ -76,12 +76,12 @@
         <translation>Die Zwischenablage enthält keinen gültigen Prozentwert.</translation>
     </message>
     <message>
-        <source>'%s' is not a valid integer value</source>
-        <translation>'%s' ist keine gültige ganze Zahl</translation>
+        <source>&apos;%s&apos; is not a valid integer value</source>
+        <translation>&apos;%s&apos; ist keine gültige ganze Zahl</translation>
     </message>
     <message>
-        <source>'%s' is not a valid date</source>
-        <translation>'%s' ist kein gültiges Datum</translation>
+        <source>&apos;%s&apos; is not a valid date</source>
+        <translation>&apos;%s&apos; ist kein gültiges Datum</translation>
     </message>
     <message>
         <source>Total impact per phase (in %s):</source>
@@ -227,7 +227,7 @@
         <translation>ADEME AGRIBALYSE 3.2, Licence Ouverte / Etalab (Namensnennung).</translation>
     </message>
     <message>
-        <source>This program uses Qt %1, Copyright (C) The Qt Company Ltd. and other contributors, under the GNU Lesser General Public License version 3 (LGPL-3.0). See %2 for Qt's licences and sources.</source>
+        <source>This program uses Qt %1, Copyright (C) The Qt Company Ltd. and other contributors, under the GNU Lesser General Public License version 3 (LGPL-3.0). See %2 for Qt&apos;s licences and sources.</source>
         <translation>Dieses Programm verwendet Qt %1, Copyright (C) The Qt Company Ltd. und weitere Mitwirkende, unter der GNU Lesser General Public License Version 3 (LGPL-3.0). Die Lizenzen und Quellen von Qt finden Sie unter %2.</translation>
     </message>
     <message>
@@ -854,6 +854,82 @@
     <message>
         <source>Open last used project %s?</source>
         <translation>Zuletzt verwendetes Projekt %s öffnen?</translation>
+    </message>
+    <message>
+        <source>Project (*.VPJ *.vpj)</source>
+        <translation>Projekt (*.VPJ *.vpj)</translation>
+    </message>
+    <message>
+        <source>You must enter the name.</source>
+        <translation>Sie müssen den Namen eingeben.</translation>
+    </message>
+    <message>
+        <source>Additional life cycles recalculated.</source>
+        <translation>Die zusätzlichen Lebenszyklen wurden neu berechnet.</translation>
+    </message>
+    <message>
+        <source>Project &apos;%s&apos; contains links to other projects that contain indicator values calculated with a different method. Therefore the results will be inconsistant!</source>
+        <translation>Das Projekt &apos;%s&apos; enthält Verknüpfungen zu anderen Projekten, deren Indikatorwerte mit einer anderen Methode berechnet wurden. Die Ergebnisse sind daher nicht konsistent!</translation>
+    </message>
+    <message>
+        <source>Main project file is stored in:<byte value="xd"/>%s.<byte value="xd"/>Additional life cycle &apos;%s&apos; is stored in project file:<byte value="xd"/>%s</source>
+        <translation>Die Hauptprojektdatei ist gespeichert in:<byte value="xd"/>%s.<byte value="xd"/>Der zusätzliche Lebenszyklus &apos;%s&apos; ist gespeichert in der Projektdatei:<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>The disposal percentages of &apos;%s&apos; do not add up to 100%.</source>
+        <translation>Die Entsorgungsanteile von &apos;%s&apos; ergeben zusammen nicht 100 %.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a part at this point.</source>
+        <translation>An dieser Stelle können Sie kein Bauteil einfügen.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a part at this point. The tree can have a maximun of %d levels.</source>
+        <translation>An dieser Stelle können Sie kein Bauteil einfügen. Der Baum kann höchstens %d Ebenen haben.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a process at this point.</source>
+        <translation>An dieser Stelle können Sie keinen Prozess einfügen.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a additional life cycle at this point.</source>
+        <translation>An dieser Stelle können Sie keinen zusätzlichen Lebenszyklus einfügen.</translation>
+    </message>
+    <message>
+        <source>You cannot delete this item.</source>
+        <translation>Dieses Element können Sie nicht löschen.</translation>
+    </message>
+    <message>
+        <source>Delete &apos;%s&apos; and all its sub-items?</source>
+        <translation>&apos;%s&apos; mit allen untergeordneten Elementen löschen?</translation>
+    </message>
+    <message>
+        <source>You cannot insert the contents of the clipboard at this point.</source>
+        <translation>Den Inhalt der Zwischenablage können Sie an dieser Stelle nicht einfügen.</translation>
+    </message>
+    <message>
+        <source>Cannot insert process(es) from clipboard. These process(es) contain indicator values that are calculated with a different method.</source>
+        <translation>Die Prozesse aus der Zwischenablage können nicht eingefügt werden. Sie enthalten Indikatorwerte, die mit einer anderen Methode berechnet wurden.</translation>
+    </message>
+    <message>
+        <source>Cannot insert process &apos;%s&apos;. This project contains indicator values that are calculated with a different method.</source>
+        <translation>Der Prozess &apos;%s&apos; kann nicht eingefügt werden. Dieses Projekt enthält Indikatorwerte, die mit einer anderen Methode berechnet wurden.</translation>
+    </message>
+    <message>
+        <source>Cannot insert life cycle &apos;%s&apos;. It contains indicator values that are calculated with a different method (%s).</source>
+        <translation>Der Lebenszyklus &apos;%s&apos; kann nicht eingefügt werden. Er enthält Indikatorwerte, die mit einer anderen Methode (%s) berechnet wurden.</translation>
+    </message>
+    <message>
+        <source>Open Additional Life Cycle</source>
+        <translation>Zusätzlichen Lebenszyklus öffnen</translation>
     </message>
 </context>
 <context>

@@ -1,15 +1,15 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
     <name>Core</name>
     <message>
-        <source>Cannot find %s process '%s' in database '%s'. Processes will not be updated.</source>
-        <translation>Le procédé '%1:s' (%0:s) est introuvable dans la base de données '%2:s'. Les procédés ne seront pas mis à jour.</translation>
+        <source>Cannot find %s process &apos;%s&apos; in database &apos;%s&apos;. Processes will not be updated.</source>
+        <translation>Le procédé &apos;%1:s&apos; (%0:s) est introuvable dans la base de données &apos;%2:s&apos;. Les procédés ne seront pas mis à jour.</translation>
     </message>
     <message>
-        <source>Chosen %sfile '%s' <byte value="xd" />is too old (incompatible with current program version).</source>
-        <translation>Le fichier choisi '%1:s' <byte value="xd" />est trop ancien (incompatible avec cette version du programme).</translation>
+        <source>Chosen %sfile &apos;%s&apos; <byte value="xd"/>is too old (incompatible with current program version).</source>
+        <translation>Le fichier choisi &apos;%1:s&apos; <byte value="xd"/>est trop ancien (incompatible avec cette version du programme).</translation>
     </message>
     <message>
         <source>Cannot find database file %s.</source>
@@ -20,12 +20,12 @@
         <translation>Le fichier de projet %s est introuvable.</translation>
     </message>
     <message>
-        <source>Cannot find project file %s with additional life cycle when calculating life cycle '%s'.</source>
-        <translation>Le fichier de projet %s du cycle de vie additionnel est introuvable lors du calcul du cycle de vie '%s'.</translation>
+        <source>Cannot find project file %s with additional life cycle when calculating life cycle &apos;%s&apos;.</source>
+        <translation>Le fichier de projet %s du cycle de vie additionnel est introuvable lors du calcul du cycle de vie &apos;%s&apos;.</translation>
     </message>
     <message>
-        <source>Circular reference to life cycle '%s' (%s) in life cycle '%s'.</source>
-        <translation>Référence circulaire au cycle de vie '%s' (%s) dans le cycle de vie '%s'.</translation>
+        <source>Circular reference to life cycle &apos;%s&apos; (%s) in life cycle &apos;%s&apos;.</source>
+        <translation>Référence circulaire au cycle de vie &apos;%s&apos; (%s) dans le cycle de vie &apos;%s&apos;.</translation>
     </message>
     <message>
         <source>Value is higher than 100. Value will be rounded to 100.</source>
@@ -36,36 +36,36 @@
         <translation>La valeur est inférieure à 0. Elle sera arrondie à 0.</translation>
     </message>
     <message>
-        <source>Database '%s' already exists.</source>
-        <translation>La base de données '%s' existe déjà.</translation>
+        <source>Database &apos;%s&apos; already exists.</source>
+        <translation>La base de données &apos;%s&apos; existe déjà.</translation>
     </message>
     <message>
-        <source>Remove database '%s'?</source>
-        <translation>Retirer la base de données '%s' ?</translation>
+        <source>Remove database &apos;%s&apos;?</source>
+        <translation>Retirer la base de données &apos;%s&apos; ?</translation>
     </message>
     <message>
-        <source>The selected databases have the same name ('%s'). Continue?</source>
-        <translation>Les bases de données choisies portent le même nom ('%s'). Continuer ?</translation>
+        <source>The selected databases have the same name (&apos;%s&apos;). Continue?</source>
+        <translation>Les bases de données choisies portent le même nom (&apos;%s&apos;). Continuer ?</translation>
     </message>
     <message>
-        <source>Update all processes from database '%s' to database '%s'?</source>
-        <translation>Mettre à jour tous les procédés de la base '%s' vers la base '%s' ?</translation>
+        <source>Update all processes from database &apos;%s&apos; to database &apos;%s&apos;?</source>
+        <translation>Mettre à jour tous les procédés de la base &apos;%s&apos; vers la base &apos;%s&apos; ?</translation>
     </message>
     <message>
         <source>Data has changed. Cancel these changes?</source>
         <translation>Les données ont changé. Abandonner ces modifications ?</translation>
     </message>
     <message>
-        <source>Cannot read database file %s:<byte value="xd" />%s</source>
-        <translation>Impossible de lire le fichier de base de données %s :<byte value="xd" />%s</translation>
+        <source>Cannot read database file %s:<byte value="xd"/>%s</source>
+        <translation>Impossible de lire le fichier de base de données %s :<byte value="xd"/>%s</translation>
     </message>
     <message>
-        <source>Chosen file '%s' is not a process database.</source>
-        <translation>Le fichier choisi '%s' n'est pas une base de données de procédés.</translation>
+        <source>Chosen file &apos;%s&apos; is not a process database.</source>
+        <translation>Le fichier choisi &apos;%s&apos; n&apos;est pas une base de données de procédés.</translation>
     </message>
     <message>
-        <source>You cannot enter 'unknown' in this field.</source>
-        <translation>Ce champ n'accepte pas la valeur 'inconnu'.</translation>
+        <source>You cannot enter &apos;unknown&apos; in this field.</source>
+        <translation>Ce champ n&apos;accepte pas la valeur &apos;inconnu&apos;.</translation>
     </message>
     <message>
         <source>The clipboard does not contain a valid floating point value.</source>
@@ -76,12 +76,12 @@
         <translation>Le presse-papiers ne contient pas de pourcentage valide.</translation>
     </message>
     <message>
-        <source>'%s' is not a valid integer value</source>
-        <translation>'%s' n'est pas un nombre entier valide</translation>
+        <source>&apos;%s&apos; is not a valid integer value</source>
+        <translation>&apos;%s&apos; n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
-        <source>'%s' is not a valid date</source>
-        <translation>'%s' n'est pas une date valide</translation>
+        <source>&apos;%s&apos; is not a valid date</source>
+        <translation>&apos;%s&apos; n&apos;est pas une date valide</translation>
     </message>
     <message>
         <source>Total impact per phase (in %s):</source>
@@ -227,7 +227,7 @@
         <translation>ADEME AGRIBALYSE 3.2, Licence Ouverte / Etalab (paternité).</translation>
     </message>
     <message>
-        <source>This program uses Qt %1, Copyright (C) The Qt Company Ltd. and other contributors, under the GNU Lesser General Public License version 3 (LGPL-3.0). See %2 for Qt's licences and sources.</source>
+        <source>This program uses Qt %1, Copyright (C) The Qt Company Ltd. and other contributors, under the GNU Lesser General Public License version 3 (LGPL-3.0). See %2 for Qt&apos;s licences and sources.</source>
         <translation>Ce programme utilise Qt %1, Copyright (C) The Qt Company Ltd. et d’autres contributeurs, sous la GNU Lesser General Public License version 3 (LGPL-3.0). Les licences et les sources de Qt se trouvent sur %2.</translation>
     </message>
     <message>
@@ -384,7 +384,7 @@
     </message>
     <message>
         <source>Lock item</source>
-        <translation>Verrouiller l'élément</translation>
+        <translation>Verrouiller l&apos;élément</translation>
     </message>
     <message>
         <source>Stay on top</source>
@@ -854,6 +854,82 @@
     <message>
         <source>Open last used project %s?</source>
         <translation>Ouvrir le dernier projet utilisé, %s ?</translation>
+    </message>
+    <message>
+        <source>Project (*.VPJ *.vpj)</source>
+        <translation>Projet (*.VPJ *.vpj)</translation>
+    </message>
+    <message>
+        <source>You must enter the name.</source>
+        <translation>Vous devez saisir le nom.</translation>
+    </message>
+    <message>
+        <source>Additional life cycles recalculated.</source>
+        <translation>Les cycles de vie additionnels ont été recalculés.</translation>
+    </message>
+    <message>
+        <source>Project &apos;%s&apos; contains links to other projects that contain indicator values calculated with a different method. Therefore the results will be inconsistant!</source>
+        <translation>Le projet &apos;%s&apos; contient des liens vers d’autres projets dont les valeurs d’indicateur ont été calculées avec une méthode différente. Les résultats seront donc incohérents !</translation>
+    </message>
+    <message>
+        <source>Main project file is stored in:<byte value="xd"/>%s.<byte value="xd"/>Additional life cycle &apos;%s&apos; is stored in project file:<byte value="xd"/>%s</source>
+        <translation>Le fichier du projet principal est enregistré dans :<byte value="xd"/>%s.<byte value="xd"/>Le cycle de vie additionnel &apos;%s&apos; est enregistré dans le fichier de projet :<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Ouvrir un projet</translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Enregistrer le projet sous</translation>
+    </message>
+    <message>
+        <source>The disposal percentages of &apos;%s&apos; do not add up to 100%.</source>
+        <translation>La somme des parts de fin de vie de &apos;%s&apos; n’est pas égale à 100 %.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a part at this point.</source>
+        <translation>Vous ne pouvez pas insérer de composant à cet endroit.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a part at this point. The tree can have a maximun of %d levels.</source>
+        <translation>Vous ne pouvez pas insérer de composant à cet endroit. L’arborescence peut compter au plus %d niveaux.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a process at this point.</source>
+        <translation>Vous ne pouvez pas insérer de procédé à cet endroit.</translation>
+    </message>
+    <message>
+        <source>You cannot insert a additional life cycle at this point.</source>
+        <translation>Vous ne pouvez pas insérer de cycle de vie additionnel à cet endroit.</translation>
+    </message>
+    <message>
+        <source>You cannot delete this item.</source>
+        <translation>Vous ne pouvez pas supprimer cet élément.</translation>
+    </message>
+    <message>
+        <source>Delete &apos;%s&apos; and all its sub-items?</source>
+        <translation>Supprimer &apos;%s&apos; et tous ses sous-éléments ?</translation>
+    </message>
+    <message>
+        <source>You cannot insert the contents of the clipboard at this point.</source>
+        <translation>Vous ne pouvez pas insérer le contenu du presse-papiers à cet endroit.</translation>
+    </message>
+    <message>
+        <source>Cannot insert process(es) from clipboard. These process(es) contain indicator values that are calculated with a different method.</source>
+        <translation>Impossible d’insérer les procédés du presse-papiers : ils contiennent des valeurs d’indicateur calculées avec une méthode différente.</translation>
+    </message>
+    <message>
+        <source>Cannot insert process &apos;%s&apos;. This project contains indicator values that are calculated with a different method.</source>
+        <translation>Impossible d’insérer le procédé &apos;%s&apos; : ce projet contient des valeurs d’indicateur calculées avec une méthode différente.</translation>
+    </message>
+    <message>
+        <source>Cannot insert life cycle &apos;%s&apos;. It contains indicator values that are calculated with a different method (%s).</source>
+        <translation>Impossible d’insérer le cycle de vie &apos;%s&apos; : il contient des valeurs d’indicateur calculées avec une méthode différente (%s).</translation>
+    </message>
+    <message>
+        <source>Open Additional Life Cycle</source>
+        <translation>Ouvrir un cycle de vie additionnel</translation>
     </message>
 </context>
 <context>
