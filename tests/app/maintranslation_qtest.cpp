@@ -1,0 +1,381 @@
+// The main window in German and French: every text it shows (menus, toolbar
+// hints, the pop-up menu, page tabs, header labels, column captions, the
+// status bar) and every message and file dialog of its file and tree
+// commands reads in the language in use, and the columns are as wide as
+// their captions.
+#include "app/mainformfixture.h"
+
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTranslator>
+#include <map>
+
+#include "databaseform.h"
+#include "language.h"
+#include "vantdb.h"
+
+namespace {
+
+const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+
+// Texts that read the same in English and in the language for a reason:
+// words the languages share, and the chemical formula.
+const QStringList SameInGerman{"&Name", "&Transport", "Transport", "Recycling", "CO2"};
+const QStringList SameInFrench{"&Description", "&Options",   "Options", "&Style", "Style",
+                               "&Transport",   "Transport",  "CO2",     "Da&te",  "Municipal",
+                               "Points",       "Production", "Score"};
+
+// A text that a reader reads as words, not a number or a one-letter mark.
+bool HasWords(const QString& Text) {
+  int Letters = 0;
+  for (QChar C : Text)
+    if (C.isLetter()) ++Letters;
+  return Letters >= 2;
+}
+
+// The texts shown, by where they are shown.
+using TTexts = std::map<QString, QString>;
+
+// Whether an object belongs to the main window itself, not to one of the
+// windows it owns (the chart window, the dialogs), which have tests of
+// their own. Its menus are windows too, but they belong to it.
+bool OfMainWindow(QObject* Object, QWidget* Main) {
+  for (QObject* O = Object; O; O = O->parent()) {
+    if (O == Main) return true;
+    auto* Widget = qobject_cast<QWidget*>(O);
+    if (Widget && Widget->isWindow() && !qobject_cast<QMenu*>(Widget)) return false;
+  }
+  return false;
+}
+
+QString NameOf(QObject* Object) {
+  QString Name = QString::fromLatin1(Object->metaObject()->className());
+  if (!Object->objectName().isEmpty()) Name += " " + Object->objectName();
+  return Name + QString(" @%1").arg(quintptr(Object), 0, 16);
+}
+
+// A language whose word for "Amount" is longer than the column.
+class TLongCaption : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* Context, const char* Source, const char*, int) const override {
+    if (QByteArray(Context) == "TMainForm" && QByteArray(Source) == "Amount")
+      return QStringLiteral("Menge in der Einheit der Zeile");
+    return {};
+  }
+};
+
+class MainTranslationTest : public MainFormTest {
+ protected:
+  void TearDown() override {
+    SetLanguage(BaseLanguage, Folders);
+    MainFormTest::TearDown();
+  }
+
+  static bool Switch(const char* Code) {
+    const bool Done = SetLanguage(Code, Folders);
+    QCoreApplication::processEvents();
+    return Done;
+  }
+
+  // Every text the window shows now, in an order that does not depend on
+  // the language. Contents of fields (the project's data) are not texts of
+  // the program.
+  static TTexts ShownTexts(TMainForm& W) {
+    TTexts Texts;
+    auto Add = [&Texts, &W](QObject* Object, const char* What, const QString& Text) {
+      if (!OfMainWindow(Object, &W)) return;
+      QString Where = NameOf(Object) + " " + What;
+      while (Texts.count(Where)) Where += "+";
+      Texts[Where] = Text;
+    };
+    Add(&W, "windowTitle", W.windowTitle());
+    for (QAction* A : W.findChildren<QAction*>()) {
+      if (A->isSeparator()) continue;
+      Add(A, "text", A->text());
+      Add(A, "iconText", A->iconText());
+      Add(A, "toolTip", A->toolTip());
+      Add(A, "statusTip", A->statusTip());
+    }
+    for (QMenu* M : W.findChildren<QMenu*>()) Add(M, "title", M->title());
+    for (QWidget* Widget : W.findChildren<QWidget*>()) {
+      Add(Widget, "toolTip", Widget->toolTip());
+      if (auto* Label = qobject_cast<QLabel*>(Widget)) Add(Label, "text", Label->text());
+      if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
+        Add(Button, "text", Button->text());
+      if (auto* Tabs = qobject_cast<QTabWidget*>(Widget))
+        for (int I = 0; I < Tabs->count(); ++I) Add(Tabs, "tab", Tabs->tabText(I));
+      if (auto* Heading = dynamic_cast<TPhaseHeading*>(Widget))
+        for (int I = 0; I < static_cast<int>(Heading->Columns.size()); ++I)
+          Add(Heading, "column", Heading->ShownCaption(I));
+    }
+    Add(W.statusBar(), "status", W.StatusText());
+    return Texts;
+  }
+
+  // Fails for each text that the language shows as the English one did.
+  static void ExpectTranslated(const char* Code, const TTexts& English, const TTexts& Shown,
+                               const QStringList& Same) {
+    EXPECT_EQ(English.size(), Shown.size()) << Code;
+    for (const auto& [Where, Text] : English) {
+      const auto It = Shown.find(Where);
+      if (It == Shown.end()) {
+        ADD_FAILURE() << Code << ": " << Where.toStdString() << " is gone";
+        continue;
+      }
+      if (It->second == Text && HasWords(Text) && !Same.contains(Text))
+        ADD_FAILURE() << Code << ": " << Where.toStdString() << " still reads \""
+                      << Text.toStdString() << "\"";
+    }
+  }
+
+  // Runs the file and tree commands that ask or refuse, on the kettle, and
+  // answers the texts of their messages and file dialogs in order.
+  TTexts CommandTexts() {
+    // The start-up notice is accepted, the process browser chooses as the
+    // test says, other dialogs (print) are cancelled.
+    const char* Chosen = nullptr;
+    Dialogs->OnExec = [&Chosen](QDialog* D) {
+      auto* Browser = dynamic_cast<TDatabaseForm*>(D);
+      if (Browser && Chosen) {
+        Browser->Prepare(phProduction, 1, nkMaterial, Chosen, true);
+        D->accept();
+        return D->result();
+      }
+      if (Browser || QString(D->metaObject()->className()) != "TAboutBox") {
+        D->reject();
+        return int(QDialog::Rejected);
+      }
+      return int(QDialog::Accepted);
+    };
+    TMainForm& W = Start(Kettle);
+    EXPECT_TRUE(W.ProjectOpen());
+    auto Go = [&](int Page, int Row) {
+      W.SetActivePage(Page);
+      View(Page).SelectCellById(Page, Row, pcItem);
+    };
+    const int Housing = RowOf(pgProduction, "Housing");
+    const int Glass = RowOf(pgProduction, "Glass (average)");
+    EXPECT_GE(Housing, 0);
+    EXPECT_GE(Glass, 0);
+
+    // Refusals and questions of the tree.
+    Go(pgProduction, 0);
+    W.Deleteitem1Click();
+    Go(pgProduction, Housing);
+    Dialogs->Answers.push_back(TMsgResult::No);
+    W.Deleteitem1Click();
+    Go(pgProduction, Glass);
+    W.AddPart1Click();
+    Go(pgProduction, 0);
+    W.Copy1Click();
+    Go(pgProduction, Housing);
+    W.Paste1Click();
+    for (int I = 0; I < 12 && Dialogs->Messages.size() < 5; ++I) W.AddPart1Click();
+    Go(pgUse, 0);
+    W.AddPcSpeedBtnClick();
+    W.AddSubLCA1Click();
+    // The additional life cycle's file dialog, cancelled.
+    Go(pgUse, 0);
+    W.AddSubLCA1Click();
+    const int Linked = RowOf(pgUse, "Water filter");
+    if (Linked >= 0) {
+      Go(pgUse, Linked);
+      W.Showprojectfilepath1Click();
+    }
+    // Another method refuses pasted and chosen processes.
+    Go(pgProduction, RowOf(pgProduction, "Lid"));
+    W.Copy1Click();
+    TObjStrList& Refs = Project().DbRefs();
+    for (int I = 0; I < Refs.Count(); ++I)
+      static_cast<TVantDBRef*>(Refs.At(I))->Method = "Other method";
+    Go(pgProduction, Housing);
+    W.Paste1Click();
+    Go(pgProduction, Glass);
+    Chosen = "Steel, cans";
+    W.ChooseProcess(phProduction);
+    Chosen = nullptr;
+
+    // The file commands.
+    W.Open1Click();
+    W.SaveProjectas1Click();
+    TVantNode* Material = W.NodeAt(pgDisposal, 2);
+    EXPECT_NE(Material, nullptr);
+    if (Material) Material->SetShare(1, 30);
+    W.SetActivePage(pgDisposal);
+    W.Print1Click();
+    W.NameField()->clear();
+    W.Save1Click();
+    Dialogs->Answers.push_back(TMsgResult::Cancel);
+    W.CloseProject1Click();
+
+    TTexts Texts;
+    int N = 0;
+    for (const auto& M : Dialogs->Messages) Texts[QString("message %1").arg(++N, 2)] = M.Text;
+    for (const auto& F : Dialogs->FileDialogs) {
+      Texts[QString("file dialog %1").arg(++N, 2)] = F.Caption;
+      Texts[QString("file filter %1").arg(N, 2)] = F.Filter;
+    }
+    W.SetModified(false);
+    Window.reset();
+    Dialogs->Messages.clear();
+    Dialogs->FileDialogs.clear();
+    return Texts;
+  }
+};
+
+TEST_F(MainTranslationTest, EveryTextOfTheMainWindowReadsInTheLanguage) {
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  // Names of styles and units, and the project's file in the title, are
+  // the same in every language.
+  QStringList Same = QStyleFactory::keys();
+  Same << W.windowTitle() << W.ScoreHeading();
+  for (int Row = 0; Row < 4; ++Row) Same << W.UnitFieldOf(Row)->text();
+  // Both forms of the totals and of the score heading, and each page with
+  // its own status text.
+  std::vector<std::pair<int, bool>> States;
+  for (bool Bars : {true, false})
+    for (int Page = pgLifeCycle; Page <= pgDisposal; ++Page) States.push_back({Page, Bars});
+  auto Walk = [&] {
+    TTexts Texts;
+    for (const auto& [Page, Bars] : States) {
+      W.SetIndicatorBars(Bars);
+      W.SetActivePage(Page);
+      for (const auto& [Where, Text] : ShownTexts(W))
+        Texts[QString("page %1%2: ").arg(Page).arg(Bars ? " bars" : "") + Where] = Text;
+    }
+    return Texts;
+  };
+  const TTexts English = Walk();
+  ASSERT_TRUE(Switch("DE"));
+  ExpectTranslated("DE", English, Walk(), Same + SameInGerman);
+  ASSERT_TRUE(Switch("FR"));
+  ExpectTranslated("FR", English, Walk(), Same + SameInFrench);
+  ASSERT_TRUE(Switch("EN"));
+  const TTexts Back = Walk();
+  for (const auto& [Where, Text] : English) {
+    const auto It = Back.find(Where);
+    EXPECT_TRUE(It != Back.end() && It->second == Text) << Where.toStdString();
+  }
+}
+
+TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLanguage) {
+  const TTexts English = CommandTexts();
+  // Each kind of refusal and question is among them.
+  QStringList Messages;
+  for (const auto& [Where, Text] : English) Messages << Text;
+  for (const char* Expected : {
+           "You cannot delete this item.",
+           "Delete 'Housing' and all its sub-items?",
+           "You cannot insert a part at this point.",
+           "You cannot insert the contents of the clipboard at this point.",
+           "You cannot insert a part at this point. The tree can have a maximun of 10 levels.",
+           "You cannot insert a additional life cycle at this point.",
+           "Open Additional Life Cycle",
+           "Cannot insert process(es) from clipboard. These process(es) contain indicator values "
+           "that are calculated with a different method.",
+           "Cannot insert process 'Steel, cans'. This project contains indicator values that are "
+           "calculated with a different method.",
+           "Open Project",
+           "Save Project As",
+           "Project (*.VPJ *.vpj)",
+           "The disposal percentages of 'PP (incl. forming)' do not add up to 100%.",
+           "You must enter the name.",
+           "Data has changed. Save?",
+       })
+    EXPECT_TRUE(Messages.contains(Expected)) << Expected << "\n"
+                                             << Messages.join('\n').toStdString();
+  ASSERT_TRUE(SetLanguage("DE", Folders));
+  const TTexts German = CommandTexts();
+  ExpectTranslated("DE", English, German, {});
+  ASSERT_TRUE(SetLanguage("FR", Folders));
+  ExpectTranslated("FR", English, CommandTexts(), {});
+  // A translated message keeps its arguments.
+  for (const auto& [Where, Text] : German) {
+    if (!Text.contains("Housing")) continue;
+    EXPECT_TRUE(Text.startsWith("'Housing'")) << Text.toStdString();
+  }
+}
+
+// The columns of the phase views are as wide as their captions in the
+// language in use, and narrow again when the language goes back.
+TEST_F(MainTranslationTest, ColumnsAreAsWideAsTheirTranslatedCaptions) {
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  // Each page's heading stands beside its view.
+  std::vector<TPhaseHeading*> Headings;
+  for (int Page = pgProduction; Page <= pgDisposal; ++Page)
+    for (QWidget* Widget : View(Page).parentWidget()->findChildren<QWidget*>())
+      if (auto* Heading = dynamic_cast<TPhaseHeading*>(Widget)) Headings.push_back(Heading);
+  ASSERT_EQ(Headings.size(), 3u);
+  auto Widths = [&] {
+    std::vector<int32_t> All;
+    for (TPhaseHeading* Heading : Headings)
+      for (const auto& C : Heading->Columns) All.push_back(C.Width);
+    return All;
+  };
+  auto ExpectFitted = [&] {
+    for (int Page = pgProduction; Page <= pgDisposal; ++Page) {
+      TPhaseHeading& Heading = *Headings[Page - pgProduction];
+      const QFontMetrics Metrics(View(Page).font());
+      int32_t Left = Heading.Columns.front().Left;
+      for (int I = 0; I < static_cast<int>(Heading.Columns.size()); ++I) {
+        const auto& C = Heading.Columns[I];
+        // The caption's room: the column less its margins of 4 pixels.
+        EXPECT_LE(Metrics.horizontalAdvance(Heading.ShownCaption(I)), C.Width - 8)
+            << Heading.ShownCaption(I).toStdString();
+        EXPECT_EQ(C.Left, Left);
+        Left += C.Width;
+        // Every row's cell has the column's width.
+        TSuperCluster* Rows = View(Page).SuperClusterAt(0);
+        ASSERT_NE(Rows, nullptr);
+        for (int Row = 0; Row < Rows->Count(); ++Row)
+          ASSERT_EQ(Rows->ClusterAt(Row)->CellAt(I)->Width, C.Width) << "row " << Row;
+      }
+    }
+  };
+  const std::vector<int32_t> English = Widths();
+  for (const char* Code : {"DE", "FR", "EN"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Switch(Code));
+    ExpectFitted();
+  }
+  EXPECT_EQ(Widths(), English);
+
+  // A caption longer than its column's least width widens the column, on
+  // every page, and the columns after it move along.
+  TLongCaption Long;
+  QCoreApplication::installTranslator(&Long);
+  QCoreApplication::processEvents();
+  ExpectFitted();
+  EXPECT_GT(Headings[0]->Columns[pcAmount].Width, English[pcAmount]);
+  EXPECT_GT(View(pgProduction).ContentWidth(), Headings[0]->Columns.back().Left);
+  QCoreApplication::removeTranslator(&Long);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Widths(), English);
+}
+
+// Commands are found by their names, whatever the language.
+TEST_F(MainTranslationTest, CommandsAreFoundByTheirNamesInEveryLanguage) {
+  TMainForm& W = Start();
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Switch(Code));
+    EXPECT_EQ(W.Action("Save1"), W.Save1);
+    EXPECT_EQ(W.Action("AddPart1"), W.AddPart1);
+    EXPECT_EQ(W.Action("sbShowCO2"), W.sbShowCO2);
+    EXPECT_EQ(W.Action("Save"), nullptr);
+  }
+  // Every command has its own name.
+  QStringList Names;
+  for (QAction* A : W.findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+    if (!A->objectName().isEmpty()) Names << A->objectName();
+  EXPECT_GE(Names.size(), 33);
+  EXPECT_EQ(Names.removeDuplicates(), 0);
+}
+
+}  // namespace
