@@ -181,11 +181,13 @@ class MainTranslationTest : public MainFormTest {
     // The additional life cycle's file dialog, cancelled.
     Go(pgUse, 0);
     W.AddSubLCA1Click();
-    const int Linked = RowOf(pgUse, "Water filter");
-    if (Linked >= 0) {
-      Go(pgUse, Linked);
-      W.Showprojectfilepath1Click();
-    }
+    int Linked = -1;
+    for (int Row = 0; Row < W.OutLine(pgUse)->Count(); ++Row)
+      if (W.NodeAt(pgUse, Row)->Kind == nkAdditionalLca && !W.NodeAt(pgUse, Row)->Name.empty())
+        Linked = Row;
+    EXPECT_GE(Linked, 0);
+    Go(pgUse, Linked);
+    W.Showprojectfilepath1Click();
     // Another method refuses pasted and chosen processes.
     Go(pgProduction, RowOf(pgProduction, "Lid"));
     W.Copy1Click();
@@ -268,7 +270,7 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
   // Each kind of refusal and question is among them.
   QStringList Messages;
   for (const auto& [Where, Text] : English) Messages << Text;
-  for (const char* Expected : {
+  for (const QString& Expected : QStringList{
            "You cannot delete this item.",
            "Delete 'Housing' and all its sub-items?",
            "You cannot insert a part at this point.",
@@ -276,6 +278,9 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
            "You cannot insert a part at this point. The tree can have a maximun of 10 levels.",
            "You cannot insert a additional life cycle at this point.",
            "Open Additional Life Cycle",
+           "Main project file is stored in:\n" + QString(Kettle) +
+               ".\nAdditional life cycle 'Water filter cartridge' is stored in project file:\n" +
+               QFileInfo(FilterProject).absoluteFilePath(),
            "Cannot insert process(es) from clipboard. These process(es) contain indicator values "
            "that are calculated with a different method.",
            "Cannot insert process 'Steel, cans'. This project contains indicator values that are "
@@ -287,7 +292,7 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
            "You must enter the name.",
            "Data has changed. Save?",
        })
-    EXPECT_TRUE(Messages.contains(Expected)) << Expected << "\n"
+    EXPECT_TRUE(Messages.contains(Expected)) << Expected.toStdString() << "\n"
                                              << Messages.join('\n').toStdString();
   ASSERT_TRUE(SetLanguage("DE", Folders));
   const TTexts German = CommandTexts();
@@ -354,6 +359,13 @@ TEST_F(MainTranslationTest, ColumnsAreAsWideAsTheirTranslatedCaptions) {
   ExpectFitted();
   EXPECT_GT(Headings[0]->Columns[pcAmount].Width, English[pcAmount]);
   EXPECT_GT(View(pgProduction).ContentWidth(), Headings[0]->Columns.back().Left);
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (!Folder.isEmpty()) {
+    W.SetActivePage(pgProduction);
+    QCoreApplication::processEvents();
+    QDir().mkpath(Folder);
+    EXPECT_TRUE(W.grab().save(Folder + "/long-caption.png"));
+  }
   QCoreApplication::removeTranslator(&Long);
   QCoreApplication::processEvents();
   EXPECT_EQ(Widths(), English);
@@ -376,6 +388,26 @@ TEST_F(MainTranslationTest, CommandsAreFoundByTheirNamesInEveryLanguage) {
     if (!A->objectName().isEmpty()) Names << A->objectName();
   EXPECT_GE(Names.size(), 33);
   EXPECT_EQ(Names.removeDuplicates(), 0);
+}
+
+// Pictures of the phase pages with numbers in each language, when
+// VANTOR_GRAB_DIR names a folder.
+TEST_F(MainTranslationTest, PicturesWithValues) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  TMainForm& W = Start(Kettle);
+  W.resize(800, 595);
+  W.SetIndicatorBars(false);
+  W.SetShowCO2(true);
+  for (const char* Code : {"DE", "FR", "EN"}) {
+    ASSERT_TRUE(Switch(Code));
+    for (int Page = pgProduction; Page <= pgDisposal; ++Page) {
+      W.SetActivePage(Page);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(W.grab().save(QString("%1/values-%2-%3.png").arg(Folder).arg(Page).arg(Code)));
+    }
+  }
 }
 
 }  // namespace
