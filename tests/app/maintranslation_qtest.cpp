@@ -298,7 +298,16 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
   const TTexts German = CommandTexts();
   ExpectTranslated("DE", English, German, {});
   ASSERT_TRUE(SetLanguage("FR", Folders));
-  ExpectTranslated("FR", English, CommandTexts(), {});
+  const TTexts French = CommandTexts();
+  ExpectTranslated("FR", English, French, {});
+  // The messages keep every letter of the language on their way through the
+  // core's Windows-1252 texts.
+  QStringList Shown;
+  for (const auto& [Where, Text] : French) Shown << Text;
+  EXPECT_TRUE(Shown.contains(QString::fromUtf8(
+      "Impossible d’insérer le procédé 'Steel, cans' : ce projet contient des valeurs "
+      "d’indicateur calculées avec une méthode différente.")))
+      << Shown.join('\n').toStdString();
   // A translated message keeps its arguments.
   for (const auto& [Where, Text] : German) {
     if (!Text.contains("Housing")) continue;
