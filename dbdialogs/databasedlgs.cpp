@@ -1,5 +1,6 @@
 #include "databasedlgs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@
 #include "streamregistry.h"
 #include "vantdb.h"
 
-const char* const DatabaseFileFilter = "Database (*.VPD *.vpd)";
+const char* const DatabaseFileFilter = QT_TRANSLATE_NOOP("TDatabasesDlg", "Database (*.VPD *.vpd)");
 const char* const MsgDatabaseExists = "Database '%s' already exists.";
 const char* const MsgRemoveDatabase = "Remove database '%s'?";
 const char* const MsgSameDatabaseName =
@@ -123,7 +124,9 @@ bool OpenDatabaseFile(QWidget* Parent, const QString& FileName,
     ShowError(Parent, Message(MsgDatabaseUnreadable, {FileName, QtText(E.what())}));
     return false;
   } catch (const std::bad_alloc&) {
-    ShowError(Parent, Message(MsgDatabaseUnreadable, {FileName, QStringLiteral("Out of memory")}));
+    ShowError(Parent,
+              Message(MsgDatabaseUnreadable,
+                      {FileName, QCoreApplication::translate("TDatabasesDlg", "Out of memory")}));
     return false;
   }
   auto* Db = dynamic_cast<TVantDB*>(Root.get());
@@ -138,9 +141,10 @@ bool OpenDatabaseFile(QWidget* Parent, const QString& FileName,
 }
 
 bool AddDatabaseFile(QWidget* Parent, TTervaneListBox& ListBox, TDatabaseForm* Browser) {
-  const QString File = DialogService().OpenFileName(Parent, QStringLiteral("Open database"),
-                                                    ReadDir(TSettingsDir::Database),
-                                                    QLatin1String(DatabaseFileFilter));
+  const QString File = DialogService().OpenFileName(
+      Parent, QCoreApplication::translate("TDatabasesDlg", "Open database"),
+      ReadDir(TSettingsDir::Database),
+      QCoreApplication::translate("TDatabasesDlg", DatabaseFileFilter));
   if (File.isEmpty()) return false;
   std::unique_ptr<TVantDB> Db;
   if (!OpenDatabaseFile(Parent, File, Db)) return false;

@@ -351,6 +351,18 @@
         <source>Method</source>
         <translation>Methode</translation>
     </message>
+    <message>
+        <source>Database (*.VPD *.vpd)</source>
+        <translation>Datenbank (*.VPD *.vpd)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Open database</source>
+        <translation>Datenbank öffnen</translation>
+    </message>
 </context>
 <context>
     <name>TGraphForm</name>

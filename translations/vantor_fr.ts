@@ -351,6 +351,18 @@
         <source>Method</source>
         <translation>Méthode</translation>
     </message>
+    <message>
+        <source>Database (*.VPD *.vpd)</source>
+        <translation>Base de données (*.VPD *.vpd)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>Open database</source>
+        <translation>Ouvrir une base de données</translation>
+    </message>
 </context>
 <context>
     <name>TGraphForm</name>

@@ -1,11 +1,12 @@
 // The main window in German and French: every text it shows (menus, toolbar
 // hints, the pop-up menu, page tabs, header labels, column captions, the
 // status bar) and every message and file dialog of its file and tree
-// commands reads in the language in use, and the columns are as wide as
-// their captions.
+// commands and of the database list reads in the language in use, and the
+// columns are as wide as their captions.
 #include "app/mainformfixture.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -13,6 +14,7 @@
 #include <QTranslator>
 #include <map>
 
+#include "databasedlgs.h"
 #include "databaseform.h"
 #include "language.h"
 #include "vantdb.h"
@@ -145,6 +147,8 @@ class MainTranslationTest : public MainFormTest {
         D->accept();
         return D->result();
       }
+      // The database list's Add asks for a file, which is cancelled.
+      if (auto* List = dynamic_cast<TDatabasesDlg*>(D)) List->AddButton->click();
       if (Browser || QString(D->metaObject()->className()) != "TAboutBox") {
         D->reject();
         return int(QDialog::Rejected);
@@ -202,6 +206,7 @@ class MainTranslationTest : public MainFormTest {
     Chosen = nullptr;
 
     // The file commands.
+    W.Databases1->trigger();
     W.Open1Click();
     W.SaveProjectas1Click();
     TVantNode* Material = W.NodeAt(pgDisposal, 2);
@@ -285,6 +290,8 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
            "that are calculated with a different method.",
            "Cannot insert process 'Steel, cans'. This project contains indicator values that are "
            "calculated with a different method.",
+           "Open database",
+           "Database (*.VPD *.vpd)",
            "Open Project",
            "Save Project As",
            "Project (*.VPJ *.vpj)",
