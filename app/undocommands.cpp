@@ -95,7 +95,7 @@ class TLinesStep : public TUndoStep {
     return Sum;
   }
 
- protected:
+ public:
   TVantNode* Apply(bool Forward) override {
     TProject& Project = *Target.Project;
     RestoreRefs(Refs.get(), Forward, Project);
@@ -133,7 +133,7 @@ class TTreeStep : public TUndoStep {
     return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) + (Refs ? Refs->Bytes() : 0);
   }
 
- protected:
+ public:
   TVantNode* Apply(bool Forward) override {
     TProject& Project = *Target.Project;
     TVantNode* Parent = LineAt(Project, ParentPath);
@@ -180,7 +180,7 @@ class THeaderStep : public TUndoStep {
     return Sum;
   }
 
- protected:
+ public:
   TVantNode* Apply(bool Forward) override {
     (Forward ? After : Before).RestoreTo(*Target.Project);
     if (Target.Observer) Target.Observer->HeaderChanged();
@@ -190,6 +190,31 @@ class THeaderStep : public TUndoStep {
  private:
   THeaderState Before;
   THeaderState After;
+};
+
+class TGroupStep : public TUndoStep {
+ public:
+  TGroupStep(TUndoTarget& ATarget, const QString& Text,
+             std::vector<std::unique_ptr<TUndoStep>> ASteps)
+      : TUndoStep(ATarget, Text, true), Steps(std::move(ASteps)) {}
+
+  size_t Bytes() const override {
+    size_t Sum = sizeof(*this);
+    for (const auto& Step : Steps) Sum += Step->Bytes();
+    return Sum;
+  }
+
+  TVantNode* Apply(bool Forward) override {
+    // The line of the step run last is the one to show: a line touched
+    // earlier may be gone by then.
+    TVantNode* Touched = nullptr;
+    for (size_t I = 0; I < Steps.size(); ++I)
+      Touched = Steps[Forward ? I : Steps.size() - 1 - I]->Apply(Forward);
+    return Touched;
+  }
+
+ private:
+  std::vector<std::unique_ptr<TUndoStep>> Steps;
 };
 
 void CollectChanges(const TVantNode& Before, const TVantNode& After, TLinePath& Path,
@@ -376,6 +401,12 @@ std::unique_ptr<TUndoStep> UpdateStep(TUndoTarget& Target, const TProject& Befor
   std::unique_ptr<TRefsChange> Refs = RefsChangeOf(TRefsState::Of(Before), After);
   if (Changes.empty() && !Refs) return nullptr;
   return std::make_unique<TLinesStep>(Target, Text, std::move(Changes), std::move(Refs));
+}
+
+std::unique_ptr<TUndoStep> GroupStep(TUndoTarget& Target, const QString& Text,
+                                     std::vector<std::unique_ptr<TUndoStep>> Steps) {
+  if (Steps.empty()) return nullptr;
+  return std::make_unique<TGroupStep>(Target, Text, std::move(Steps));
 }
 
 size_t HistoryBytes(const QUndoStack& Stack) {

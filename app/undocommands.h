@@ -105,10 +105,10 @@ class TUndoStep : public QUndoCommand {
   void redo() final;
   // The memory the step holds, for keeping the history light.
   virtual size_t Bytes() const = 0;
+  // Applies the change (Forward) or takes it back; answers the line touched.
+  virtual TVantNode* Apply(bool Forward) = 0;
 
  protected:
-  // Apply the change (Forward) or take it back; answer the line touched.
-  virtual TVantNode* Apply(bool Forward) = 0;
   TUndoTarget& Target;
 
  private:
@@ -157,6 +157,10 @@ std::unique_ptr<TUndoStep> HeaderStep(TUndoTarget& Target, const THeaderState& B
 // project; the step is done already. None when nothing differs.
 std::unique_ptr<TUndoStep> UpdateStep(TUndoTarget& Target, const TProject& Before,
                                       const TProject& After, const QString& Text);
+
+// Steps made one after another by one command, done already, as one step.
+std::unique_ptr<TUndoStep> GroupStep(TUndoTarget& Target, const QString& Text,
+                                     std::vector<std::unique_ptr<TUndoStep>> Steps);
 
 // The memory the steps of a stack hold.
 size_t HistoryBytes(const QUndoStack& Stack);
