@@ -321,8 +321,9 @@ void TMainForm::StoreHeaderFields() {
       for (const QString& Line : Text.split(QLatin1Char('\n')))
         Project->Description->Lines.push_back(Stored(Line));
   }
-  PushStep(HeaderStep(StepTarget, Before, THeaderState::Of(*Project),
-                      StepText("Change project details"), true));
+  const THeaderState After = THeaderState::Of(*Project);
+  if (!(After == Before))
+    PushStep(HeaderStep(StepTarget, Before, After, StepText("Change project details"), true));
 }
 
 void TMainForm::Print1Click() {

@@ -23,7 +23,9 @@ QString Tr(const char* Text) {
 }  // namespace
 
 QString TMainForm::StepText(const char* Text, const std::string& Name) {
-  return Tr(Text).arg(QString::fromStdString(Cp1252ToUtf8(Name)));
+  const QString Translated = Tr(Text);
+  if (!Translated.contains(QLatin1String("%1"))) return Translated;
+  return Translated.arg(QString::fromStdString(Cp1252ToUtf8(Name)));
 }
 
 void TMainForm::Undo1Click() {
