@@ -118,7 +118,9 @@ void TMainForm::LinesRemoving(TVantNode& Line) {
   const bool Was = Outline->Updating();
   Outline->SetUpdating(true);
   Outline->DeleteNode(Row);
+  BuildingOutlines = true;
   Outline->SetUpdating(Was);
+  BuildingOutlines = false;
 }
 
 void TMainForm::LinesInserted(TVantNode& Line) {
@@ -127,8 +129,12 @@ void TMainForm::LinesInserted(TVantNode& Line) {
   if (!Outline || !Line.Parent) return;
   const int ParentRow = RowOfNode(Page, Line.Parent);
   if (ParentRow < 0) return;
+  // Both outlines lay out once at the end, not once per line.
+  TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
   const bool Was = Outline->Updating();
+  const bool DisposalWas = Disposal.Updating();
   Outline->SetUpdating(true);
+  if (Disposal.EditView()) Disposal.SetUpdating(true);
   // The line goes back to its place among its siblings: before the next
   // one, or as the last.
   const TCollection& Siblings = Line.Parent->GetChildren();
@@ -138,7 +144,11 @@ void TMainForm::LinesInserted(TVantNode& Line) {
                                   : Outline->AddNode(ParentRow, 2, &Line, Row);
   if (Added)
     for (int I = 0; I < Line.ChildCount(); ++I) FillOutline(*Line.ChildAt(I), *Outline, Row);
+  // Laying out, the views only measure their rows.
+  BuildingOutlines = true;
   Outline->SetUpdating(Was);
+  if (Disposal.EditView()) Disposal.SetUpdating(DisposalWas);
+  BuildingOutlines = false;
 }
 
 void TMainForm::LineChanging(TVantNode& Line) {

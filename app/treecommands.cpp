@@ -171,8 +171,12 @@ void TMainForm::Paste1Click() {
   const int TargetRow = View->CurrentCluster();
   Outline.ExpandNode(TargetRow, 0, true, false);
   FillOutline(Line, Outline, TargetRow);
-  // The Disposal page shows the pasted materials too.
+  // The Disposal page shows the pasted materials too; its view lays out
+  // once at the end, not once per line.
   if (Page == pgProduction) {
+    TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
+    const bool DisposalWas = Disposal.Updating();
+    if (Disposal.EditView()) Disposal.SetUpdating(true);
     struct TMirror {
       TMainForm& Form;
       void Add(TVantNode& N) {
@@ -182,6 +186,7 @@ void TMainForm::Paste1Click() {
       }
     } Mirror{*this};
     Mirror.Add(Line);
+    if (Disposal.EditView()) Disposal.SetUpdating(DisposalWas);
   }
   const int Row = RowOfNode(Page, &Line);
   if (Row >= 0) {

@@ -130,7 +130,9 @@ class TTreeStep : public TUndoStep {
         Refs(std::move(ARefs)) {}
 
   size_t Bytes() const override {
-    return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) + (Refs ? Refs->Bytes() : 0);
+    // Lines kept out of the tree take about three times their image.
+    return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) * (Out ? 4 : 1) +
+           (Refs ? Refs->Bytes() : 0);
   }
 
  public:
@@ -140,7 +142,9 @@ class TTreeStep : public TUndoStep {
     if (!Parent) return nullptr;
     TVantNode* Touched = Parent;
     if (Forward == Inserts) {
-      std::unique_ptr<TVantNode> Line = ReadSubtree(Image);
+      // The lines taken out last time go back as they were; the image is
+      // read only when they were never out under this step.
+      std::unique_ptr<TVantNode> Line = Out ? std::move(Out) : ReadSubtree(Image);
       TVantNode& Added = *Line;
       Parent->InsertChild(std::min(Index, Parent->ChildCount()), std::move(Line));
       RestoreRefs(Refs.get(), Forward, Project);
@@ -148,7 +152,7 @@ class TTreeStep : public TUndoStep {
       Touched = &Added;
     } else if (TVantNode* Line = Parent->ChildAt(Index)) {
       if (Target.Observer) Target.Observer->LinesRemoving(*Line);
-      Parent->RemoveChild(Line);
+      Out = Parent->DetachChild(Line);
       RestoreRefs(Refs.get(), Forward, Project);
     }
     return Touched;
@@ -160,6 +164,8 @@ class TTreeStep : public TUndoStep {
   int Index;
   TUndoImage Image;
   std::unique_ptr<TRefsChange> Refs;
+  // The lines while this step keeps them out of the tree.
+  std::unique_ptr<TVantNode> Out;
 };
 
 class THeaderStep : public TUndoStep {
