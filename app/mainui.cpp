@@ -73,7 +73,7 @@ void TMainForm::CreateActions() {
   Print1->setIconText("Print");
   Exit1 = Make("E&xit", {}, QKeySequence(QKeySequence::Quit), &TMainForm::Exit1Click);
 
-  Undo1 = Make("&Undo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::Undo1Click);
+  Undo1 = Make("U&ndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::Undo1Click);
   Undo1->setIconText("Undo");
   Redo1 =
       Make("&Redo", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TMainForm::Redo1Click);

@@ -91,8 +91,10 @@ void TMainForm::UpdateUndoCommands() {
   const bool CanRedo = Open && HistoryStack->canRedo();
   Undo1->setEnabled(CanUndo);
   Redo1->setEnabled(CanRedo);
-  Undo1->setText(CanUndo ? Tr("&Undo %1").arg(HistoryStack->undoText()) : Tr("&Undo"));
-  Redo1->setText(CanRedo ? Tr("&Redo %1").arg(HistoryStack->redoText()) : Tr("&Redo"));
+  // A line's name may hold "&", which a menu would take for a mnemonic.
+  auto Shown = [](QString Text) { return Text.replace(QLatin1Char('&'), QLatin1String("&&")); };
+  Undo1->setText(CanUndo ? Tr("U&ndo %1").arg(Shown(HistoryStack->undoText())) : Tr("U&ndo"));
+  Redo1->setText(CanRedo ? Tr("&Redo %1").arg(Shown(HistoryStack->redoText())) : Tr("&Redo"));
 }
 
 // ---- The views follow the steps

@@ -79,7 +79,7 @@ class UndoTest : public MainFormTest {
 TEST_F(UndoTest, AnUndoneDeleteBringsTheSubtreeBackWithItsDisposalLinesAndPlace) {
   TMainForm& W = OpenKettleCopy();
   EXPECT_FALSE(W.Undo1->isEnabled());
-  EXPECT_EQ(W.Undo1->text(), "&Undo");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo");
   const TState Before = State();
   Go(pgProduction, RowOf(pgProduction, "Housing"));
   W.Deleteitem1Click();
@@ -87,7 +87,7 @@ TEST_F(UndoTest, AnUndoneDeleteBringsTheSubtreeBackWithItsDisposalLinesAndPlace)
   const TState Deleted = State();
   EXPECT_LT(Deleted.Disposal.size(), Before.Disposal.size());
   EXPECT_TRUE(W.Undo1->isEnabled());
-  EXPECT_EQ(W.Undo1->text(), "&Undo Delete line 'Housing'");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Delete line 'Housing'");
 
   W.Undo1Click();
   EXPECT_EQ(State(), Before) << "tree, pages, totals and file image as before";
@@ -102,10 +102,10 @@ TEST_F(UndoTest, AnUndoneDeleteBringsTheSubtreeBackWithItsDisposalLinesAndPlace)
   // Cut is a delete of its own name; Paste puts the lines back elsewhere.
   Go(pgProduction, RowOf(pgProduction, "Lid"));
   W.Cut1Click();
-  EXPECT_EQ(W.Undo1->text(), "&Undo Cut line 'Lid'");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Cut line 'Lid'");
   Go(pgProduction, RowOf(pgProduction, "Power base"));
   W.Paste1Click();
-  EXPECT_EQ(W.Undo1->text(), "&Undo Paste line 'Lid'");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Paste line 'Lid'");
   for (int I = 0; I < 3; ++I) W.Undo1Click();
   EXPECT_EQ(State(), Before);
   EXPECT_FALSE(W.Undo1->isEnabled());
@@ -119,7 +119,7 @@ TEST_F(UndoTest, TheSavedStateIsWhereModifiedClears) {
   const int Glass = RowOf(pgProduction, "Glass (average)");
   TypeInto(pgProduction, Glass, pcAmount, "75");
   EXPECT_TRUE(W.Modified());
-  EXPECT_EQ(W.Undo1->text(), "&Undo Change amount of 'Glass (average)'");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change amount of 'Glass (average)'");
   W.Save1Click();
   EXPECT_FALSE(W.Modified());
   EXPECT_FALSE(W.Save1->isEnabled());
@@ -137,7 +137,7 @@ TEST_F(UndoTest, TheSavedStateIsWhereModifiedClears) {
   W.NameField()->setText("Kettle, revised");
   emit W.NameField()->editingFinished();
   EXPECT_EQ(Project().ProjectName(), "Kettle, revised");
-  EXPECT_EQ(W.Undo1->text(), "&Undo Change project details");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change project details");
   W.Undo1Click();
   EXPECT_EQ(W.NameField()->text(), "Electric kettle 1.7 l");
   EXPECT_EQ(Project().ProjectName(), "Electric kettle 1.7 l");
@@ -171,7 +171,7 @@ TEST_F(UndoTest, AnUndoneProcessChoiceTakesTheMaterialBackIntoDisposal) {
   const TState Chosen = State();
   EXPECT_EQ(Chosen.Disposal.size() + 1, Before.Disposal.size()) << "an energy line has no disposal";
   EXPECT_EQ(W.Undo1->text(),
-            "&Undo Choose process 'Electricity, UK grid mix, delivered (2025 factors)'");
+            "U&ndo Choose process 'Electricity, UK grid mix, delivered (2025 factors)'");
 
   // Taken back on the Disposal page, the line comes back there, in its place.
   W.SetActivePage(pgDisposal);
