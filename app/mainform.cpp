@@ -164,7 +164,7 @@ void TMainForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::LanguageChange && StatusLabel) {
     UpdateTitle();
     SetStatusText();
-    UpdateUndoCommands();
+    RetranslateSteps();
     for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
       if (Pages[Phase].Heading) Pages[Phase].Heading->update();
   }

@@ -219,7 +219,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // The steps' target: the open project and this window.
   TUndoTarget& UndoTarget() { return StepTarget; }
   // A step's text: Text translated, with the line's name for %1.
-  static QString StepText(const char* Text, const std::string& Name = std::string());
+  QString StepText(const char* Text, const std::string& Name = std::string());
+  // The steps' texts in the language now active.
+  void RetranslateSteps();
   void PushStep(std::unique_ptr<TUndoStep> Step);
   // A new, empty history for the open project (New, Open, Close, a
   // confirmed process update).
@@ -374,6 +376,13 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   std::vector<std::unique_ptr<TUndoStep>> Gathered;
   QString GatheredText;
   int Gathering = 0;
+  // The text StepText made last, with its source, which PushStep and
+  // BeginStep give to the step that carries it.
+  QString LastStepText;
+  const char* LastStepSource = nullptr;
+  std::string LastStepName;
+  const char* GatheredSource = nullptr;
+  std::string GatheredName;
   // Whether the line being changed by a step had a Disposal row.
   bool HadDisposalRow = false;
 

@@ -23,9 +23,20 @@ QString Tr(const char* Text) {
 }  // namespace
 
 QString TMainForm::StepText(const char* Text, const std::string& Name) {
-  const QString Translated = Tr(Text);
-  if (!Translated.contains(QLatin1String("%1"))) return Translated;
-  return Translated.arg(QString::fromStdString(Cp1252ToUtf8(Name)));
+  QString Translated = Tr(Text);
+  if (Translated.contains(QLatin1String("%1")))
+    Translated = Translated.arg(QString::fromStdString(Cp1252ToUtf8(Name)));
+  LastStepText = Translated;
+  LastStepSource = Text;
+  LastStepName = Name;
+  return Translated;
+}
+
+void TMainForm::RetranslateSteps() {
+  for (int I = 0; I < HistoryStack->count(); ++I)
+    if (auto* Step = dynamic_cast<TUndoStep*>(const_cast<QUndoCommand*>(HistoryStack->command(I))))
+      if (Step->Source) Step->setText(StepText(Step->Source, Step->SourceName));
+  UpdateUndoCommands();
 }
 
 void TMainForm::Undo1Click() {
@@ -46,6 +57,10 @@ void TMainForm::Redo1Click() {
 
 void TMainForm::PushStep(std::unique_ptr<TUndoStep> Step) {
   if (!Step || !Project) return;
+  if (!Step->Source && Step->text() == LastStepText) {
+    Step->Source = LastStepSource;
+    Step->SourceName = LastStepName;
+  }
   if (Gathering > 0) {
     Gathered.push_back(std::move(Step));
     return;
@@ -57,6 +72,9 @@ void TMainForm::BeginStep(const QString& Text) {
   if (Gathering++ == 0) {
     Gathered.clear();
     GatheredText = Text;
+    const bool Known = Text == LastStepText;
+    GatheredSource = Known ? LastStepSource : nullptr;
+    GatheredName = Known ? LastStepName : std::string();
   }
 }
 
@@ -64,12 +82,17 @@ void TMainForm::EndStep() {
   if (Gathering == 0 || --Gathering > 0) return;
   std::vector<std::unique_ptr<TUndoStep>> Steps = std::move(Gathered);
   Gathered.clear();
+  std::unique_ptr<TUndoStep> Step;
   if (Steps.size() == 1) {
-    Steps.front()->setText(GatheredText);
-    PushStep(std::move(Steps.front()));
+    Step = std::move(Steps.front());
+    Step->setText(GatheredText);
   } else {
-    PushStep(GroupStep(StepTarget, GatheredText, std::move(Steps)));
+    Step = GroupStep(StepTarget, GatheredText, std::move(Steps));
   }
+  if (!Step) return;
+  Step->Source = GatheredSource;
+  Step->SourceName = GatheredName;
+  PushStep(std::move(Step));
 }
 
 void TMainForm::ResetHistory() {

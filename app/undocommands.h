@@ -107,6 +107,10 @@ class TUndoStep : public QUndoCommand {
   virtual size_t Bytes() const = 0;
   // Applies the change (Forward) or takes it back; answers the line touched.
   virtual TVantNode* Apply(bool Forward) = 0;
+  // The untranslated text and the name it carries, so that a window can
+  // show the text again in another language.
+  const char* Source = nullptr;
+  std::string SourceName;
 
  protected:
   TUndoTarget& Target;

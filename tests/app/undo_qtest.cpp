@@ -197,6 +197,21 @@ TEST_F(UndoTest, TheHistoryKeepsAsManyStepsAsTheSettingsSay) {
   EXPECT_TRUE(W.Modified()) << "the saved state is no longer in the history";
 }
 
+TEST_F(UndoTest, TheCommandsSpeakTheLanguageChosenAfterTheStep) {
+  TMainForm& W = OpenKettleCopy();
+  Go(pgProduction, RowOf(pgProduction, "Housing"));
+  W.Deleteitem1Click();
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  ASSERT_TRUE(SetLanguage("DE", Folders));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(W.Undo1->text(), QString::fromUtf8("&Rückgängig: Zeile 'Housing' löschen"));
+  W.Undo1Click();
+  EXPECT_EQ(W.Redo1->text(), QString::fromUtf8("&Wiederholen: Zeile 'Housing' löschen"));
+  ASSERT_TRUE(SetLanguage("EN", Folders));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(W.Redo1->text(), "&Redo Delete line 'Housing'");
+}
+
 TEST_F(UndoTest, Pictures) {
   const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
   if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
