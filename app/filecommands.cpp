@@ -294,7 +294,9 @@ void TMainForm::ShowDatabaseNames() {
 }
 
 void TMainForm::StoreHeaderFields() {
-  if (!Project) return;
+  // Fields being filled or emptied (a focused field that loses its focus as
+  // the project closes) store nothing.
+  if (!Project || !ProjectOpenValue || ShowingFields) return;
   // Only what the user changed is stored, as one step: a field showing what
   // the project holds leaves it as it is, byte for byte.
   const THeaderState Before = THeaderState::Of(*Project);

@@ -5,12 +5,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolBar>
 #include <QUndoStack>
 
 #include "app/mainformfixture.h"
+#include "databasedlgs.h"
 #include "databaseform.h"
 #include "language.h"
+#include "listbox.h"
 #include "qxstream.h"
 #include "vantdb.h"
 
@@ -195,6 +198,57 @@ TEST_F(UndoTest, TheHistoryKeepsAsManyStepsAsTheSettingsSay) {
   EXPECT_FALSE(W.Undo1->isEnabled());
   EXPECT_EQ(Window->NodeAt(pgProduction, Glass)->AmountText(), "2");
   EXPECT_TRUE(W.Modified()) << "the saved state is no longer in the history";
+}
+
+// A confirmed process update starts a new history with the update as its one
+// step; taking it back restores the lines and the database references.
+TEST_F(UndoTest, AProcessUpdateIsOneStepOfANewHistory) {
+  TMainForm& W = OpenKettleCopy();
+  Go(pgProduction, RowOf(pgProduction, "Glass (average)"));
+  TypeInto(pgProduction, RowOf(pgProduction, "Glass (average)"), pcAmount, "70");
+  ASSERT_EQ(W.History().count(), 1);
+  // A newer edition of the kettle's database, one process's value changed.
+  const std::string OldName = Project().DbRefs().At(0)->GetName();
+  TQxObject* Found = nullptr;
+  ASSERT_TRUE(W.OpenDatabases().FindName(OldName, Found));
+  std::unique_ptr<TVantDB> Newer(static_cast<TVantDB*>(Found->Clone().release()));
+  Newer->Name = "GHG factors, next edition";
+  Newer->DbNumber = 77;
+  TVantBase* Glass = nullptr;
+  ASSERT_TRUE(Newer->FindProcess(nkMaterial, "Glass (average)", Glass));
+  Glass->Points->SetMainValue(MainRowId, MakeFv(950));
+  Glass->CO2->SetMainValue(MainRowId, MakeFv(950));
+  TVantDB* Added = Newer.get();
+  W.OpenDatabases().Add(std::move(Newer));
+  const TState Before = State();
+  Dialogs->Answers = {TMsgResult::Yes};
+  Dialogs->OnExec = [&W, Added](QDialog* D) {
+    if (auto* Select = dynamic_cast<TSelectDatabaseDlg*>(D)) {
+      Select->ListBox->SetItemIndex(W.OpenDatabases().IndexOf(Added));
+      Select->OkButton->click();
+      return Select->result();
+    }
+    auto* Update = dynamic_cast<TUpdateDatabaseDlg*>(D);
+    if (!Update) return int(QDialog::Accepted);
+    Update->ListBox->SetItemIndex(0);
+    Update->UpdateButton->click();
+    Update->OkButton->click();
+    return D->result();
+  };
+  W.UpdateProject1Click();
+  ASSERT_EQ(Project().DatabaseNames(), "GHG factors, next edition");
+  const TState Updated = State();
+  EXPECT_NE(Updated.Total, Before.Total);
+  EXPECT_TRUE(W.Modified());
+  EXPECT_EQ(W.History().count(), 1) << "the edit before belongs to the old history";
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Update processes");
+
+  W.Undo1Click();
+  EXPECT_EQ(State(), Before);
+  EXPECT_EQ(W.DbNameField()->text(), QString::fromStdString(OldName));
+  EXPECT_TRUE(W.Modified()) << "the amount typed before is not saved";
+  W.Redo1Click();
+  EXPECT_EQ(State(), Updated);
 }
 
 TEST_F(UndoTest, TheCommandsSpeakTheLanguageChosenAfterTheStep) {
