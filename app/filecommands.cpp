@@ -127,6 +127,8 @@ void TMainForm::ShowOpenedProject(bool Recalculated, bool MethodMismatch) {
   NewProjectValue = false;
   SetProjectOpen(true);
   if (Recalculated) {
+    // The project differs from its file before any step is made.
+    History().resetClean();
     SetModified(true);
     ShowMessage(TMsgType::Information, MainText(MsgRecalculated));
   }
@@ -302,18 +304,38 @@ void TMainForm::ShowDatabaseNames() {
 }
 
 void TMainForm::StoreHeaderFields() {
-  if (!Project) return;
-  Project->Root->SetName(Stored(LCANameField->text()));
+  // Fields being filled or emptied (a focused field that loses its focus as
+  // the project closes) store nothing.
+  if (!Project || !ProjectOpenValue || ShowingFields) return;
+  // Only what the user changed is stored, as one step: a field showing what
+  // the project holds leaves it as it is, byte for byte.
+  const THeaderState Before = THeaderState::Of(*Project);
+  const std::string Name = Stored(LCANameField->text());
+  if (Project->Root->Name != Name) Project->Root->SetName(Name);
   // The field shows the day only: an unchanged day keeps the time of day.
   const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Project->Date = EncodeDate(Day.year(), Day.month(), Day.day());
-  Project->Author->Clear();
-  Project->Author->Lines.push_back(Stored(AuthorField->text()));
-  Project->Description->Clear();
-  const QStringList Lines = DescriptionField->toPlainText().split(QLatin1Char('\n'));
-  if (!DescriptionField->toPlainText().isEmpty())
-    for (const QString& Line : Lines) Project->Description->Lines.push_back(Stored(Line));
+  const std::string Author = Stored(AuthorField->text());
+  if (Project->AuthorText() != Author) {
+    Project->Author->Clear();
+    Project->Author->Lines.push_back(Author);
+  }
+  const QString Text = DescriptionField->toPlainText();
+  std::string Shown;
+  for (const std::string& Line : Project->Description->Lines) {
+    if (!Shown.empty()) Shown += '\n';
+    Shown += Line;
+  }
+  if (Stored(Text) != Shown) {
+    Project->Description->Clear();
+    if (!Text.isEmpty())
+      for (const QString& Line : Text.split(QLatin1Char('\n')))
+        Project->Description->Lines.push_back(Stored(Line));
+  }
+  const THeaderState After = THeaderState::Of(*Project);
+  if (!(After == Before))
+    PushStep(HeaderStep(StepTarget, Before, After, StepText("Change project details"), true));
 }
 
 void TMainForm::Print1Click() {

@@ -24,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
@@ -97,6 +98,11 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
   setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
+  HistoryStack = new QUndoStack(this);
+  connect(HistoryStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
+    if (ProjectOpenValue) SetModified(!Clean);
+  });
+  connect(HistoryStack, &QUndoStack::indexChanged, this, [this] { UpdateUndoCommands(); });
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -156,6 +162,7 @@ void TMainForm::changeEvent(QEvent* Event) {
   if (Event->type() == QEvent::LanguageChange && StatusLabel) {
     UpdateTitle();
     SetStatusText();
+    RetranslateSteps();
     for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
       if (Pages[Phase].Heading) Pages[Phase].Heading->update();
     // The columns take the width of their new captions.
@@ -300,6 +307,8 @@ void TMainForm::PlaceWindow() {
 void TMainForm::SetProjectOpen(bool Value) {
   if (Value == ProjectOpenValue) return;
   ProjectOpenValue = Value;
+  // Opening or leaving a project starts a new history.
+  ResetHistory();
   PageControl1->setCurrentIndex(pgLifeCycle);
   PageControl1->setVisible(Value);
   ShowProject();
@@ -310,6 +319,9 @@ void TMainForm::SetProjectOpen(bool Value) {
 }
 
 void TMainForm::SetModified(bool Value) {
+  // The state without changes is the history's clean state: undoing back to
+  // it clears Modified again.
+  if (!Value && HistoryStack) HistoryStack->setClean();
   if (Value == ModifiedValue) return;
   ModifiedValue = Value;
   UpdateCommands();
@@ -351,6 +363,7 @@ void TMainForm::UpdateCommands() {
   Showprojectfilepath1->setEnabled(Open && Node && Node->Kind == nkAdditionalLca);
   Informationaboutdatabase1->setEnabled(true);
   for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard}) A->setEnabled(Open);
+  UpdateUndoCommands();
   UpdateChartLock();
 }
 

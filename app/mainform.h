@@ -18,8 +18,9 @@
 // The class is split by concern: mainform.cpp (lifecycle, commands, styles),
 // mainui.cpp (the widgets, menus and toolbar), phaseviews.cpp (the three
 // phase pages), indicators.cpp (the display switches and the totals),
-// filecommands.cpp (project files), treecommands.cpp (tree editing) and
-// mainlinks.cpp (the process browser, the databases and the chart window).
+// filecommands.cpp (project files), treecommands.cpp (tree editing),
+// mainundo.cpp (the undo history) and mainlinks.cpp (the process browser,
+// the databases and the chart window).
 
 #include <QPointer>
 #include <QString>
@@ -29,10 +30,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dudmainform.h"
 #include "linkcache.h"
 #include "outline.h"
+#include "undocommands.h"
 #include "unitcell.h"
 
 class QAction;
@@ -45,6 +48,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
+class QUndoStack;
 class TBarField;
 class TDatabaseForm;
 class TGraphForm;
@@ -81,7 +85,7 @@ class TPhaseEditView : public TVantEditView {
   void ScrollContents(int32_t Dx, int32_t Dy) override;
 };
 
-class TMainForm : public TDudMainForm {
+class TMainForm : public TDudMainForm, private TUndoObserver {
  public:
   // FormCreate.
   explicit TMainForm(QWidget* Parent = nullptr);
@@ -210,6 +214,25 @@ class TMainForm : public TDudMainForm {
   bool ChooseProcess(int Phase);
   bool ChooseLifeCycleFile();
 
+  // ---- The undo history (mainundo.cpp). Every change to the project is
+  // pushed through PushStep; Modified follows the history's clean state.
+  void Undo1Click();
+  void Redo1Click();
+  QUndoStack& History() const { return *HistoryStack; }
+  // The steps' target: the open project and this window.
+  TUndoTarget& UndoTarget() { return StepTarget; }
+  // A step's text: Text translated, with the line's name for %1.
+  QString StepText(const char* Text, const std::string& Name = std::string());
+  // The steps' texts in the language now active.
+  void RetranslateSteps();
+  void PushStep(std::unique_ptr<TUndoStep> Step);
+  // A new, empty history for the open project (New, Open, Close, a
+  // confirmed process update).
+  void ResetHistory();
+  // Steps pushed between BeginStep and EndStep become one step with Text.
+  void BeginStep(const QString& Text);
+  void EndStep();
+
   // ---- The chart window
   void Graph1Click();
 
@@ -279,6 +302,20 @@ class TMainForm : public TDudMainForm {
   // treecommands.cpp
   bool InsertLine(std::unique_ptr<TVantNode> Line, int Mode);
 
+  // mainundo.cpp: the views follow the steps taken back or done again.
+  void LinesRemoving(TVantNode& Line) override;
+  void LinesInserted(TVantNode& Line) override;
+  void LineChanging(TVantNode& Line) override;
+  void LineChanged(TVantNode& Line) override;
+  void HeaderChanged() override;
+  void StepDone(TVantNode* Line) override;
+  // The page that shows a line of the tree: Production or Use; Life cycle
+  // for the life cycle itself.
+  int PageOfLine(const TVantNode& Line) const;
+  // Makes Line the current row of Page, its parents expanded, in view.
+  void ShowLine(int Page, const TVantNode& Line);
+  void UpdateUndoCommands();
+
   // The row of a project node in a phase view; -1 without one.
   int RowOfNode(int Phase, const TVantNode* Node) const;
   // Forgets the rows of Node's subtree in a phase view.
@@ -336,6 +373,22 @@ class TMainForm : public TDudMainForm {
   // The last problem of a linked life cycle met while editing; shown in the
   // status strip instead of a box on every keystroke.
   QString LinkProblem;
+  // The undo history and what its steps work on.
+  QUndoStack* HistoryStack = nullptr;
+  TUndoTarget StepTarget;
+  // The steps of a command that makes several, gathered into one.
+  std::vector<std::unique_ptr<TUndoStep>> Gathered;
+  QString GatheredText;
+  int Gathering = 0;
+  // The text StepText made last, with its source, which PushStep and
+  // BeginStep give to the step that carries it.
+  QString LastStepText;
+  const char* LastStepSource = nullptr;
+  std::string LastStepName;
+  const char* GatheredSource = nullptr;
+  std::string GatheredName;
+  // Whether the line being changed by a step had a Disposal row.
+  bool HadDisposalRow = false;
 
   // Widgets.
   QTabWidget* PageControl1 = nullptr;
@@ -365,6 +418,7 @@ class TMainForm : public TDudMainForm {
   // The commands, named after their handlers.
   QAction *NewProject1 = nullptr, *Open1 = nullptr, *Save1 = nullptr, *SaveProjectas1 = nullptr,
           *CloseProject1 = nullptr, *Databases1 = nullptr, *Print1 = nullptr, *Exit1 = nullptr;
+  QAction *Undo1 = nullptr, *Redo1 = nullptr;
   QAction *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr, *Deleteitem1 = nullptr,
           *AddPart1 = nullptr, *AddProcess1 = nullptr, *AddSubLCA1 = nullptr,
           *UpdateProject1 = nullptr;

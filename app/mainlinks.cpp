@@ -49,14 +49,20 @@ void TMainForm::UpdateProject1Click() {
   // The copy replaces the project without the save question; the file name
   // and the new-project flag stay.
   const bool WasNew = NewProjectValue;
+  const bool WasModified = ModifiedValue;
   SetProjectOpen(false);
+  const std::unique_ptr<TProject> Old = std::move(Project);
   Project = std::move(Copy);
   NewProjectValue = WasNew;
   int Count = 0;
   bool MethodMismatch = false, Changed = false;
   Project->RecalcAdditional(Count, MethodMismatch, Changed, LinkCache);
   Recalculate();
+  // A new history begins with the update as its one step: the lines it
+  // changed, before and after.
   SetProjectOpen(true);
+  PushStep(UpdateStep(StepTarget, *Old, *Project, StepText("Update processes")));
+  if (WasModified) History().resetClean();
   SetModified(true);
   if (MethodMismatch) ShowMethodMismatch();
 }

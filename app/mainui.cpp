@@ -73,6 +73,13 @@ void TMainForm::CreateActions() {
   Print1->setIconText("Print");
   Exit1 = Make("E&xit", {}, QKeySequence(QKeySequence::Quit), &TMainForm::Exit1Click);
 
+  Undo1 = Make("U&ndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::Undo1Click);
+  Undo1->setIconText("Undo");
+  Redo1 =
+      Make("&Redo", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TMainForm::Redo1Click);
+  Redo1->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Redo1->setIconText("Redo");
   Cut1 = Make("Cu&t", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::Cut1Click);
   Copy1 = Make("&Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &TMainForm::Copy1Click);
   Paste1 = Make("&Paste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), &TMainForm::Paste1Click);
@@ -152,6 +159,8 @@ void TMainForm::CreateActions() {
       {Databases1, "Databases1"},
       {Print1, "Print1"},
       {Exit1, "Exit1"},
+      {Undo1, "Undo1"},
+      {Redo1, "Redo1"},
       {Cut1, "Cut1"},
       {Copy1, "Copy1"},
       {Paste1, "Paste1"},
@@ -192,6 +201,8 @@ void TMainForm::CreateMenus() {
   File->addSeparator();
   File->addAction(Exit1);
   QMenu* Edit = Bar->addMenu("&Edit");
+  Edit->addActions({Undo1, Redo1});
+  Edit->addSeparator();
   Edit->addActions({Cut1, Copy1, Paste1, Deleteitem1});
   Edit->addSeparator();
   Edit->addActions({AddPart1, AddProcess1, AddSubLCA1});
@@ -222,6 +233,8 @@ void TMainForm::CreateMenus() {
   for (QMenu* M : {File, Edit, Options, Help}) M->setToolTipsVisible(true);
 
   PopupMenu1 = new QMenu(this);
+  PopupMenu1->addActions({Undo1, Redo1});
+  PopupMenu1->addSeparator();
   PopupMenu1->addActions({Cut1, Copy1, Paste1, Deleteitem1});
   PopupMenu1->addSeparator();
   PopupMenu1->addActions({AddPart1, AddProcess1, AddSubLCA1});
@@ -243,6 +256,8 @@ void TMainForm::CreateToolBar() {
       {Open1, TToolIcon::Open},
       {Save1, TToolIcon::Save},
       {Print1, TToolIcon::Print},
+      {Undo1, TToolIcon::Undo},
+      {Redo1, TToolIcon::Redo},
       {Cut1, TToolIcon::Cut},
       {Copy1, TToolIcon::Copy},
       {Paste1, TToolIcon::Paste},
@@ -258,6 +273,8 @@ void TMainForm::CreateToolBar() {
   };
   for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon));
   ToolBar1->addActions({NewProject1, Open1, Save1, Print1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({Undo1, Redo1});
   ToolBar1->addSeparator();
   ToolBar1->addActions({Cut1, Copy1, Paste1, Deleteitem1});
   ToolBar1->addSeparator();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <exception>
+#include <functional>
 
 #include "cellmanager.h"
 #include "dialogservice.h"
@@ -204,29 +205,47 @@ void TMainForm::InstallViewEvents(int Phase) {
     }
     return false;
   };
-  View.OnSetData = [this](TEditView*, int32_t Id, int Row, int Cell, void* Data) {
+  // A typed, pasted or cleared value is one step of the history; Change
+  // answers whether it took the value.
+  auto Record = [this](TVantNode& Node, int32_t Id, int Cell, const std::function<bool()>& Change) {
+    if (!Project) return Change();
+    const char* Text = Cell == 0          ? "Change name of '%1'"
+                       : Id == pgDisposal ? "Change disposal share of '%1'"
+                       : Cell == pcAmount ? "Change amount of '%1'"
+                                          : "Change unit of '%1'";
+    const std::string Name = Node.Name;
+    TLineRecorder Recorder(*Project);
+    Recorder.Watch(Node);
+    // The Use root carries the Product's name.
+    if (&Node == Project->ProductNode) Recorder.Watch(*Project->UseNode);
+    if (!Change()) return false;
+    PushStep(Recorder.Finish(StepTarget, StepText(Text, Name.empty() ? Node.Name : Name)));
+    return true;
+  };
+  View.OnSetData = [this, Record](TEditView*, int32_t Id, int Row, int Cell, void* Data) {
     TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;
-    if (Cell == 0) {
-      Node->SetName(static_cast<TEditStrData*>(Data)->Text);
-      // The Use root carries the Product's name.
-      if (Project && Node == Project->ProductNode) Project->UseNode->SetName(Node->Name);
-      return true;
-    }
-    if (Id == pgDisposal) {
-      if (Cell < 1 || Cell > RouteCount) return false;
-      Node->SetShare(Cell, static_cast<int16_t>(*static_cast<uint16_t*>(Data)));
-      return true;
-    }
-    if (Cell == pcAmount) {
-      Node->Amount = *static_cast<TFvRec*>(Data);
-      return true;
-    }
-    if (Cell == pcUnit) {
-      Node->UnitId = *static_cast<int16_t*>(Data);
-      return true;
-    }
-    return false;
+    return Record(*Node, Id, Cell, [&] {
+      if (Cell == 0) {
+        Node->SetName(static_cast<TEditStrData*>(Data)->Text);
+        if (Project && Node == Project->ProductNode) Project->UseNode->SetName(Node->Name);
+        return true;
+      }
+      if (Id == pgDisposal) {
+        if (Cell < 1 || Cell > RouteCount) return false;
+        Node->SetShare(Cell, static_cast<int16_t>(*static_cast<uint16_t*>(Data)));
+        return true;
+      }
+      if (Cell == pcAmount) {
+        Node->Amount = *static_cast<TFvRec*>(Data);
+        return true;
+      }
+      if (Cell == pcUnit) {
+        Node->UnitId = *static_cast<int16_t*>(Data);
+        return true;
+      }
+      return false;
+    });
   };
   View.OnDrawData = [this](TEditView* Sender, int32_t Id, int Row, int Cell, void* Data) {
     const TVantNode* Node = NodeAt(Id, Row);
@@ -271,29 +290,31 @@ void TMainForm::InstallViewEvents(int Phase) {
     }
     return false;
   };
-  View.OnClearCellData = [this](TEditView*, int32_t Id, int Row, int Cell) {
+  View.OnClearCellData = [this, Record](TEditView*, int32_t Id, int Row, int Cell) {
     TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;
-    if (Id == pgDisposal) {
-      if (Cell < 1 || Cell > RouteCount) return false;
-      Node->InheritShare(Cell);
-      return true;
-    }
-    switch (Cell) {
-      case pcItem:
-        if (Node->Kind != nkProduct && Node->Kind != nkProductionPart && Node->Kind != nkUsePart)
-          return false;
-        Node->SetName("");
-        if (Project && Node == Project->ProductNode) Project->UseNode->SetName("");
+    return Record(*Node, Id, Cell, [&] {
+      if (Id == pgDisposal) {
+        if (Cell < 1 || Cell > RouteCount) return false;
+        Node->InheritShare(Cell);
         return true;
-      case pcAmount:
-        Node->Amount = ZeroFv;
-        return true;
-      case pcUnit:
-        Node->UnitId = UnitMM->DefaultUnit(Node->UnitId);
-        return true;
-    }
-    return false;
+      }
+      switch (Cell) {
+        case pcItem:
+          if (Node->Kind != nkProduct && Node->Kind != nkProductionPart && Node->Kind != nkUsePart)
+            return false;
+          Node->SetName("");
+          if (Project && Node == Project->ProductNode) Project->UseNode->SetName("");
+          return true;
+        case pcAmount:
+          Node->Amount = ZeroFv;
+          return true;
+        case pcUnit:
+          Node->UnitId = UnitMM->DefaultUnit(Node->UnitId);
+          return true;
+      }
+      return false;
+    });
   };
   if (Phase != pgDisposal)
     View.OnPopUpEditor = [this](TEditView*, int32_t Id, int Row, int) {
@@ -507,20 +528,32 @@ void TMainForm::OutLineUpdated(TKelOutLine* Sender, int Index, TViewNode* Parent
   if (!Node || !Node->Data) return;
   auto* Line = static_cast<TVantNode*>(Node->Data);
   const int Phase = Sender->SuperClusterId;
+  // A change the user made in the outline changes the tree and is a step of
+  // the history; while the outline updates, the tree has changed already.
+  const bool UserChange = !Sender->Updating();
   if (Change == leInserted) {
     RowMaps[Phase][Line] = Node;
-    if (!Sender->Updating() && ParentNode && ParentNode->Data) {
+    bool Inserted = false;
+    if (UserChange && ParentNode && ParentNode->Data) {
       auto* Parent = static_cast<TVantNode*>(ParentNode->Data);
       // The outline's node carries the new line; the tree takes it over.
-      if (Line->Parent != Parent) Parent->InsertChild(Index, std::unique_ptr<TVantNode>(Line));
+      if (Line->Parent != Parent) {
+        Parent->InsertChild(Index, std::unique_ptr<TVantNode>(Line));
+        Inserted = true;
+      }
     }
     if (Line->BelongsToPhase(phDisposal)) MirrorDisposalNode(*Line, Change);
+    if (Inserted) PushStep(InsertStep(StepTarget, *Line, StepText("Add line")));
     return;
   }
+  std::unique_ptr<TUndoStep> Step;
+  if (UserChange && Line->Parent)
+    Step = RemovalStep(StepTarget, *Line, StepText("Delete line '%1'", Line->Name));
   // The Disposal row goes first, while the line still exists.
   if (Line->BelongsToPhase(phDisposal)) MirrorDisposalNode(*Line, Change);
   ForgetRows(Phase, *Line);
-  if (!Sender->Updating() && Line->Parent) Line->Parent->RemoveChild(Line);
+  if (UserChange && Line->Parent) Line->Parent->RemoveChild(Line);
+  PushStep(std::move(Step));
 }
 
 void TMainForm::MirrorDisposalNode(TVantNode& Node, TListEvent Change) {
@@ -529,8 +562,16 @@ void TMainForm::MirrorDisposalNode(TVantNode& Node, TListEvent Change) {
   if (Change == leInserted) {
     if (RowOfNode(pgDisposal, &Node) >= 0) return;
     const int ParentRow = Node.Parent ? RowOfNode(pgDisposal, Node.Parent) : -1;
+    // The line keeps the tree's order among its siblings: it goes before
+    // the next one shown. Building, the siblings come in order anyway.
+    int NextRow = -1;
+    if (!BuildingOutlines && Node.Parent)
+      for (int I = Node.Parent->GetChildren().IndexOf(&Node) + 1;
+           NextRow < 0 && I < Node.Parent->ChildCount(); ++I)
+        NextRow = RowOfNode(pgDisposal, Node.Parent->ChildAt(I));
     int Row = -1;
-    if (Disposal.AddNode(ParentRow, 2, &Node, Row))
+    if (NextRow >= 0 ? Disposal.AddNode(NextRow, 3, &Node, Row)
+                     : Disposal.AddNode(ParentRow, 2, &Node, Row))
       if (TViewNode* Added = Disposal.NodeAt(Row)) RowMaps[pgDisposal][&Node] = Added;
   } else if (Change == leRemoved) {
     const int Row = RowOfNode(pgDisposal, &Node);

@@ -36,6 +36,27 @@ void Label(QPainter& P, const QString& Text, const QColor& Colour) {
   P.drawText(QRectF(0, 0, Size, Size), Qt::AlignCenter, Text);
 }
 
+// A curved arrow turning back to the left (Undo) or on to the right.
+void TurnArrow(QPainter& P, bool Left) {
+  P.save();
+  if (!Left) {
+    P.translate(Size, 0);
+    P.scale(-1, 1);
+  }
+  QPainterPath Curve;
+  Curve.moveTo(6, 8);
+  Curve.cubicTo(QPointF(11, 8), QPointF(16.5, 8), QPointF(16.5, 12.5));
+  Curve.cubicTo(QPointF(16.5, 16), QPointF(13, 17), QPointF(10, 17));
+  P.setBrush(Qt::NoBrush);
+  P.setPen(QPen(QColor(40, 90, 170), 2.2, Qt::SolidLine, Qt::RoundCap));
+  P.drawPath(Curve);
+  const QPointF Head[] = {{2, 8}, {7.5, 3.5}, {7.5, 12.5}};
+  P.setPen(Qt::NoPen);
+  P.setBrush(QColor(40, 90, 170));
+  P.drawPolygon(Head, 3);
+  P.restore();
+}
+
 void Draw(QPainter& P, TToolIcon Which) {
   const QColor Dark(60, 60, 60);
   switch (Which) {
@@ -126,6 +147,10 @@ void Draw(QPainter& P, TToolIcon Which) {
       break;
     case TToolIcon::CO2:
       Label(P, "CO2", QColor(46, 120, 70));
+      break;
+    case TToolIcon::Undo:
+    case TToolIcon::Redo:
+      TurnArrow(P, Which == TToolIcon::Undo);
       break;
     case TToolIcon::Chart:
       P.setPen(QPen(Dark, 1));

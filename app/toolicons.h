@@ -8,6 +8,8 @@ enum class TToolIcon {
   Open,
   Save,
   Print,
+  Undo,
+  Redo,
   Cut,
   Copy,
   Paste,

@@ -55,6 +55,18 @@ void Error(const std::string& Text) {
   ShowMessage(TMsgType::Error, Text);
 }
 
+// The steps a command makes, gathered into one step of the history.
+class TOneStep {
+ public:
+  TOneStep(TMainForm& AForm, const QString& Text) : Form(AForm) { Form.BeginStep(Text); }
+  ~TOneStep() { Form.EndStep(); }
+  TOneStep(const TOneStep&) = delete;
+  TOneStep& operator=(const TOneStep&) = delete;
+
+ private:
+  TMainForm& Form;
+};
+
 }  // namespace
 
 // Puts a new line into the current page's outline, as the last child of the
@@ -86,6 +98,8 @@ bool TMainForm::InsertLine(std::unique_ptr<TVantNode> Line, int Mode) {
 void TMainForm::Cut1Click() {
   if (!ProjectOpenValue) return;
   CommitEdit();
+  const TVantNode* Node = CurrentNode();
+  const TOneStep Step(*this, StepText("Cut line '%1'", Node ? Node->Name : std::string()));
   if (CopySelection()) DeleteLine(false);
 }
 
@@ -156,16 +170,23 @@ void TMainForm::Paste1Click() {
     Error(MainText(MsgPasteMethod));
     return;
   }
+  // Pasted lines may bring the project references to other databases.
+  const TRefsState RefsBefore = TRefsState::Of(*Project);
   Pasted->ResolveDbRefs(*Project);
   TVantNode& Line = *Pasted;
   Target->AddChild(std::move(Pasted));
+  PushStep(InsertStep(StepTarget, Line, StepText("Paste line '%1'", Line.Name), &RefsBefore));
   Recalculate();
   TKelOutLine& Outline = *Pages[Page].Outline;
   const int TargetRow = View->CurrentCluster();
   Outline.ExpandNode(TargetRow, 0, true, false);
   FillOutline(Line, Outline, TargetRow);
-  // The Disposal page shows the pasted materials too.
+  // The Disposal page shows the pasted materials too; its view lays out
+  // once at the end, not once per line.
   if (Page == pgProduction) {
+    TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
+    const bool DisposalWas = Disposal.Updating();
+    if (Disposal.EditView()) Disposal.SetUpdating(true);
     struct TMirror {
       TMainForm& Form;
       void Add(TVantNode& N) {
@@ -175,6 +196,7 @@ void TMainForm::Paste1Click() {
       }
     } Mirror{*this};
     Mirror.Add(Line);
+    if (Disposal.EditView()) Disposal.SetUpdating(DisposalWas);
   }
   const int Row = RowOfNode(Page, &Line);
   if (Row >= 0) {
@@ -235,6 +257,7 @@ void TMainForm::AddPart1Click() {
   Line->SetName(KindName(Line->Kind));
   Line->Amount = OneFv;
   Line->UnitId = 1;
+  const TOneStep Step(*this, StepText("Add part"));
   if (!InsertLine(std::move(Line), 2)) return;
   SetModified(true);
   RecalculateAndRefresh();
@@ -256,6 +279,8 @@ void TMainForm::AddPcSpeedBtnClick() {
   Line->Amount = ZeroFv;
   const int K = Node->Kind;
   const bool Container = K == nkProduct || K == nkUse || K == nkProductionPart || K == nkUsePart;
+  // The new line, its process chosen at once, is one step.
+  const TOneStep Step(*this, StepText("Add process"));
   if (!InsertLine(std::move(Line), Container ? 2 : 4)) return;
   SetModified(true);
   UpdateCommands();
@@ -280,6 +305,7 @@ void TMainForm::AddSubLCA1Click() {
   Line->Kind = nkAdditionalLca;
   Line->UnitId = 42;
   Line->ProcessUnit = 42;
+  const TOneStep Step(*this, StepText("Add additional life cycle"));
   if (!InsertLine(std::move(Line), Mode)) return;
   SetModified(true);
   UpdateCommands();
@@ -306,6 +332,8 @@ bool TMainForm::ChooseProcess(int Phase) {
     if (Line->Name.empty()) DeleteLine(false);
     return false;
   }
+  TLineRecorder Recorder(*Project);
+  Recorder.Watch(*Line);
   Line->DbRefId = Project->FindOrAddDbRef(Database->Name, Database->Method, Database->DbNumber);
   const int16_t OldUnit = Line->UnitId;
   const int32_t DbRefId = Line->DbRefId;
@@ -318,6 +346,7 @@ bool TMainForm::ChooseProcess(int Phase) {
     Line->Amount = ZeroFv;
   if (Phase == phProduction && WasMaterial != (Line->Kind == nkMaterial))
     MirrorDisposalNode(*Line, Line->Kind == nkMaterial ? leInserted : leRemoved);
+  PushStep(Recorder.Finish(StepTarget, StepText("Choose process '%1'", Line->Name)));
   SetModified(true);
   RecalculateAndRefresh();
   return true;
@@ -338,7 +367,8 @@ bool TMainForm::ChooseLifeCycleFile() {
       this, QCoreApplication::translate("TMainForm", "Open Additional Life Cycle"), Start,
       QCoreApplication::translate("TMainForm", ProjectFilter));
   if (Chosen.isEmpty()) return false;
-  const std::string OldName = Line->Name;
+  TLineRecorder Recorder(*Project);
+  Recorder.Watch(*Line);
   Line->SetLcaFile(ProjectFile, QFile::encodeName(Chosen).toStdString());
   ResetLifeCycleCheckList(*Project);
   int Count = 0;
@@ -353,13 +383,14 @@ bool TMainForm::ChooseLifeCycleFile() {
     Ok = false;
   }
   if (Ok && !MethodMismatch && Project->MethodCompatible(Method)) {
+    PushStep(Recorder.Finish(StepTarget, StepText("Link life cycle '%1'", Line->Name)));
     SetModified(true);
     RecalculateAndRefresh();
     return true;
   }
   if (Ok) Error(FormatMsg(MainText(MsgLcaMethod), Line->Name, Method));
-  Line->SetLcaFile(ProjectFile, OldPath);
-  Line->SetName(OldName);
+  // The line goes back to what it was, its values from the file included.
+  Recorder.Revert(*Project);
   if (Line->Name.empty()) DeleteLine(false);
   return false;
 }

@@ -322,6 +322,8 @@ void TEvSetup::ReadSettings() {
     WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString::fromStdString(Current));
   }
   UnknownChar = ::UnknownChar();
+  const int Limit = ReadInt(*Store, SecOptions, QStringLiteral("UndoLimit"), 100);
+  UndoLimit = Limit > 0 ? std::min(Limit, 100000) : 100;
 }
 
 void TEvSetup::WriteSettings() const {

@@ -90,6 +90,8 @@ class TEvSetup : public TQxObject {
   // "Options": the unknown character as read (Windows-1252); ReadSettings
   // also makes it the program's unknown character.
   char UnknownChar = '#';
+  // The steps the undo history keeps; a value below 1 keeps the default.
+  int UndoLimit = 100;
 
   // The font the output module prints with, handed in at start-up; the
   // printer target takes it from here.

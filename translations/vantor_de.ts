@@ -943,6 +943,78 @@
         <source>Open Additional Life Cycle</source>
         <translation>Zusätzlichen Lebenszyklus öffnen</translation>
     </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>Change name of '%1'</source>
+        <translation>Name von '%1' ändern</translation>
+    </message>
+    <message>
+        <source>Change amount of '%1'</source>
+        <translation>Menge von '%1' ändern</translation>
+    </message>
+    <message>
+        <source>Change unit of '%1'</source>
+        <translation>Einheit von '%1' ändern</translation>
+    </message>
+    <message>
+        <source>Change disposal share of '%1'</source>
+        <translation>Entsorgungsanteil von '%1' ändern</translation>
+    </message>
+    <message>
+        <source>Choose process '%1'</source>
+        <translation>Prozess '%1' wählen</translation>
+    </message>
+    <message>
+        <source>Link life cycle '%1'</source>
+        <translation>Lebenszyklus '%1' verknüpfen</translation>
+    </message>
+    <message>
+        <source>Change project details</source>
+        <translation>Projektangaben ändern</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation>Zeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete line '%1'</source>
+        <translation>Zeile '%1' löschen</translation>
+    </message>
+    <message>
+        <source>Cut line '%1'</source>
+        <translation>Zeile '%1' ausschneiden</translation>
+    </message>
+    <message>
+        <source>Paste line '%1'</source>
+        <translation>Zeile '%1' einfügen</translation>
+    </message>
+    <message>
+        <source>Update processes</source>
+        <translation>Prozesse aktualisieren</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

@@ -943,6 +943,78 @@
         <source>Open Additional Life Cycle</source>
         <translation>Ouvrir un cycle de vie additionnel</translation>
     </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation>A&amp;nnuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo %1</source>
+        <translation>A&amp;nnuler : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
+    <message>
+        <source>Change name of '%1'</source>
+        <translation>Modifier le nom de '%1'</translation>
+    </message>
+    <message>
+        <source>Change amount of '%1'</source>
+        <translation>Modifier la quantité de '%1'</translation>
+    </message>
+    <message>
+        <source>Change unit of '%1'</source>
+        <translation>Modifier l'unité de '%1'</translation>
+    </message>
+    <message>
+        <source>Change disposal share of '%1'</source>
+        <translation>Modifier la part de fin de vie de '%1'</translation>
+    </message>
+    <message>
+        <source>Choose process '%1'</source>
+        <translation>Choisir le procédé '%1'</translation>
+    </message>
+    <message>
+        <source>Link life cycle '%1'</source>
+        <translation>Lier le cycle de vie '%1'</translation>
+    </message>
+    <message>
+        <source>Change project details</source>
+        <translation>Modifier les données du projet</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation>Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>Delete line '%1'</source>
+        <translation>Supprimer la ligne '%1'</translation>
+    </message>
+    <message>
+        <source>Cut line '%1'</source>
+        <translation>Couper la ligne '%1'</translation>
+    </message>
+    <message>
+        <source>Paste line '%1'</source>
+        <translation>Coller la ligne '%1'</translation>
+    </message>
+    <message>
+        <source>Update processes</source>
+        <translation>Mettre à jour les procédés</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
