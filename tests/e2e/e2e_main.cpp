@@ -123,6 +123,19 @@ class EndToEnd : public MainFormTest {
     return {Texts["life_cycle"].toString(), Texts["production"].toString(), Texts["use"].toString(),
             Texts["disposal"].toString()};
   }
+  // The text of a PDF file and its number of pages, by poppler's tools.
+  static QString PdfTool(const QString& Tool, const QStringList& Args) {
+    QProcess P;
+    P.start(Tool, Args);
+    EXPECT_TRUE(P.waitForFinished(60000)) << Tool.toStdString();
+    return QString::fromUtf8(P.readAllStandardOutput());
+  }
+  static QString PdfText(const QString& Pdf) { return PdfTool("pdftotext", {"-layout", Pdf, "-"}); }
+  static int PdfPages(const QString& Pdf) {
+    for (const QString& Line : PdfTool("pdfinfo", {Pdf}).split('\n'))
+      if (Line.startsWith("Pages:")) return Line.mid(6).trimmed().toInt();
+    return -1;
+  }
   QStringList ShownTotals() {
     QStringList Shown;
     for (int Row = 0; Row < 4; ++Row) Shown << Window->NumberField(Row)->text();
@@ -276,6 +289,35 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(Keys({"ctrl+s"}));
   ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
   EXPECT_EQ(CalcTotals(File), ShownTotals());
+
+  // Printed into a PDF file from the print dialog.
+  const QString Pdf = Dir.path() + "/housing.pdf";
+  ShowPage(pgLifeCycle);
+  NextDialog = [Pdf](QDialog* D) {
+    auto* Output = D->findChild<QLineEdit*>("filename");
+    ASSERT_TRUE(Output && Output->isVisible()) << "the dialog offers a PDF file";
+    Click(Output, Output->rect().center());
+    Keys({"ctrl+a"});
+    Type(Pdf);
+    WaitFor([&] { return Output->text() == Pdf; });
+    Keys({"Return"});
+  };
+  ASSERT_TRUE(Keys({"ctrl+p"}));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(Pdf).size() > 0 && W.isEnabled(); }, 20000));
+  const QString Text = PdfText(Pdf);
+  EXPECT_TRUE(Text.contains("Kettle housing")) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(ShownTotals()[0])) << Text.toStdString();
+  EXPECT_EQ(PdfPages(Pdf), 1);
+  // The widest table keeps its last column on the page.
+  const QStringList Lines = Text.split('\n');
+  const auto Routes = std::find_if(Lines.begin(), Lines.end(),
+                                   [](const QString& L) { return L.contains("Landfill"); });
+  ASSERT_NE(Routes, Lines.end()) << Text.toStdString();
+  EXPECT_TRUE(Routes->trimmed().endsWith("Impact")) << Routes->toStdString();
+  if (qEnvironmentVariableIsSet("VANTOR_E2E_KEEP")) {
+    QFile::remove(qEnvironmentVariable("VANTOR_E2E_KEEP") + "/housing.pdf");
+    QFile::copy(Pdf, qEnvironmentVariable("VANTOR_E2E_KEEP") + "/housing.pdf");
+  }
 }
 
 }  // namespace
