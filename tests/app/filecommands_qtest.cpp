@@ -4,6 +4,8 @@
 #include <QImage>
 
 #include "app/mainformfixture.h"
+#include "databasedlgs.h"
+#include "vantdb.h"
 
 namespace {
 
@@ -185,6 +187,50 @@ TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
   W.SetModified(false);
   Window.reset();
   std::system(("umount '" + Mount.toStdString() + "'").c_str());
+}
+
+// Update Processes swaps in the updated copy of the project: it is modified,
+// keeps its file and is saved there without a file dialog.
+TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
+  CopyOf(FilterProject, "water-filter.vpj");
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QByteArray Before = Bytes(Mine);
+  TMainForm& W = Start(Mine);
+  ASSERT_FALSE(W.Modified());
+  const TProject* Old = W.CurrentProject();
+  Dialogs->OnExec = [](QDialog* D) {
+    if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
+      Update->ListBox->SetItemIndex(0);
+      Update->UpdateClick();
+      return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
+    }
+    if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
+      // The database the kettle was built with, opened again.
+      for (int I = 0; Select->ListBox->ItemAt(I); ++I)
+        if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
+          Select->ListBox->SetItemIndex(I);
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  W.UpdateProject1->trigger();
+  ASSERT_NE(W.CurrentProject(), Old) << "the updated copy is the project now";
+  EXPECT_TRUE(W.Modified());
+  EXPECT_FALSE(W.NewProject());
+  EXPECT_EQ(W.windowTitle(), Mine);
+  EXPECT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
+  EXPECT_EQ(Bytes(Mine), Before) << "nothing is written before Save";
+
+  const QDateTime Long(QDate(2001, 1, 1), QTime(0, 0));
+  {
+    QFile F(Mine);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite) &&
+                F.setFileTime(Long, QFileDevice::FileModificationTime));
+  }
+  W.Save1Click();
+  EXPECT_TRUE(Dialogs->FileDialogs.empty());
+  EXPECT_FALSE(W.Modified());
+  EXPECT_NE(QFileInfo(Mine).lastModified(), Long) << "written to its file";
 }
 
 }  // namespace
