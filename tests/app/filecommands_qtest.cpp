@@ -3,6 +3,12 @@
 // save or refused file costs the user the open project.
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "app/mainformfixture.h"
 #include "databasedlgs.h"
 #include "vantdb.h"
@@ -154,6 +160,54 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheProjectModifiedAndTheOldFile) {
   EXPECT_TRUE(W.ProjectOpen());
   EXPECT_TRUE(W.Modified());
   Project().FileName = QFile::encodeName(Mine).toStdString();
+}
+
+// The project's own file, marked read-only or locked for writing by another
+// program (a second Vantor, an editor): Save says so, naming the file, and
+// the project stays open and modified; once the file is free, Save works.
+TEST_F(FileCommandsTest, ASaveOverAReadOnlyOrLockedFileKeepsIt) {
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QByteArray Before = Bytes(Mine);
+  TMainForm& W = Start(Mine);
+  TypeInto(pgProduction, 1, pcAmount, "7");
+  struct TCase {
+    const char* What;
+    std::function<std::function<void()>()> Hold;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"read-only",
+       [&Mine] {
+         QFile(Mine).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         return std::function<void()>(
+             [&Mine] { QFile(Mine).setPermissions(QFile::ReadOwner | QFile::WriteOwner); });
+       },
+       "it is read-only"},
+      {"locked",
+       [&Mine] {
+         const int Fd = ::open(QFile::encodeName(Mine).constData(), O_RDONLY | O_CLOEXEC);
+         EXPECT_EQ(::flock(Fd, LOCK_EX | LOCK_NB), 0);
+         return std::function<void()>([Fd] { ::close(Fd); });
+       },
+       "another program has locked it"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const std::function<void()> Release = C.Hold();
+    Dialogs->Messages.clear();
+    W.Save1Click();
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
+    EXPECT_EQ(LastMessage(), "Cannot write file \"" + Mine + "\": " + C.Reason + ".");
+    EXPECT_TRUE(W.Modified());
+    EXPECT_TRUE(W.ProjectOpen());
+    EXPECT_EQ(W.windowTitle(), Mine);
+    Release();
+    EXPECT_EQ(Bytes(Mine), Before);
+  }
+  W.Save1Click();
+  EXPECT_FALSE(W.Modified());
+  EXPECT_NE(Bytes(Mine), Before);
 }
 
 TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
