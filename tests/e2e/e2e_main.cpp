@@ -320,6 +320,69 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   }
 }
 
+// The real dialogs and message boxes of the file commands, grabbed into
+// VANTOR_GRAB_DIR to be looked at.
+class TGrabbingDialogs : public TQtDialogService {
+ public:
+  explicit TGrabbingDialogs(const QString& AFolder) : Folder(AFolder) {}
+  TMsgResult Message(QWidget* Parent, TMsgType Type, const QString& Text,
+                     TMsgButtons Buttons) override {
+    Grab();
+    return TQtDialogService::Message(Parent, Type, Text, Buttons);
+  }
+  QString OpenFileName(QWidget* Parent, const QString& Caption, const QString& Folder,
+                       const QString& Filter) override {
+    Grab();
+    return TQtDialogService::OpenFileName(Parent, Caption, Folder, Filter);
+  }
+  QString SaveFileName(QWidget* Parent, const QString& Caption, const QString& Folder,
+                       const QString& Filter, const TSaveFileOptions& Options) override {
+    Grab();
+    return TQtDialogService::SaveFileName(Parent, Caption, Folder, Filter, Options);
+  }
+  int Exec(QDialog* Dialog) override {
+    if (qobject_cast<TAboutBox*>(Dialog)) return QDialog::Accepted;
+    Grab();
+    return TQtDialogService::Exec(Dialog);
+  }
+
+ private:
+  // The modal window that is about to open is pictured and closed.
+  void Grab() {
+    const int Number = ++Count;
+    QTimer::singleShot(500, [this, Number] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (!Modal) return;
+      Modal->grab().save(
+          QString("%1/file-dialog-%2.png").arg(Folder).arg(Number, 2, 10, QChar('0')));
+      Modal->close();
+    });
+  }
+  QString Folder;
+  int Count = 0;
+};
+
+TEST_F(EndToEnd, FileCommandDialogsToLookAt) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "set VANTOR_GRAB_DIR to write the pictures";
+  TGrabbingDialogs Real(Folder);
+  TDialogService* Scripted = SetDialogService(&Real);
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.grab().save(Folder + "/file-main.png");
+  W.SetModified(true);
+  W.Newproject1Click();  // the save question
+  W.Open1Click();        // the open dialog
+  W.SaveProjectas1Click();
+  W.OpenProjectFile(QStringLiteral(VANTOR_BINARY_DIR "/data/sample-ghg-factors.vpd"));
+  W.OpenProjectFile(Dir.path() + "/gone.vpj");
+  W.Print1Click();
+  W.Databases1Click();
+  W.UpdateProject1Click();
+  W.SetModified(false);
+  SetDialogService(Scripted);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
