@@ -232,6 +232,21 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
   EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
   EXPECT_TRUE(W.Modified());
+  // The unit is chosen in its drop-down by typing its beginning: grams, a
+  // unit of the same quantity, keep the amount.
+  const QString PerKilogram = ShownTotals()[1] + " " + W.UnitFieldOf(1)->text();
+  GoTo(pgProduction, 2, pcUnit);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  // A choice in the drop-down ends its editing.
+  ASSERT_TRUE(Type("g"));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_EQ(W.NodeAt(pgProduction, 2)->UnitText(), "g");
+  EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
+  // A thousandth of the impact: the same digits in the unit a thousand times
+  // smaller.
+  EXPECT_EQ(PerKilogram, "1.1 kg CO2-eq");
+  EXPECT_EQ(ShownTotals()[1] + " " + W.UnitFieldOf(1)->text(), "1.1 g CO2-eq");
 
   // Saving a new project asks for its file.
   const QString File = Dir.path() + "/housing.vpj";
@@ -250,6 +265,18 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(Keys({"ctrl+o"}));
   ASSERT_TRUE(WaitFor([&] { return W.ProjectOpen(); }));
   EXPECT_EQ(ShownTotals(), Saved);
+
+  // F2 opens the editor of the Product's recycling share; the lines below
+  // take the share over, and the disposal phase gets its total.
+  ShowPage(pgDisposal);
+  GoTo(pgDisposal, 0, 3);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgDisposal).Editing(); }));
+  ASSERT_TRUE(Type("100"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgDisposal).Editing(); }));
+  EXPECT_EQ(Project().ProductNode->ShareOf(3), 10000);
+  EXPECT_NE(ShownTotals()[3], Saved[3]);
 
   // The part is copied and pasted under a second part.
   ShowPage(pgProduction);
@@ -286,8 +313,10 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(WaitFor([&] { return W.NodeAt(pgProduction, 1)->ChildCount() == 2; }));
   EXPECT_EQ(ShownTotals(), Twice);
 
+  Dialogs->Messages.clear();
   ASSERT_TRUE(Keys({"ctrl+s"}));
   ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
+  EXPECT_TRUE(Dialogs->Messages.empty()) << "the shares add up now";
   EXPECT_EQ(CalcTotals(File), ShownTotals());
 
   // Printed into a PDF file from the print dialog.
