@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -103,20 +104,39 @@ TMsgResult TQtDialogService::Message(QWidget* Parent, TMsgType Type, const QStri
   return FromButton(Answer);
 }
 
+QString FileDialogStart(const QString& Path) {
+  if (Path.isEmpty() || QFileInfo::exists(Path)) return Path;
+  // Qt takes the last part of a path that does not exist for a file name,
+  // and a folder it cannot find for the current one: the default project
+  // folder, not made before the first save, would show up as a file named
+  // "Project" in whatever folder the program was started from.
+  const QFileInfo Info(Path);
+  const QString Name = Info.fileName();
+  const bool IsFile = Name.contains(QLatin1Char('.')) || Name.contains(QLatin1Char('*')) ||
+                      Name.contains(QLatin1Char('?'));
+  QString Folder = IsFile ? Info.absolutePath() : Info.absoluteFilePath();
+  while (!QFileInfo(Folder).isDir()) {
+    const QString Up = QFileInfo(Folder).absolutePath();
+    if (Up == Folder) break;
+    Folder = Up;
+  }
+  return IsFile ? Folder + QLatin1Char('/') + Name : Folder;
+}
+
 QString TQtDialogService::OpenFileName(QWidget* Parent, const QString& Caption,
                                        const QString& Folder, const QString& Filter) {
-  return QFileDialog::getOpenFileName(Parent, Caption, Folder, Filter);
+  return QFileDialog::getOpenFileName(Parent, Caption, FileDialogStart(Folder), Filter);
 }
 
 QStringList TQtDialogService::OpenFileNames(QWidget* Parent, const QString& Caption,
                                             const QString& Folder, const QString& Filter) {
-  return QFileDialog::getOpenFileNames(Parent, Caption, Folder, Filter);
+  return QFileDialog::getOpenFileNames(Parent, Caption, FileDialogStart(Folder), Filter);
 }
 
 QString TQtDialogService::SaveFileName(QWidget* Parent, const QString& Caption,
                                        const QString& Folder, const QString& Filter,
                                        const TSaveFileOptions& Options) {
-  QFileDialog Dialog(Parent, Caption, Folder, Filter);
+  QFileDialog Dialog(Parent, Caption, FileDialogStart(Folder), Filter);
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setFileMode(QFileDialog::AnyFile);
   if (!Options.DefaultSuffix.isEmpty()) Dialog.setDefaultSuffix(Options.DefaultSuffix);

@@ -62,6 +62,12 @@ TDialogService* SetDialogService(TDialogService* Service);
 void InstallDialogMessageSink(QWidget* Parent);
 void UninstallDialogMessageSink();
 
+// Where the real file dialogs start for a folder (or a file in a folder, a
+// name with an extension or a wildcard) that callers give: a path that does
+// not exist starts in the nearest folder above it that does, keeping only
+// a file name.
+QString FileDialogStart(const QString& Path);
+
 // The real dialogs of Qt.
 class TQtDialogService : public TDialogService {
  public:

@@ -99,8 +99,11 @@ void TMainForm::CreateActions() {
                         "your project, in order to update the data in your project.",
                         None, &TMainForm::UpdateProject1Click);
   // The shortcuts of the edit commands belong to the window; an in-cell
-  // editor's own Ctrl+C and Ctrl+V still reach the editor first.
+  // editor's own Ctrl+C and Ctrl+V still reach the editor first. The window
+  // itself must hold the actions: in the menus and the tool bar alone they
+  // would answer only while one of those has the keyboard.
   for (QAction* A : {Cut1, Copy1, Paste1}) A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addActions({Cut1, Copy1, Paste1});
 
   Expandwholetree1 = Make("&Expand Whole Tree", {}, None, &TMainForm::Expandwholetree1Click);
   Showprojectfilepath1 =

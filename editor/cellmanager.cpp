@@ -119,6 +119,17 @@ void TCellManager::RequestToggle() {
 // ---- Single-line editors
 
 bool TSingleLineCellManager::KeyDown(QKeyEvent* Event) {
+  // Copy and paste in an open editor go through the manager, so that a value
+  // travels in the private format of its kind with its text beside it (a
+  // text editor's manager copies and pastes as the line edit does).
+  if (Event->matches(QKeySequence::Copy) && CanCopyFromEditor()) {
+    CopyFromEditor();
+    return true;
+  }
+  if (Event->matches(QKeySequence::Paste) && CanPasteIntoEditor()) {
+    PasteIntoEditor();
+    return true;
+  }
   auto* Edit = static_cast<QLineEdit*>(Editor);
   const bool Ctrl = Event->modifiers() & Qt::ControlModifier;
   switch (Event->key()) {

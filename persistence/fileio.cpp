@@ -1,6 +1,7 @@
 #include "fileio.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,29 @@ constexpr size_t MaxNameBytes = 255;
 
 std::string Quoted(const std::string& FileName) {
   return "\"" + FileName + "\"";
+}
+
+// Whether another program holds a write lock on the file: an exclusive
+// flock, or an fcntl write lock (of a process or of an open file). That
+// program is writing the file or keeps it as its own, so a save leaves it
+// alone. Shared (read) locks do not stop a save, which leaves the file their
+// holders read as it was.
+bool LockedForWriting(const std::string& FileName) {
+  const int Fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Fd < 0) return false;
+  bool Locked = false;
+  if (::flock(Fd, LOCK_SH | LOCK_NB) != 0)
+    Locked = errno == EWOULDBLOCK;
+  else
+    ::flock(Fd, LOCK_UN);
+  if (!Locked) {
+    struct flock Probe {};
+    Probe.l_type = F_RDLCK;
+    Probe.l_whence = SEEK_SET;
+    Locked = ::fcntl(Fd, F_GETLK, &Probe) == 0 && Probe.l_type != F_UNLCK;
+  }
+  ::close(Fd);
+  return Locked;
 }
 
 TFileIdentity IdentityOf(const struct stat& St, const std::string& Path) {
@@ -219,9 +243,10 @@ bool SameFilePath(const std::string& A, const std::string& B) {
 }
 
 void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size) {
-  auto Fail = [&FileName](int Error) {
-    throw EFileError("Cannot write file " + Quoted(FileName) + ": " + SystemErrorText(Error) + ".");
+  auto FailFor = [&FileName](const std::string& Reason) {
+    throw EFileError("Cannot write file " + Quoted(FileName) + ": " + Reason + ".");
   };
+  auto Fail = [&FailFor](int Error) { FailFor(SystemErrorText(Error)); };
   if (FileName.empty()) Fail(ENOENT);
   const std::string Target = SaveTarget(FileName);
   const std::string Folder = FolderOf(Target);
@@ -231,6 +256,12 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
   struct stat Existing;
   const bool Exists = ::stat(Target.c_str(), &Existing) == 0;
   if (Exists && !S_ISREG(Existing.st_mode)) Fail(S_ISDIR(Existing.st_mode) ? EISDIR : EINVAL);
+  // A file that no one may write is kept as it is, even where the folder
+  // would let it be replaced and even for the super-user: its owner marked
+  // it read-only. One this user may not write is refused as well.
+  if (Exists && (Existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) FailFor("it is read-only");
+  if (Exists && ::access(Target.c_str(), W_OK) != 0) Fail(errno);
+  if (Exists && LockedForWriting(Target)) FailFor("another program has locked it");
 
   // A unique name in the same folder, so that the rename stays on one file
   // system; short enough for any file system.
@@ -261,6 +292,12 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
   const int Closed = ::close(Fd);
   Fd = -1;
   if (Closed != 0) Abandon(errno);
+  // Asked again now that the new file is written: a lock may have come
+  // while it was.
+  if (Exists && LockedForWriting(Target)) {
+    ::unlink(Temp.c_str());
+    FailFor("another program has locked it");
+  }
   if (::rename(Temp.c_str(), Target.c_str()) != 0) Abandon(errno);
   // The rename itself reaches the disk with the folder.
   const int FolderFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

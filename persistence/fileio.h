@@ -20,9 +20,12 @@
 // and then renamed over the target; the folder is synced after. A target
 // that is a symbolic link is written through (the file it points to is
 // replaced and the link stays). An existing target keeps its permissions; a
-// new file gets those of any new file (0666 less the umask). When anything
+// new file gets those of any new file (0666 less the umask). An existing
+// target that is read-only (no write permission for anyone), that this user
+// may not write, or on which another program holds a write lock (an
+// exclusive flock or an fcntl write lock) is not replaced. When anything
 // fails, the temporary file is removed, the previous file is untouched and
-// the error names the file and the system's reason.
+// the error names the file and the reason.
 
 // A file that does not exist (or a path through a missing folder).
 class EFileNotFound : public EFileError {

@@ -93,6 +93,10 @@ TPrintMM::TPrintMM(const QFont& PrintFont, QWidget* Owner) : OwnerForm(Owner) {
 
 void TPrintMM::SetPrintFont(const QFont& PrintFont) {
   Font = PrintFont;
+  // A height in pixels means pixels of the screen (96 per inch): the printed
+  // text keeps that size in points, rather than shrinking to so many dots of
+  // a printer of 1200 dots per inch.
+  if (Font.pixelSize() > 0) Font.setPointSizeF(Font.pixelSize() * 72.0 / 96.0);
   // No ligatures: the text of a PDF is then found and copied as it was
   // written ("fi", not one ligature character).
   Font.setStyleStrategy(QFont::PreferNoShaping);
@@ -264,20 +268,24 @@ void TPrintMM::SetColumns(const std::vector<TColumnDef>& Layout, int LastIndex, 
       std::clamp(FixedCount, 0, std::min(MaxFixedColumns, static_cast<int>(Layout.size())));
   FixedColumns.clear();
   // What the page has beyond the fixed columns goes to the first column that
-  // stretches.
+  // stretches; on a page too narrow for them that column gives up what is
+  // missing, down to a few characters, so that the numbers at the right stay
+  // on the page.
   int Spare = PageWidthPx - Margins[2] - Margins[0];
   for (int I = 0; I < FixedCount; ++I)
     Spare -= Layout[static_cast<size_t>(I)].Width * CharWidthPx + (I > 0 ? Gap : 0);
+  constexpr int NarrowestStretch = 10;
   int X = Margins[0];
   for (int I = 0; I < FixedCount; ++I) {
     const TColumnDef& Def = Layout[static_cast<size_t>(I)];
     TFixedColumn Column;
     Column.Left = X;
-    X += Def.Width * CharWidthPx;
-    if (Def.Stretch && Spare > 0) {
-      X += Spare;
+    int Width = Def.Width * CharWidthPx;
+    if (Def.Stretch && Spare != 0) {
+      Width = std::max(Width + Spare, std::min(Width, NarrowestStretch * CharWidthPx));
       Spare = 0;
     }
+    X += Width;
     Column.Right = X;
     Column.Align = Def.Align;
     FixedColumns.push_back(Column);

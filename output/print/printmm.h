@@ -49,8 +49,8 @@ class TAbortPrintingDlg : public QDialog {
 // and the tests print.
 class TPrintMM : public TOutputTarget {
  public:
-  // PrintFont is copied; Owner is the window disabled while a job runs, and
-  // only with an owner is the printing window with its Abort button shown.
+  // PrintFont is copied, a pixel size taken as screen pixels; Owner is the window disabled while a
+  // job runs, and only with an owner is the printing window with its Abort button shown.
   explicit TPrintMM(const QFont& PrintFont, QWidget* Owner = nullptr);
   ~TPrintMM() override;
   TPrintMM(const TPrintMM&) = delete;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "dialogservice.h"
 #include "textutil.h"
@@ -50,4 +52,24 @@ TEST(DialogService, NestedAnswerersRestore) {
   ASSERT_EQ(Outer.Messages.size(), 1u);
   EXPECT_EQ(Outer.Messages[0].Text, "outer");
   EXPECT_EQ(&DialogService(), &Outer);
+}
+
+// The real file dialogs start in a folder that exists; a missing folder is
+// never taken for a file name.
+TEST(DialogService, FileDialogsStartInAFolderThatExists) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString D = Dir.path();
+  ASSERT_TRUE(QDir(D).mkpath("Vantor"));
+  const struct {
+    QString Given, Start;
+  } Cases[] = {
+      {D + "/Vantor", D + "/Vantor"},
+      {D + "/Vantor/Project", D + "/Vantor"},
+      {D + "/Gone/Vantor/Project", D},
+      {D + "/Vantor/new.vpj", D + "/Vantor/new.vpj"},
+      {D + "/Vantor/Project/*.VPJ", D + "/Vantor/*.VPJ"},
+      {QString(), QString()},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(FileDialogStart(C.Given), C.Start) << C.Given.toStdString();
 }

@@ -3,7 +3,15 @@
 // save or refused file costs the user the open project.
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "app/mainformfixture.h"
+#include "databasedlgs.h"
+#include "vantdb.h"
 
 namespace {
 
@@ -154,6 +162,54 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheProjectModifiedAndTheOldFile) {
   Project().FileName = QFile::encodeName(Mine).toStdString();
 }
 
+// The project's own file, marked read-only or locked for writing by another
+// program (a second Vantor, an editor): Save says so, naming the file, and
+// the project stays open and modified; once the file is free, Save works.
+TEST_F(FileCommandsTest, ASaveOverAReadOnlyOrLockedFileKeepsIt) {
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QByteArray Before = Bytes(Mine);
+  TMainForm& W = Start(Mine);
+  TypeInto(pgProduction, 1, pcAmount, "7");
+  struct TCase {
+    const char* What;
+    std::function<std::function<void()>()> Hold;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {"read-only",
+       [&Mine] {
+         QFile(Mine).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         return std::function<void()>(
+             [&Mine] { QFile(Mine).setPermissions(QFile::ReadOwner | QFile::WriteOwner); });
+       },
+       "it is read-only"},
+      {"locked",
+       [&Mine] {
+         const int Fd = ::open(QFile::encodeName(Mine).constData(), O_RDONLY | O_CLOEXEC);
+         EXPECT_EQ(::flock(Fd, LOCK_EX | LOCK_NB), 0);
+         return std::function<void()>([Fd] { ::close(Fd); });
+       },
+       "another program has locked it"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const std::function<void()> Release = C.Hold();
+    Dialogs->Messages.clear();
+    W.Save1Click();
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
+    EXPECT_EQ(LastMessage(), "Cannot write file \"" + Mine + "\": " + C.Reason + ".");
+    EXPECT_TRUE(W.Modified());
+    EXPECT_TRUE(W.ProjectOpen());
+    EXPECT_EQ(W.windowTitle(), Mine);
+    Release();
+    EXPECT_EQ(Bytes(Mine), Before);
+  }
+  W.Save1Click();
+  EXPECT_FALSE(W.Modified());
+  EXPECT_NE(Bytes(Mine), Before);
+}
+
 TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
   // A small RAM file system, where the machine lets us mount one.
   MakeDir("full");
@@ -185,6 +241,50 @@ TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
   W.SetModified(false);
   Window.reset();
   std::system(("umount '" + Mount.toStdString() + "'").c_str());
+}
+
+// Update Processes swaps in the updated copy of the project: it is modified,
+// keeps its file and is saved there without a file dialog.
+TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
+  CopyOf(FilterProject, "water-filter.vpj");
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QByteArray Before = Bytes(Mine);
+  TMainForm& W = Start(Mine);
+  ASSERT_FALSE(W.Modified());
+  const TProject* Old = W.CurrentProject();
+  Dialogs->OnExec = [](QDialog* D) {
+    if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
+      Update->ListBox->SetItemIndex(0);
+      Update->UpdateClick();
+      return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
+    }
+    if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
+      // The database the kettle was built with, opened again.
+      for (int I = 0; Select->ListBox->ItemAt(I); ++I)
+        if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
+          Select->ListBox->SetItemIndex(I);
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  W.UpdateProject1->trigger();
+  ASSERT_NE(W.CurrentProject(), Old) << "the updated copy is the project now";
+  EXPECT_TRUE(W.Modified());
+  EXPECT_FALSE(W.NewProject());
+  EXPECT_EQ(W.windowTitle(), Mine);
+  EXPECT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
+  EXPECT_EQ(Bytes(Mine), Before) << "nothing is written before Save";
+
+  const QDateTime Long(QDate(2001, 1, 1), QTime(0, 0));
+  {
+    QFile F(Mine);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite) &&
+                F.setFileTime(Long, QFileDevice::FileModificationTime));
+  }
+  W.Save1Click();
+  EXPECT_TRUE(Dialogs->FileDialogs.empty());
+  EXPECT_FALSE(W.Modified());
+  EXPECT_NE(QFileInfo(Mine).lastModified(), Long) << "written to its file";
 }
 
 }  // namespace

@@ -335,3 +335,58 @@ TEST_F(TreeEditTest, ChoosingAProcessChecksItsMethodAndItsUnit) {
 }
 
 }  // namespace
+
+// Ctrl+C in the open editor of a value cell puts the cell's record on the
+// clipboard in the private format of its kind, with its text for other
+// programs; Ctrl+V in the editor of the same cell in another line, and Enter,
+// give that line the record as it was entered (same value, same digits).
+TEST_F(TreeEditTest, ValueCellsCopyTheirRecordWithItsText) {
+  TMainForm& W = OpenKettle();
+  struct TCase {
+    int Page;
+    int Cell;
+    const char* Typed;
+    const char* Text;  // what another program's paste receives
+  };
+  const TCase Cases[] = {
+      {pgProduction, pcAmount, "4.20E-1", "4.20E-1"},
+      {pgDisposal, 3, "12.5", "12.5"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Page);
+    const int From = RowOf(C.Page, "PP (incl. forming)");
+    const int To = RowOf(C.Page, "Glass (average)");
+    ASSERT_GE(From, 0);
+    ASSERT_GE(To, 0);
+    TypeInto(C.Page, From, C.Cell, C.Typed);
+    QApplication::clipboard()->clear();
+    View(C.Page).SelectCellById(C.Page, From, C.Cell);
+    QTest::keyClick(&View(C.Page), Qt::Key_F2);
+    ASSERT_TRUE(View(C.Page).Editing());
+    EXPECT_TRUE(W.Copy1->isEnabled()) << "Copy from the menu does the same";
+    QTest::keyClick(Editor(C.Page), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), C.Text);
+    QTest::keyClick(Editor(C.Page), Qt::Key_Return);
+
+    const TVantNode& Source = *W.NodeAt(C.Page, From);
+    const TVantNode& Target = *W.NodeAt(C.Page, To);
+    View(C.Page).SelectCellById(C.Page, To, C.Cell);
+    QTest::keyClick(&View(C.Page), Qt::Key_F2);
+    ASSERT_TRUE(View(C.Page).Editing());
+    EXPECT_TRUE(W.Paste1->isEnabled());
+    QTest::keyClick(Editor(C.Page), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Editor(C.Page), Qt::Key_Return);
+    if (C.Page == pgProduction) {
+      TFvRec Copied;
+      ASSERT_TRUE(QxClipBoard->GetData(&Copied, sizeof Copied, QxClipBoard->ValueFormat));
+      EXPECT_EQ(std::memcmp(&Copied, &Source.Amount, sizeof Copied), 0);
+      EXPECT_EQ(std::memcmp(&Target.Amount, &Source.Amount, sizeof Copied), 0);
+      EXPECT_EQ(Target.AmountText(), "4.20E-1");
+    } else {
+      int16_t Copied = 0;
+      ASSERT_TRUE(QxClipBoard->GetData(&Copied, sizeof Copied, QxClipBoard->PercentFormat));
+      EXPECT_EQ(Copied, 1250);
+      EXPECT_EQ(Target.ShareOf(3), 1250);
+    }
+  }
+}

@@ -1,21 +1,118 @@
-// The main window on a real X server (run through withxvfb.sh): a designer
-// builds a product from nothing, saves it, opens it again, copies a part and
-// saves again; after every save the command-line calculation of the file
-// must show the totals the window showed.
+// The main window on a real X server (run through withxvfb.sh), driven as a
+// user drives it: every key press and click goes through the X server (XTEST,
+// sent by xdotool), reaches the window that has the keyboard and passes Qt's
+// shortcut and focus handling. The program's own modal windows (the process
+// browser, the print dialog) run for real and are driven the same way; only
+// the file dialogs and the message boxes are answered by the dialog service.
+// After every save the command-line calculation of the file must show the
+// totals the window showed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <functional>
 
+#include "aboutbox.h"
 #include "app/mainformfixture.h"
 #include "databaseform.h"
+#include "listbox.h"
 
 namespace {
 
+// Runs xdotool with Args and waits for it; the events it made are then queued
+// for this program and arrive with the next pass of the event loop.
+bool XDo(const QStringList& Args) {
+  QProcess X;
+  X.start(QStringLiteral("xdotool"), Args);
+  if (!X.waitForFinished(10000) || X.exitStatus() != QProcess::NormalExit || X.exitCode() != 0) {
+    ADD_FAILURE() << "xdotool " << Args.join(' ').toStdString() << ": "
+                  << X.readAllStandardError().toStdString();
+    return false;
+  }
+  return true;
+}
+
+// Key chords in xdotool's names ("ctrl+s", "Return", "shift+Tab").
+bool Keys(const QStringList& Chords) {
+  return XDo(QStringList{"key", "--clearmodifiers", "--delay", "30"} + Chords);
+}
+
+bool Type(const QString& Text) {
+  return XDo({"type", "--clearmodifiers", "--delay", "30", Text});
+}
+
+// A click at a point of a widget, with the pointer moved there first.
+bool Click(QWidget* Widget, QPoint At) {
+  const QPoint P = Widget->mapToGlobal(At);
+  return XDo({"mousemove", "--sync", QString::number(P.x()), QString::number(P.y()), "click", "1"});
+}
+
+// Lets the program work until Done holds or Ms have passed.
+bool WaitFor(const std::function<bool()>& Done, int Ms = 5000) {
+  QElapsedTimer T;
+  T.start();
+  while (!Done()) {
+    if (T.elapsed() > Ms) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
 class EndToEnd : public MainFormTest {
  protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    if (QProcess::execute(QStringLiteral("xdotool"), {"version"}) != 0)
+      GTEST_SKIP() << "xdotool is needed (scripts/deps.sh installs it)";
+    // The program's dialogs run for real; the script given for the next one
+    // drives it once it has the keyboard.
+    Dialogs->OnExec = [this](QDialog* D) {
+      std::function<void(QDialog*)> Script = std::move(NextDialog);
+      NextDialog = nullptr;
+      // The start-up notice is confirmed.
+      if (!Script && qobject_cast<TAboutBox*>(D)) return int(QDialog::Accepted);
+      if (!Script) {
+        ADD_FAILURE() << "a dialog nobody expected: " << D->metaObject()->className();
+        return int(QDialog::Rejected);
+      }
+      QTimer::singleShot(0, D, [D, Script] {
+        // A dialog counts as active while its parent is; the keys go to the
+        // window that is the focus window.
+        if (!WaitFor([D] { return QGuiApplication::focusWindow() == D->windowHandle(); })) {
+          ADD_FAILURE() << "the dialog did not get the keyboard";
+          D->reject();
+          return;
+        }
+        Script(D);
+        // A script that leaves its dialog open fails rather than hangs.
+        QTimer::singleShot(10000, D, [D] {
+          if (!D->isVisible()) return;
+          ADD_FAILURE() << "the dialog stayed open";
+          D->reject();
+        });
+      });
+      const int Result = D->exec();
+      // Without a window manager the X server gives the keyboard to no
+      // window when a dialog closes; a window manager gives it back to the
+      // dialog's parent, and so does the test.
+      if (QWidget* Parent = D->parentWidget())
+        Parent->window()->activateWindow();
+      else if (Window)
+        Window->activateWindow();
+      return Result;
+    };
+  }
+
   // The totals texts vantor-cli calc gives for a file, Life cycle first.
   QStringList CalcTotals(const QString& File) {
     QProcess Cli;
@@ -26,80 +123,293 @@ class EndToEnd : public MainFormTest {
     return {Texts["life_cycle"].toString(), Texts["production"].toString(), Texts["use"].toString(),
             Texts["disposal"].toString()};
   }
+  // The text of a PDF file and its number of pages, by poppler's tools.
+  static QString PdfTool(const QString& Tool, const QStringList& Args) {
+    QProcess P;
+    P.start(Tool, Args);
+    EXPECT_TRUE(P.waitForFinished(60000)) << Tool.toStdString();
+    return QString::fromUtf8(P.readAllStandardOutput());
+  }
+  static QString PdfText(const QString& Pdf) { return PdfTool("pdftotext", {"-layout", Pdf, "-"}); }
+  static int PdfPages(const QString& Pdf) {
+    for (const QString& Line : PdfTool("pdfinfo", {Pdf}).split('\n'))
+      if (Line.startsWith("Pages:")) return Line.mid(6).trimmed().toInt();
+    return -1;
+  }
   QStringList ShownTotals() {
     QStringList Shown;
     for (int Row = 0; Row < 4; ++Row) Shown << Window->NumberField(Row)->text();
     return Shown;
   }
-  // The browser answers with the named process of the first database.
-  void ChooseInBrowser(uint8_t Kind, const char* Name) {
-    TDatabaseForm* Browser = Window->ProcessBrowser();
-    Dialogs->OnExec = [Browser, Kind, Name](QDialog* D) {
-      if (D != Browser) return int(QDialog::Accepted);
-      Browser->Prepare(phProduction, 1, Kind, Name, true);
-      D->accept();
-      return D->result();
+
+  // Shows a page by clicking its tab, then puts the keyboard into its view
+  // by a click below its lines, which leaves the current line as it was.
+  void ShowPage(int Page) {
+    QTabBar* Tabs = Window->PageControl()->tabBar();
+    ASSERT_TRUE(Click(Tabs, Tabs->tabRect(Page).center()));
+    ASSERT_TRUE(WaitFor([&] { return Window->PageControl()->currentIndex() == Page; }));
+    if (Page == pgLifeCycle) return;
+    QWidget* Viewport = View(Page).viewport();
+    ASSERT_TRUE(WaitFor([&] { return Viewport->isVisible(); }));
+    ASSERT_TRUE(Click(Viewport, QPoint(Viewport->width() - 10, Viewport->height() - 10)));
+    ASSERT_TRUE(WaitFor([&] { return View(Page).hasFocus(); })) << "the view takes the keyboard";
+  }
+  int CurrentRow(int Page) { return View(Page).CurrentCluster(); }
+  // Moves the cursor with the arrow keys to a cell of a line.
+  void GoTo(int Page, int Row, int Cell = pcItem) {
+    auto Step = [&](const char* Key, const std::function<int()>& Where, int Goal) {
+      while (Where() != Goal) {
+        const int Was = Where();
+        ASSERT_TRUE(Keys({Key}));
+        ASSERT_TRUE(WaitFor([&] { return Where() != Was; })) << Key << " moves the cursor";
+      }
+    };
+    ASSERT_GE(Row, 0);
+    Step(
+        CurrentRow(Page) < Row ? "Down" : "Up", [&] { return CurrentRow(Page); }, Row);
+    Step(
+        View(Page).CurrentCell() < Cell ? "Right" : "Left",
+        [&] { return View(Page).CurrentCell(); }, Cell);
+  }
+  // The menu command reached by Alt and the accelerators, as in "alt+e a".
+  void Menu(const QString& Menu, const QString& Item) {
+    ASSERT_TRUE(Keys({"alt+" + Menu}));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(Keys({Item}));
+  }
+  // The process browser: the sub-category and the process are found by
+  // typing the beginnings of their names, as the user searches.
+  std::function<void(QDialog*)> BrowseTo(const QString& SubCategory, const QString& Process) {
+    return [SubCategory, Process](QDialog* D) {
+      auto* Browser = static_cast<TDatabaseForm*>(D);
+      EXPECT_TRUE(Browser->NameListBox->hasFocus()) << "the browser opens in the process list";
+      Keys({"shift+Tab"});
+      Type(SubCategory);
+      Keys({"Tab"});
+      Type(Process);
+      // What the user sees before pressing Enter.
+      WaitFor([Browser] { return Browser->OkButton->isEnabled(); });
+      Keys({"Return"});
     };
   }
+
+  std::function<void(QDialog*)> NextDialog;
 };
 
-TEST_F(EndToEnd, BuildSaveOpenCopyAndSaveAgain) {
+TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   TMainForm& W = Start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
   W.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&W)) << "the X server gives the window the keyboard";
-  W.NewProject1->trigger();
-  ASSERT_TRUE(W.ProjectOpen());
-  QTest::mouseClick(W.NameField(), Qt::LeftButton);
-  QTest::keyClicks(W.NameField(), "Kettle housing");
 
-  // A part with a material.
-  W.SetActivePage(pgProduction);
-  View(pgProduction).SelectCellById(pgProduction, 0, pcItem);
-  W.AddPart1->trigger();
-  ChooseInBrowser(nkMaterial, "PP (incl. forming)");
-  W.AddProcess1->trigger();
-  const int Pp = RowOf(pgProduction, "PP (incl. forming)");
-  ASSERT_GE(Pp, 0);
-  // The amount goes in through the view, as a pasted value does: on the X
-  // server the in-cell editor does not open from a synthesised F2 yet.
-  View(pgProduction).SelectCellById(pgProduction, Pp, pcAmount);
-  TFvRec Amount = MakeFv(0.42);
-  View(pgProduction).SetCurrentData(&Amount);
-  QApplication::processEvents();
+  ASSERT_TRUE(Keys({"ctrl+n"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ProjectOpen(); }));
+  ASSERT_TRUE(Click(W.NameField(), W.NameField()->rect().center()));
+  ASSERT_TRUE(Type("Kettle housing"));
+  ASSERT_TRUE(WaitFor([&] { return W.NameField()->text() == "Kettle housing"; }));
 
+  // A part named in its editor, which opens when the part is added.
+  ShowPage(pgProduction);
+  ASSERT_EQ(CurrentRow(pgProduction), 0);
+  Menu("e", "a");
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"ctrl+a"}));
+  ASSERT_TRUE(Type("Body"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "Body") == 1; }));
+
+  // A material found by a search in the browser; its amount typed into the
+  // editor that waits on the Amount cell.
+  NextDialog = BrowseTo("Plastics", "PP (");
+  ASSERT_TRUE(Keys({"ctrl+i"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "PP (incl. forming)") == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }))
+      << "the cursor moves on to the amount of a named line";
+  EXPECT_EQ(View(pgProduction).CurrentCell(), pcAmount);
+  ASSERT_TRUE(Type("0.42"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
+  EXPECT_TRUE(W.Modified());
+  // The unit is chosen in its drop-down by typing its beginning: grams, a
+  // unit of the same quantity, keep the amount.
+  const QString PerKilogram = ShownTotals()[1] + " " + W.UnitFieldOf(1)->text();
+  GoTo(pgProduction, 2, pcUnit);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  // A choice in the drop-down ends its editing.
+  ASSERT_TRUE(Type("g"));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_EQ(W.NodeAt(pgProduction, 2)->UnitText(), "g");
+  EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
+  // A thousandth of the impact: the same digits in the unit a thousand times
+  // smaller.
+  EXPECT_EQ(PerKilogram, "1.1 kg CO2-eq");
+  EXPECT_EQ(ShownTotals()[1] + " " + W.UnitFieldOf(1)->text(), "1.1 g CO2-eq");
+
+  // Saving a new project asks for its file.
   const QString File = Dir.path() + "/housing.vpj";
   Dialogs->Files.push_back(File);
-  W.Save1->trigger();
+  ASSERT_TRUE(Keys({"ctrl+s"}));
+  ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
   ASSERT_TRUE(QFileInfo(File).isFile());
-  EXPECT_FALSE(W.Modified());
+  EXPECT_EQ(W.windowTitle(), File);
   EXPECT_EQ(CalcTotals(File), ShownTotals());
   const QStringList Saved = ShownTotals();
 
   // Closed and opened again, it shows the same.
-  W.CloseProject1->trigger();
-  EXPECT_FALSE(W.ProjectOpen());
+  Menu("f", "c");
+  ASSERT_TRUE(WaitFor([&] { return !W.ProjectOpen(); }));
   Dialogs->Files.push_back(File);
-  W.Open1->trigger();
-  ASSERT_TRUE(W.ProjectOpen());
+  ASSERT_TRUE(Keys({"ctrl+o"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ProjectOpen(); }));
   EXPECT_EQ(ShownTotals(), Saved);
 
-  // The part is copied under a second part.
-  W.SetActivePage(pgProduction);
-  View(pgProduction).SelectCellById(pgProduction, RowOf(pgProduction, "Production part"), pcItem);
-  W.Copy1->trigger();
-  View(pgProduction).SelectCellById(pgProduction, 0, pcItem);
-  W.AddPart1->trigger();
-  const int Second = View(pgProduction).CurrentCluster();
-  // The new part's name editor is open; Enter keeps the name.
-  if (View(pgProduction).Editing()) QTest::keyClick(Editor(pgProduction), Qt::Key_Return);
-  W.Paste1->trigger();
-  EXPECT_EQ(W.NodeAt(pgProduction, Second)->ChildCount(), 1);
+  // F2 opens the editor of the Product's recycling share; the lines below
+  // take the share over, and the disposal phase gets its total.
+  ShowPage(pgDisposal);
+  GoTo(pgDisposal, 0, 3);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgDisposal).Editing(); }));
+  ASSERT_TRUE(Type("100"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgDisposal).Editing(); }));
+  EXPECT_EQ(Project().ProductNode->ShareOf(3), 10000);
+  EXPECT_NE(ShownTotals()[3], Saved[3]);
+
+  // The part is copied and pasted under a second part.
+  ShowPage(pgProduction);
+  GoTo(pgProduction, RowOf(pgProduction, "Body"));
+  ASSERT_TRUE(Keys({"ctrl+c"}));
+
+  GoTo(pgProduction, 0);
+  Menu("e", "a");
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"ctrl+a"}));
+  ASSERT_TRUE(Type("Lid"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "Lid") >= 0; }));
+  // The cursor waits in the amount's editor; Enter keeps the amount.
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  const int Lid = RowOf(pgProduction, "Lid");
+  GoTo(pgProduction, Lid);
+  ASSERT_TRUE(Keys({"ctrl+v"}));
+  ASSERT_TRUE(WaitFor([&] { return W.NodeAt(pgProduction, Lid)->ChildCount() == 1; }));
   EXPECT_NE(ShownTotals()[1], Saved[1]) << "twice the material";
-  W.Save1->trigger();
-  EXPECT_FALSE(W.Modified());
+  const QStringList Twice = ShownTotals();
+
+  // The copy's material is cut from under it and pasted under the first
+  // part: the totals stay.
+  GoTo(pgProduction, Lid + 2);
+  ASSERT_EQ(W.NodeAt(pgProduction, Lid + 2)->Name, "PP (incl. forming)");
+  ASSERT_TRUE(Keys({"ctrl+x"}));
+  ASSERT_TRUE(WaitFor([&] { return W.NodeAt(pgProduction, Lid + 1)->ChildCount() == 0; }));
+  EXPECT_EQ(ShownTotals()[1], Saved[1]);
+  GoTo(pgProduction, RowOf(pgProduction, "Body"));
+  ASSERT_TRUE(Keys({"ctrl+v"}));
+  ASSERT_TRUE(WaitFor([&] { return W.NodeAt(pgProduction, 1)->ChildCount() == 2; }));
+  EXPECT_EQ(ShownTotals(), Twice);
+
+  Dialogs->Messages.clear();
+  ASSERT_TRUE(Keys({"ctrl+s"}));
+  ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
+  EXPECT_TRUE(Dialogs->Messages.empty()) << "the shares add up now";
   EXPECT_EQ(CalcTotals(File), ShownTotals());
+
+  // Printed into a PDF file from the print dialog.
+  const QString Pdf = Dir.path() + "/housing.pdf";
+  ShowPage(pgLifeCycle);
+  NextDialog = [Pdf](QDialog* D) {
+    auto* Output = D->findChild<QLineEdit*>("filename");
+    ASSERT_TRUE(Output && Output->isVisible()) << "the dialog offers a PDF file";
+    Click(Output, Output->rect().center());
+    Keys({"ctrl+a"});
+    Type(Pdf);
+    WaitFor([&] { return Output->text() == Pdf; });
+    Keys({"Return"});
+  };
+  ASSERT_TRUE(Keys({"ctrl+p"}));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo(Pdf).size() > 0 && W.isEnabled(); }, 20000));
+  const QString Text = PdfText(Pdf);
+  EXPECT_TRUE(Text.contains("Kettle housing")) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(ShownTotals()[0])) << Text.toStdString();
+  EXPECT_EQ(PdfPages(Pdf), 1);
+  // The widest table keeps its last column on the page.
+  const QStringList Lines = Text.split('\n');
+  const auto Routes = std::find_if(Lines.begin(), Lines.end(),
+                                   [](const QString& L) { return L.contains("Landfill"); });
+  ASSERT_NE(Routes, Lines.end()) << Text.toStdString();
+  EXPECT_TRUE(Routes->trimmed().endsWith("Impact")) << Routes->toStdString();
+  if (qEnvironmentVariableIsSet("VANTOR_E2E_KEEP")) {
+    QFile::remove(qEnvironmentVariable("VANTOR_E2E_KEEP") + "/housing.pdf");
+    QFile::copy(Pdf, qEnvironmentVariable("VANTOR_E2E_KEEP") + "/housing.pdf");
+  }
+}
+
+// The real dialogs and message boxes of the file commands, grabbed into
+// VANTOR_GRAB_DIR to be looked at.
+class TGrabbingDialogs : public TQtDialogService {
+ public:
+  explicit TGrabbingDialogs(const QString& AFolder) : Folder(AFolder) {}
+  TMsgResult Message(QWidget* Parent, TMsgType Type, const QString& Text,
+                     TMsgButtons Buttons) override {
+    Grab();
+    return TQtDialogService::Message(Parent, Type, Text, Buttons);
+  }
+  QString OpenFileName(QWidget* Parent, const QString& Caption, const QString& Folder,
+                       const QString& Filter) override {
+    Grab();
+    return TQtDialogService::OpenFileName(Parent, Caption, Folder, Filter);
+  }
+  QString SaveFileName(QWidget* Parent, const QString& Caption, const QString& Folder,
+                       const QString& Filter, const TSaveFileOptions& Options) override {
+    Grab();
+    return TQtDialogService::SaveFileName(Parent, Caption, Folder, Filter, Options);
+  }
+  int Exec(QDialog* Dialog) override {
+    if (qobject_cast<TAboutBox*>(Dialog)) return QDialog::Accepted;
+    Grab();
+    return TQtDialogService::Exec(Dialog);
+  }
+
+ private:
+  // The modal window that is about to open is pictured and closed.
+  void Grab() {
+    const int Number = ++Count;
+    QTimer::singleShot(500, [this, Number] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (!Modal) return;
+      Modal->grab().save(
+          QString("%1/file-dialog-%2.png").arg(Folder).arg(Number, 2, 10, QChar('0')));
+      Modal->close();
+    });
+  }
+  QString Folder;
+  int Count = 0;
+};
+
+TEST_F(EndToEnd, FileCommandDialogsToLookAt) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "set VANTOR_GRAB_DIR to write the pictures";
+  TGrabbingDialogs Real(Folder);
+  TDialogService* Scripted = SetDialogService(&Real);
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.grab().save(Folder + "/file-main.png");
+  W.SetModified(true);
+  W.Newproject1Click();  // the save question
+  W.Open1Click();        // the open dialog
+  W.SaveProjectas1Click();
+  W.OpenProjectFile(QStringLiteral(VANTOR_BINARY_DIR "/data/sample-ghg-factors.vpd"));
+  W.OpenProjectFile(Dir.path() + "/gone.vpj");
+  W.Print1Click();
+  W.Databases1Click();
+  W.UpdateProject1Click();
+  W.SetModified(false);
+  SetDialogService(Scripted);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,6 +263,82 @@ TEST_F(FileTest, FailedSaveLeavesTheOldFileAndNamesTheReason) {
     Left.push_back(Entry.path().filename().string());
   std::sort(Left.begin(), Left.end());
   EXPECT_EQ(Left, (std::vector<std::string>{"a.vpj", "dir.vpj"}));
+}
+
+// A file marked read-only, or one on which another program holds a write
+// lock, is not replaced; a reader's shared lock does not stop the save.
+TEST_F(FileTest, ReadOnlyAndWriteLockedFilesAreKept) {
+  const std::string Target = PathOf("a.vpj");
+  // Holds the file in some way until the returned function lets it go.
+  using THold = std::function<std::function<void()>()>;
+  const auto FlockHeld = [&Target](int Operation) {
+    return [&Target, Operation] {
+      const int Fd = ::open(Target.c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(::flock(Fd, Operation), 0);
+      return std::function<void()>([Fd] { ::close(Fd); });
+    };
+  };
+  // An fcntl lock belongs to a process: another one takes it.
+  const THold FcntlHeld = [&Target] {
+    int Ready[2], Release[2];
+    EXPECT_EQ(::pipe(Ready), 0);
+    EXPECT_EQ(::pipe(Release), 0);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+      ::close(Ready[0]);
+      ::close(Release[1]);
+      const int Fd = ::open(Target.c_str(), O_RDWR);
+      struct flock Lock {};
+      Lock.l_type = F_WRLCK;
+      Lock.l_whence = SEEK_SET;
+      const char Byte = ::fcntl(Fd, F_SETLK, &Lock) == 0 ? 'y' : 'n';
+      (void)!::write(Ready[1], &Byte, 1);
+      char Ignored;
+      (void)!::read(Release[0], &Ignored, 1);
+      ::_exit(0);
+    }
+    char Byte = 0;
+    EXPECT_EQ(::read(Ready[0], &Byte, 1), 1);
+    EXPECT_EQ(Byte, 'y') << "the other process holds the lock";
+    // Closing the last writing end of Release ends the child's wait.
+    return std::function<void()>([=] {
+      ::close(Release[1]);
+      ::waitpid(Child, nullptr, 0);
+      for (int Fd : {Ready[0], Ready[1], Release[0]}) ::close(Fd);
+    });
+  };
+  const THold ReadOnly = [&Target] {
+    fs::permissions(Target, fs::perms::owner_read | fs::perms::group_read);
+    return std::function<void()>([&Target] { fs::permissions(Target, fs::perms::owner_all); });
+  };
+  struct TCase {
+    const char* What;
+    THold Hold;
+    const char* Reason;  // nullptr: saved
+  };
+  const TCase Cases[] = {
+      {"read-only", ReadOnly, "it is read-only"},
+      {"exclusive flock", FlockHeld(LOCK_EX), "another program has locked it"},
+      {"fcntl write lock", FcntlHeld, "another program has locked it"},
+      {"shared flock", FlockHeld(LOCK_SH), nullptr},
+  };
+  TIdStrObj Obj = Sample("new");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Write(Target, "old");
+    const std::function<void()> Release = C.Hold();
+    try {
+      Stream.SaveToFile(&Obj, Target);
+      EXPECT_EQ(C.Reason, nullptr) << "saved";
+      EXPECT_EQ(Contents(Target), Text(ImageOf(&Obj)));
+    } catch (const EFileError& E) {
+      ASSERT_NE(C.Reason, nullptr) << E.what();
+      EXPECT_EQ(std::string(E.what()), "Cannot write file \"" + Target + "\": " + C.Reason + ".");
+      EXPECT_EQ(Contents(Target), "old");
+    }
+    Release();
+    EXPECT_EQ(OtherFiles({"a.vpj"}), std::vector<std::string>{});
+  }
 }
 
 // Saves racing for one file: whenever one reports success, the file holds a
