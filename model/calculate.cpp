@@ -60,53 +60,59 @@ bool IsUseGroup(int Kind) {
 
 void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
                               std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges,
-                              double& OutProduction, double& OutDisposal, double Multiplier) {
-  ResultUnit = BaseIndicatorUnit();
+                              TNodeTotals& Totals, double Multiplier, const TResultScale& Scale) {
   Number = Multiplier;
   std::array<uint8_t, 6> Reported{};
-  Status = 0;
+  uint8_t NodeStatus = 0;
   for (size_t Route = 0; Route < Shares.size(); ++Route)
     if (Shares[Route].Own == 0) Shares[Route].Share = ParentShares[Route].Share;
   Project.CountDbUse(DbRefId);
   const double A = UnitMM->ToBase(UnitId, Amount.Value);
 
+  double P = 0, D = 0;
+  // Result(0) and Result(1) of the first two children, which a life cycle
+  // line sums; taken before any scaling.
+  TNodeTotals First, Second;
   switch (Kind) {
     case nkLifeCycle:
     case nkProduct:
     case nkUse:
     case nkProductionPart:
-    case nkUsePart:
-      Production = 0;
-      Disposal = 0;
-      for (int I = 0; I < ChildCount(); ++I) {
+    case nkUsePart: {
+      const int Count = ChildCount();
+      for (int I = 0; I < Count; ++I) {
         std::array<uint8_t, 6> ChildStatus{};
-        double P = 0, D = 0;
-        ChildAt(I)->CalculateNode(Project, Shares, ChildStatus, Ranges, P, D, A * Multiplier);
-        Production += P;
-        Disposal += D;
+        TNodeTotals Child;
+        ChildAt(I)->CalculateNode(Project, Shares, ChildStatus, Ranges, Child, A * Multiplier,
+                                  Scale);
+        P += Child.Production;
+        D += Child.Disposal;
+        if (I == 0) First = Child;
+        if (I == 1) Second = Child;
         for (size_t Route = 0; Route < ChildStatus.size(); ++Route) {
           if (ChildStatus[Route] == 1 || ChildStatus[Route] == 2) {
             Reported[Route] = 2;
-            Status = 2;
+            NodeStatus = 2;
           }
         }
       }
       break;
+    }
     case nkMaterial: {
-      Production = ProcessImpact(*this, A, Multiplier);
+      P = ProcessImpact(*this, A, Multiplier);
       const TIndicatorPnts& Grid = ActiveGrid();
       double PerUnit = 0;
       for (int Route = 1; Route <= RouteCount; ++Route) {
         const TFvRec Cell = Grid.CellValue(MainRowId, Route);
         if (IsUnknownFv(Cell)) {
           Reported[static_cast<size_t>(Route)] = 1;
-          Status = 1;
+          NodeStatus = 1;
         } else {
           PerUnit += Shares[static_cast<size_t>(Route)].Share * Cell.Value / 10000;
         }
       }
       // Disposal values are per reference unit of the amount's quantity.
-      Disposal = A * Multiplier * PerUnit;
+      D = A * Multiplier * PerUnit;
       break;
     }
     case nkEnergy:
@@ -114,36 +120,53 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkProcessing:
     case nkServices:
     case nkAdditionalLca:
-      Production = ProcessImpact(*this, A, Multiplier);
-      Disposal = 0;
+      P = ProcessImpact(*this, A, Multiplier);
       break;
     default:
-      Production = 0;
-      Disposal = 0;
       break;
   }
 
+  // What Result gives, from the figures before scaling.
+  Totals.Production = P;
+  Totals.Disposal = D;
+  if (Kind == nkLifeCycle) {
+    const double Life = ChildCount() == 2 ? Second.Result0 + First.Result0 + First.Result1 : 0.0;
+    Totals.Result0 = Life;
+    Totals.Result1 = Life;
+  } else if (Kind >= nkProduct && Kind <= nkAdditionalLca) {
+    Totals.Result0 = P;
+    Totals.Result1 = D;
+  }
+
+  Status = NodeStatus;
   RouteStatus = Reported;
   OutStatus = Reported;
-  OutProduction = Production;
-  OutDisposal = Disposal;
+  if (Scale.Scaled) {
+    Production = P * Scale.Factor;
+    Disposal = D * Scale.Factor;
+    ResultUnit = Scale.Unit;
+  } else {
+    Production = P;
+    Disposal = D;
+    ResultUnit = Scale.Unit;
+  }
 
   const int ParentKind = Parent ? static_cast<int>(Parent->Kind) : static_cast<int>(nkNone);
   if (Kind == nkLifeCycle) {
     TRange& Life = Ranges[rgLifeCycle];
-    Life.Widen(Result(0));
+    Life.Widen(Totals.Result0);
     for (int Phase : {rgProduction, rgUse, rgDisposal}) {
       Life.Widen(Ranges[static_cast<size_t>(Phase)].Max);
       Life.Widen(Ranges[static_cast<size_t>(Phase)].Min);
     }
   } else if (IsPhaseGroup(Kind) || (IsProcessKind(Kind) && IsPhaseGroup(ParentKind))) {
-    Ranges[rgProduction].Widen(Production);
-    Ranges[rgDisposal].Widen(Disposal);
+    Ranges[rgProduction].Widen(P);
+    Ranges[rgDisposal].Widen(D);
   } else if (IsUseGroup(Kind) || Kind == nkAdditionalLca ||
              (IsProcessKind(Kind) && IsUseGroup(ParentKind))) {
     // Process lines under Use have bars in the Use view as well, so they
     // bound its range too.
-    Ranges[rgUse].Widen(Production);
+    Ranges[rgUse].Widen(P);
   }
 }
 
@@ -154,14 +177,21 @@ void TVantNode::Rescale(int16_t Unit, double Factor) {
   for (int I = 0; I < ChildCount(); ++I) ChildAt(I)->Rescale(Unit, Factor);
 }
 
+namespace {
+
+bool SameScale(const TResultScale& A, const TResultScale& B) {
+  return A.Scaled == B.Scaled && A.Unit == B.Unit &&
+         std::memcmp(&A.Factor, &B.Factor, sizeof A.Factor) == 0;
+}
+
+}  // namespace
+
 void TProject::Calculate(bool AutoScale) {
   RefIndex.clear();
   for (TQxObject* Item : Refs->List()) {
-    auto* Ref = dynamic_cast<TVantDBRef*>(Item);
-    if (Ref) Ref->UseCount = 0;
     bool Seen = false;
     for (const auto& Entry : RefIndex) Seen = Seen || Entry.first == Item->Id;
-    if (!Seen) RefIndex.emplace_back(Item->Id, Ref);
+    if (!Seen) RefIndex.emplace_back(Item->Id, dynamic_cast<TVantDBRef*>(Item));
   }
   // The walk only counts; nothing in it changes the list.
   struct TIndexed {
@@ -171,23 +201,38 @@ void TProject::Calculate(bool AutoScale) {
   RefIndexed = true;
   TShares RootShares;
   for (TShare& Slot : RootShares) Slot = TShare{1, 0};
-  PhaseRanges = TPhaseRanges{};
-  std::array<uint8_t, 6> Status{};
-  double Production = 0, Disposal = 0;
-  Root->CalculateNode(*this, RootShares, Status, PhaseRanges, Production, Disposal, 1.0);
-  DisplayUnit = BaseIndicatorUnit();
+  const int16_t BaseUnit = BaseIndicatorUnit();
+  const TResultScale Unscaled{false, BaseUnit, 1.0};
+  auto Walk = [&](const TResultScale& Scale) {
+    for (TQxObject* Item : Refs->List())
+      if (auto* Ref = dynamic_cast<TVantDBRef*>(Item)) Ref->UseCount = 0;
+    PhaseRanges = TPhaseRanges{};
+    std::array<uint8_t, 6> Status{};
+    TNodeTotals Totals;
+    Root->CalculateNode(*this, RootShares, Status, PhaseRanges, Totals, 1.0, Scale);
+  };
+  // Results are scaled as the last calculation scaled them; the unit seldom
+  // changes from one calculation to the next, and when it does the walk is
+  // made again with the new one, so every result is scaled exactly once.
+  const TResultScale Guess = AutoScale && LastScale.Scaled ? LastScale : Unscaled;
+  Walk(Guess);
+  DisplayUnit = BaseUnit;
   ScaleFactor = 1.0;
+  TResultScale Chosen = Unscaled;
   if (AutoScale) {
     const TRange& Life = PhaseRanges[rgLifeCycle];
     const double Magnitude = std::fabs(Life.Min) > Life.Max ? std::fabs(Life.Min) : Life.Max;
-    if (UnitMM->AutoScaleUnit(DisplayUnit, ScaleFactor, Magnitude)) {
-      Root->Rescale(DisplayUnit, ScaleFactor);
-      for (TRange& Range : PhaseRanges) {
-        Range.Min *= ScaleFactor;
-        Range.Max *= ScaleFactor;
-      }
+    if (UnitMM->AutoScaleUnit(DisplayUnit, ScaleFactor, Magnitude))
+      Chosen = TResultScale{true, DisplayUnit, ScaleFactor};
+  }
+  if (!SameScale(Chosen, Guess)) Walk(Chosen);
+  if (Chosen.Scaled) {
+    for (TRange& Range : PhaseRanges) {
+      Range.Min *= ScaleFactor;
+      Range.Max *= ScaleFactor;
     }
   }
+  LastScale = Chosen;
   for (int I = 0; I < Refs->Count();) {
     const auto* Ref = dynamic_cast<const TVantDBRef*>(Refs->At(I));
     if (Ref && Ref->UseCount == 0)

@@ -107,6 +107,23 @@ struct TRange {
 enum : int { rgProduction = 0, rgUse = 1, rgDisposal = 2, rgLifeCycle = 3 };
 using TPhaseRanges = std::array<TRange, 4>;
 
+// How the calculation keeps the results it makes: in the base unit, or
+// already multiplied by Factor and shown in Unit.
+struct TResultScale {
+  bool Scaled = false;
+  int16_t Unit = 0;
+  double Factor = 1;
+};
+
+// What one line's calculation hands to its parent, before any scaling:
+// its production and disposal, and its Result(0) and Result(1).
+struct TNodeTotals {
+  double Production = 0;
+  double Disposal = 0;
+  double Result0 = 0;
+  double Result1 = 0;
+};
+
 // A line of a project tree.
 class TVantNode : public TVantBase {
   QX_CLASS(TVantNode, 1001)
@@ -187,10 +204,11 @@ class TVantNode : public TVantBase {
   void TextLines(int Mode, std::vector<std::string>& Lines, int Level = 0) const;
   bool GetTextLines(std::vector<std::string>& Lines) const override;
 
-  // The calculation of this subtree.
+  // The calculation of this subtree. Ranges and Totals are in the base
+  // unit; the results kept in the lines are scaled as Scale says.
   void CalculateNode(TProject& Project, const TShares& ParentShares,
-                     std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, double& OutProduction,
-                     double& OutDisposal, double Multiplier);
+                     std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, TNodeTotals& Totals,
+                     double Multiplier, const TResultScale& Scale);
   void Rescale(int16_t Unit, double Factor);
   // Brings this additional life cycle line up to date from its file.
   bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
