@@ -146,7 +146,7 @@ void TVantBase::Load(TQxStream& Stream) {
   Remarks = Stream.ReadStrings();
 }
 
-TVantNode::TVantNode() : Children(std::make_unique<TCollection>()) {}
+TVantNode::TVantNode() = default;
 
 TVantNode::TVantNode(int32_t ADbRefId) : TVantNode() {
   UnitId = ShowCO2 ? UnitKgCO2Eq : UnitMPt;
@@ -154,35 +154,45 @@ TVantNode::TVantNode(int32_t ADbRefId) : TVantNode() {
 }
 
 TVantNode* TVantNode::ChildAt(int Index) const {
-  if (Index < 0 || Index >= Children->Count()) return nullptr;
+  if (Index < 0 || Index >= ChildCount()) return nullptr;
   // Only nodes get in: the child calls take nodes, and reading refuses any
   // other class among the children.
-  return static_cast<TVantNode*>(Children->At(Index));
+  return static_cast<TVantNode*>(Children->List()[static_cast<size_t>(Index)]);
+}
+
+const TCollection& TVantNode::GetChildren() const {
+  static const TCollection NoChildren;
+  return Children ? *Children : NoChildren;
+}
+
+TCollection& TVantNode::ChildList() {
+  if (!Children) Children = std::make_unique<TCollection>();
+  return *Children;
 }
 
 void TVantNode::AddChild(std::unique_ptr<TVantNode> Child) {
-  InsertChild(Children->Count(), std::move(Child));
+  InsertChild(ChildCount(), std::move(Child));
 }
 
 void TVantNode::InsertChild(int Index, std::unique_ptr<TVantNode> Child) {
   Child->Parent = this;
-  Children->Insert(Index, Child.get());
+  ChildList().Insert(Index, Child.get());
   Child.release();
 }
 
 void TVantNode::RemoveChild(TVantNode* Child) {
-  Children->FreeItem(Child);
+  ChildList().FreeItem(Child);
 }
 
 std::unique_ptr<TVantNode> TVantNode::DetachChild(TVantNode* Child) {
-  Children->Remove(Child);
+  ChildList().Remove(Child);
   Child->Parent = nullptr;
   return std::unique_ptr<TVantNode>(Child);
 }
 
 void TVantNode::ReplaceChild(int Index, std::unique_ptr<TVantNode> Child) {
   Child->Parent = this;
-  Children->Put(Index, Child.get());
+  ChildList().Put(Index, Child.get());
   Child.release();
 }
 
@@ -397,7 +407,7 @@ void TVantNode::Assign(const TQxObject& Source) {
     DbRefId = Other->DbRefId;
     // The list is copied whole, with its own stored fields, so that the copy
     // writes the same bytes.
-    Children = CloneAs(*Other->Children);
+    Children = Other->Children ? CloneAs(*Other->Children) : nullptr;
     AdoptChildren();
   }
   TVantBase::Assign(Source);
@@ -417,7 +427,7 @@ void TVantNode::Store(TQxStream& Stream) const {
 
 void TVantNode::Load(TQxStream& Stream) {
   TVantBase::Load(Stream);
-  Children = Stream.ReadCollection();
+  Children = Stream.ReadObjectOf<TCollection>();
   Amount = ReadFv(Stream);
   ProcessUnit = Stream.ReadInt16();
   for (TShare& Slot : Shares) {
@@ -431,6 +441,7 @@ void TVantNode::Load(TQxStream& Stream) {
 void TVantNode::AdoptChildren() {
   // The tree is walked through its children everywhere; a child of another
   // class in a damaged file is refused here rather than met later.
+  if (!Children) return;
   for (TQxObject* Item : Children->List()) {
     auto* Child = dynamic_cast<TVantNode*>(Item);
     if (!Child)

@@ -147,8 +147,9 @@ class TVantNode : public TVantBase {
   uint8_t Status = 0;
   int16_t ResultUnit = 0;
 
-  // The tree; Parent stays consistent.
-  int ChildCount() const { return Children->Count(); }
+  // The tree; Parent stays consistent. Most lines never have children (every
+  // process line), so the list is made with the first child.
+  int ChildCount() const { return Children ? Children->Count() : 0; }
   // None when Index is outside the children.
   TVantNode* ChildAt(int Index) const;
   void AddChild(std::unique_ptr<TVantNode> Child);
@@ -159,7 +160,7 @@ class TVantNode : public TVantBase {
   std::unique_ptr<TVantNode> DetachChild(TVantNode* Child);
   // Puts Child at Index; the node that was there is freed.
   void ReplaceChild(int Index, std::unique_ptr<TVantNode> Child);
-  const TCollection& GetChildren() const { return *Children; }
+  const TCollection& GetChildren() const;
   int Depth() const;
   bool CanPasteInto(const TVantNode& Target) const;
 
@@ -226,6 +227,8 @@ class TVantNode : public TVantBase {
  private:
   explicit TVantNode(TFill Fill) : TVantBase(Fill) {}
   void AdoptChildren();
+  TCollection& ChildList();
 
+  // None until a child comes; an empty list is stored as none.
   std::unique_ptr<TCollection> Children;
 };
