@@ -44,9 +44,8 @@ TCheckObjStrList& CheckList() {
 
 // Production of a process or linked line: the amount in its quantity's
 // reference unit, times the value per one process unit.
-double ProcessImpact(const TVantNode& Node, double BaseAmount, double Multiplier) {
-  const double Value = Node.ActiveGrid().MainValue(MainRowId).Value;
-  return BaseAmount * Multiplier * UnitMM->FromBase(Node.ProcessUnit, Value);
+double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount, double Multiplier) {
+  return BaseAmount * Multiplier * UnitMM->FromBase(ProcessUnit, Value);
 }
 
 bool IsPhaseGroup(int Kind) {
@@ -83,8 +82,9 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
       for (int I = 0; I < Count; ++I) {
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
-        ChildAt(I)->CalculateNode(Project, Shares, ChildStatus, Ranges, Child, A * Multiplier,
-                                  Scale);
+        // Only nodes are ever among the children.
+        static_cast<TVantNode*>(Children->List()[static_cast<size_t>(I)])
+            ->CalculateNode(Project, Shares, ChildStatus, Ranges, Child, A * Multiplier, Scale);
         P += Child.Production;
         D += Child.Disposal;
         if (I == 0) First = Child;
@@ -99,16 +99,15 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
       break;
     }
     case nkMaterial: {
-      P = ProcessImpact(*this, A, Multiplier);
-      const TIndicatorPnts& Grid = ActiveGrid();
+      const TActiveRow& Values = ActiveRow();
+      P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
       double PerUnit = 0;
-      for (int Route = 1; Route <= RouteCount; ++Route) {
-        const TFvRec Cell = Grid.CellValue(MainRowId, Route);
-        if (IsUnknownFv(Cell)) {
-          Reported[static_cast<size_t>(Route)] = 1;
+      for (size_t Route = 1; Route <= RouteCount; ++Route) {
+        if (Values.Unknown & (1u << Route)) {
+          Reported[Route] = 1;
           NodeStatus = 1;
         } else {
-          PerUnit += Shares[static_cast<size_t>(Route)].Share * Cell.Value / 10000;
+          PerUnit += Shares[Route].Share * Values.Routes[Route] / 10000;
         }
       }
       // Disposal values are per reference unit of the amount's quantity.
@@ -120,7 +119,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkProcessing:
     case nkServices:
     case nkAdditionalLca:
-      P = ProcessImpact(*this, A, Multiplier);
+      P = ProcessImpact(ProcessUnit, ActiveRow().Main, A, Multiplier);
       break;
     default:
       break;

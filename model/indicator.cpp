@@ -8,6 +8,7 @@
 
 #include "collection.h"
 #include "qxstream.h"
+#include "vantnode.h"
 
 void TVantPnt::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TVantPnt*>(&Source)) Value = Other->Value;
@@ -34,6 +35,14 @@ TIndicatorPnts::TIndicatorPnts() : TDynamicArea(TFill{}) {
   SetPacked();
 }
 
+TIndicatorPnts::~TIndicatorPnts() {
+  Changed();
+}
+
+void TIndicatorPnts::Changed() {
+  if (Watcher) Watcher->GridChanged(*this);
+}
+
 std::unique_ptr<TQxObject> TIndicatorPnts::NewCell() {
   return std::make_unique<TVantPnt>(0);
 }
@@ -43,6 +52,7 @@ std::unique_ptr<TQxObject> TIndicatorPnts::NewHeader() {
 }
 
 void TIndicatorPnts::ShapeChanged() {
+  Changed();
   MainHeader = nullptr;
   MainCells.fill(nullptr);
   MainCellCount = 0;
@@ -363,11 +373,13 @@ bool TIndicatorPnts::SetMainValue(int32_t RowId, const TFvRec& Value) {
   if (IsPacked()) {
     if (RowId != Pack.Header.Id) return false;
     Pack.Header.Value = Value;
+    Changed();
     return true;
   }
   TVantPnt* Header = RowHeader(RowId);
   if (!Header) return false;
   Header->Value = Value;
+  Changed();
   return true;
 }
 bool TIndicatorPnts::SetMainNumber(int32_t RowId, double X) {
@@ -394,11 +406,13 @@ bool TIndicatorPnts::SetCellValue(int32_t RowId, int Col, const TFvRec& Value) {
   if (IsPacked()) {
     if (RowId != Pack.Header.Id || Col < 0 || Col >= RouteCountLimit) return false;
     Pack.Cells[static_cast<size_t>(Col)] = Value;
+    Changed();
     return true;
   }
   TVantPnt* Cell = RowCell(RowId, Col);
   if (!Cell) return false;
   Cell->Value = Value;
+  Changed();
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include "fvrec.h"
 #include "keyedvalues.h"
 
+class TVantNode;
+
 // One indicator value, which may be unknown.
 class TVantPnt : public TMainObject {
   QX_CLASS(TVantPnt, 1006)
@@ -44,6 +46,7 @@ class TIndicatorPnts : public TDynamicArea {
   QX_CLASS(TIndicatorPnts, 1007)
  public:
   TIndicatorPnts();
+  ~TIndicatorPnts() override;
   static TIndicatorPnts* NewToFill() { return new TIndicatorPnts(TFill{}); }
 
   std::unique_ptr<TQxObject> NewCell() override;
@@ -70,6 +73,13 @@ class TIndicatorPnts : public TDynamicArea {
 
  private:
   explicit TIndicatorPnts(TFill Fill) : TDynamicArea(Fill) {}
+  // The line that keeps a copy of this grid's main row; told of every change
+  // of a value, of the shape and of the grid's end, so that its copy is never
+  // trusted past a change.
+  friend class TVantNode;
+  TVantNode* Watcher = nullptr;
+  void Changed();
+
   TVantPnt* RowHeader(int32_t RowId) const;
   TVantPnt* RowCell(int32_t RowId, int Col) const;
   // Packs the table when it has the usual shape; false when it has not.

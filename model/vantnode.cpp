@@ -148,6 +148,42 @@ void TVantBase::Load(TQxStream& Stream) {
 
 TVantNode::TVantNode() = default;
 
+TVantNode::~TVantNode() {
+  // The grids outlive this part of the line by a moment.
+  ForgetGrids();
+}
+
+void TVantNode::ForgetGrids() {
+  for (TIndicatorPnts* Grid : {Points.get(), CO2.get()})
+    if (Grid && Grid->Watcher == this) Grid->Watcher = nullptr;
+  Row.Grid = nullptr;
+}
+
+void TVantNode::GridChanged(const TIndicatorPnts& Grid) {
+  if (Row.Grid == &Grid) Row.Grid = nullptr;
+}
+
+const TVantNode::TActiveRow& TVantNode::ActiveRow() {
+  TIndicatorPnts& Grid = ActiveGrid();
+  if (Row.Grid == &Grid) return Row;
+  Row.Main = Grid.MainValue(MainRowId).Value;
+  Row.Unknown = 0;
+  for (int Route = 1; Route <= RouteCount; ++Route) {
+    const TFvRec Cell = Grid.CellValue(MainRowId, Route);
+    Row.Routes[static_cast<size_t>(Route)] = Cell.Value;
+    if (IsUnknownFv(Cell)) Row.Unknown = static_cast<uint8_t>(Row.Unknown | (1u << Route));
+  }
+  // An unpacked grid hands out its objects, whose values may change behind
+  // its back: such a grid is read every time.
+  if (Grid.IsPacked()) {
+    Grid.Watcher = this;
+    Row.Grid = &Grid;
+  } else {
+    Row.Grid = nullptr;
+  }
+  return Row;
+}
+
 TVantNode::TVantNode(int32_t ADbRefId) : TVantNode() {
   UnitId = ShowCO2 ? UnitKgCO2Eq : UnitMPt;
   DbRefId = ADbRefId;

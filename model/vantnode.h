@@ -132,6 +132,7 @@ class TVantNode : public TVantBase {
   // database reference, which also picks the unit of the display mode.
   TVantNode();
   explicit TVantNode(int32_t ADbRefId);
+  ~TVantNode() override;
   static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
   int32_t DbRefId = 0;
@@ -228,6 +229,25 @@ class TVantNode : public TVantBase {
   explicit TVantNode(TFill Fill) : TVantBase(Fill) {}
   void AdoptChildren();
   TCollection& ChildList();
+
+  // The main row of the display mode's grid as the calculation reads it:
+  // the main value, the route values and which routes are unknown. It is
+  // copied from the grid when the calculation first needs it and kept while
+  // the grid is packed; the grid tells the line of every change (values,
+  // loading, copying, unpacking, its end), and a change of display mode
+  // shows as another grid. The calculation so reads a line's own memory.
+  struct TActiveRow {
+    const TIndicatorPnts* Grid = nullptr;
+    double Main = 0;
+    std::array<double, RouteCount + 1> Routes{};
+    uint8_t Unknown = 0;
+  };
+  const TActiveRow& ActiveRow();
+  friend class TIndicatorPnts;
+  void GridChanged(const TIndicatorPnts& Grid);
+  void ForgetGrids();
+
+  TActiveRow Row;
 
   // None until a child comes; an empty list is stored as none.
   std::unique_ptr<TCollection> Children;
