@@ -48,6 +48,20 @@ double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount, doubl
   return BaseAmount * Multiplier * UnitMM->FromBase(ProcessUnit, Value);
 }
 
+// Asks for the memory of a line the walk will reach soon: lines are visited
+// in the order they were made, but too far apart in memory for the
+// processor to guess the next one, so without this every line waits for
+// its memory.
+void PrefetchLine(const TQxObject* Line) {
+#if defined(__GNUC__)
+  const char* Bytes = reinterpret_cast<const char*>(Line);
+  for (size_t Offset = 0; Offset < sizeof(TVantNode); Offset += 64)
+    __builtin_prefetch(Bytes + Offset);
+#else
+  (void)Line;
+#endif
+}
+
 bool IsPhaseGroup(int Kind) {
   return Kind == nkProduct || Kind == nkProductionPart;
 }
@@ -79,7 +93,10 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkProductionPart:
     case nkUsePart: {
       const int Count = ChildCount();
+      constexpr int Ahead = 2;
+      for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Children->List()[size_t(I)]);
       for (int I = 0; I < Count; ++I) {
+        if (I + Ahead < Count) PrefetchLine(Children->List()[size_t(I + Ahead)]);
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
         // Only nodes are ever among the children.

@@ -60,12 +60,14 @@ class TVantBase : public TMainObject {
   TVantBase();
   static TVantBase* NewToFill() { return new TVantBase(TFill{}); }
 
+  // What the calculation reads comes first, so that it shares the memory
+  // of a line's other figures.
   uint8_t Kind = nkNone;
-  std::string Name;
   int16_t UnitId = 28;
-  TFvRec RefValue = UnknownFv;
   std::unique_ptr<TIndicatorPnts> Points;
   std::unique_ptr<TIndicatorPnts> CO2;
+  std::string Name;
+  TFvRec RefValue = UnknownFv;
   std::unique_ptr<TQxStrings> Comment;
   std::unique_ptr<TQxStrings> Remarks;
 
@@ -135,18 +137,19 @@ class TVantNode : public TVantBase {
   ~TVantNode() override;
   static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
-  int32_t DbRefId = 0;
   TVantNode* Parent = nullptr;
   TFvRec Amount = ZeroFv;
-  int16_t ProcessUnit = 28;
-  TShares Shares{};
   // Computed by the calculation, never stored.
-  std::array<uint8_t, 6> RouteStatus{};
   double Number = 0;
   double Production = 0;
   double Disposal = 0;
-  uint8_t Status = 0;
+  int32_t DbRefId = 0;
+  int16_t ProcessUnit = 28;
   int16_t ResultUnit = 0;
+  TShares Shares{};
+  // Computed by the calculation, never stored.
+  std::array<uint8_t, 6> RouteStatus{};
+  uint8_t Status = 0;
 
   // The tree; Parent stays consistent. Most lines never have children (every
   // process line), so the list is made with the first child.
