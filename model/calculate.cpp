@@ -52,14 +52,18 @@ double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount, doubl
 // in the order they were made, but too far apart in memory for the
 // processor to guess the next one, so without this every line waits for
 // its memory.
-void PrefetchLine(const TQxObject* Line) {
+void Prefetch(const void* Data, size_t Size) {
 #if defined(__GNUC__)
-  const char* Bytes = reinterpret_cast<const char*>(Line);
-  for (size_t Offset = 0; Offset < sizeof(TVantNode); Offset += 64)
-    __builtin_prefetch(Bytes + Offset);
+  const char* Bytes = static_cast<const char*>(Data);
+  for (size_t Offset = 0; Offset < Size; Offset += 64) __builtin_prefetch(Bytes + Offset);
 #else
-  (void)Line;
+  (void)Data;
+  (void)Size;
 #endif
+}
+
+void PrefetchLine(const TQxObject* Line) {
+  Prefetch(Line, sizeof(TVantNode));
 }
 
 bool IsPhaseGroup(int Kind) {
@@ -74,6 +78,8 @@ bool IsUseGroup(int Kind) {
 void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
                               std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges,
                               TNodeTotals& Totals, double Multiplier, const TResultScale& Scale) {
+  // The children's places are needed soon after this line's own figures.
+  if (ChildItems) Prefetch(ChildItems, sizeof(TQxObject*));
   Number = Multiplier;
   std::array<uint8_t, 6> Reported{};
   uint8_t NodeStatus = 0;
@@ -92,16 +98,17 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkUse:
     case nkProductionPart:
     case nkUsePart: {
-      const int Count = ChildCount();
+      const int Count = ChildItemCount;
+      TQxObject* const* Items = ChildItems;
       constexpr int Ahead = 2;
-      for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Children->List()[size_t(I)]);
+      for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Items[I]);
       for (int I = 0; I < Count; ++I) {
-        if (I + Ahead < Count) PrefetchLine(Children->List()[size_t(I + Ahead)]);
+        if (I + Ahead < Count) PrefetchLine(Items[I + Ahead]);
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
         // Only nodes are ever among the children.
-        static_cast<TVantNode*>(Children->List()[static_cast<size_t>(I)])
-            ->CalculateNode(Project, Shares, ChildStatus, Ranges, Child, A * Multiplier, Scale);
+        static_cast<TVantNode*>(Items[I])->CalculateNode(Project, Shares, ChildStatus, Ranges,
+                                                         Child, A * Multiplier, Scale);
         P += Child.Production;
         D += Child.Disposal;
         if (I == 0) First = Child;

@@ -202,8 +202,16 @@ const TCollection& TVantNode::GetChildren() const {
 }
 
 TCollection& TVantNode::ChildList() {
-  if (!Children) Children = std::make_unique<TCollection>();
+  if (!Children) {
+    Children = std::make_unique<TCollection>();
+    ChildrenChanged();
+  }
   return *Children;
+}
+
+void TVantNode::ChildrenChanged() {
+  ChildItems = Children ? Children->List().data() : nullptr;
+  ChildItemCount = Children ? Children->Count() : 0;
 }
 
 void TVantNode::AddChild(std::unique_ptr<TVantNode> Child) {
@@ -214,14 +222,17 @@ void TVantNode::InsertChild(int Index, std::unique_ptr<TVantNode> Child) {
   Child->Parent = this;
   ChildList().Insert(Index, Child.get());
   Child.release();
+  ChildrenChanged();
 }
 
 void TVantNode::RemoveChild(TVantNode* Child) {
   ChildList().FreeItem(Child);
+  ChildrenChanged();
 }
 
 std::unique_ptr<TVantNode> TVantNode::DetachChild(TVantNode* Child) {
   ChildList().Remove(Child);
+  ChildrenChanged();
   Child->Parent = nullptr;
   return std::unique_ptr<TVantNode>(Child);
 }
@@ -230,6 +241,7 @@ void TVantNode::ReplaceChild(int Index, std::unique_ptr<TVantNode> Child) {
   Child->Parent = this;
   ChildList().Put(Index, Child.get());
   Child.release();
+  ChildrenChanged();
 }
 
 int TVantNode::Depth() const {
@@ -464,6 +476,7 @@ void TVantNode::Store(TQxStream& Stream) const {
 void TVantNode::Load(TQxStream& Stream) {
   TVantBase::Load(Stream);
   Children = Stream.ReadObjectOf<TCollection>();
+  ChildrenChanged();
   Amount = ReadFv(Stream);
   ProcessUnit = Stream.ReadInt16();
   for (TShare& Slot : Shares) {
@@ -477,6 +490,7 @@ void TVantNode::Load(TQxStream& Stream) {
 void TVantNode::AdoptChildren() {
   // The tree is walked through its children everywhere; a child of another
   // class in a damaged file is refused here rather than met later.
+  ChildrenChanged();
   if (!Children) return;
   for (TQxObject* Item : Children->List()) {
     auto* Child = dynamic_cast<TVantNode*>(Item);

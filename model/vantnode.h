@@ -254,4 +254,9 @@ class TVantNode : public TVantBase {
 
   // None until a child comes; an empty list is stored as none.
   std::unique_ptr<TCollection> Children;
+  // The list's items as the calculation walks them, without going through
+  // the list object; set again by every change of the list.
+  TQxObject* const* ChildItems = nullptr;
+  int ChildItemCount = 0;
+  void ChildrenChanged();
 };

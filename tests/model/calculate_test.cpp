@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
 #include <tuple>
@@ -412,4 +413,74 @@ TEST_F(ModelTest, ReferencesRenamedToAnExistingNameSurviveCopiesAndFiles) {
   ASSERT_TRUE(Cloned->UpdateProcesses(Old, *Newer));
   EXPECT_EQ(Cloned->DatabaseNames(), "Omega, Zeta");
   EXPECT_EQ(Steel.Points->MainValue(MainRowId).Value, 3) << "the original stays";
+}
+
+// A line calculates from its own copy of its grid's main row; whatever way
+// the grid changes, the next calculation must see it, as a fresh copy of the
+// project calculated from scratch does.
+TEST_F(ModelTest, CalculationFollowsEveryChangeOfALinesGrid) {
+  TProject Project("me", 0);
+  SetOwnShares(*Project.ProductNode, {2000, 2000, 2000, 2000, 2000});
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 2);
+  TVantNode& Steel = AddLine(Part, nkMaterial, "Steel", 3, UnitKg, UnitKg, 1.5);
+  SetRouteValues(Steel, {MakeFv(1), MakeFv(2), MakeFv(3), MakeFv(4), MakeFv(5)});
+  Steel.CO2->SetMainValue(MainRowId, MakeFv(7));
+
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } Changes[] = {
+      {"main value", [&] { Steel.ActiveGrid().SetMainValue(MainRowId, MakeFv(2.25)); }},
+      {"main number", [&] { Steel.ActiveGrid().SetMainNumber(MainRowId, 0.125); }},
+      {"route value", [&] { Steel.ActiveGrid().SetCellValue(MainRowId, 2, MakeFv(-8)); }},
+      {"route unknown", [&] { Steel.ActiveGrid().SetCellValue(MainRowId, 3, UnknownFv); }},
+      {"grid assigned",
+       [&] {
+         TIndicatorPnts Other;
+         Other.SetMainValue(MainRowId, MakeFv(9));
+         Steel.ActiveGrid().Assign(Other);
+       }},
+      {"grid read",
+       [&] {
+         TIndicatorPnts Other;
+         Other.SetCellValue(MainRowId, 1, MakeFv(0.5));
+         const TBytes Image = ImageOf(&Other);
+         TQxStream In;
+         RegisterStreamClasses(In);
+         In.SetImage(Image.data(), Image.size());
+         In.Seek(4);
+         ASSERT_TRUE(In.ReadObjectInto(Steel.ActiveGrid()));
+       }},
+      {"grid replaced", [&] { Steel.Points = NewIndicatorGrid(); }},
+      {"object of an unpacked grid",
+       [&] {
+         Steel.ActiveGrid().SetMainValue(MainRowId, MakeFv(4));
+         TQxObject* Header = nullptr;
+         ASSERT_TRUE(Steel.ActiveGrid().GetHeader(0, false, Header));
+         static_cast<TVantPnt*>(Header)->Value = MakeFv(6);
+       }},
+      {"display mode", [&] { ShowCO2 = true; }},
+      {"display mode back", [&] { ShowCO2 = false; }},
+      {"line copied into",
+       [&] {
+         TVantNode Other(0);
+         Other.Assign(Steel);
+         Other.ActiveGrid().SetMainValue(MainRowId, MakeFv(3));
+         Steel.Assign(Other);
+       }},
+  };
+  Project.Calculate(true);
+  for (const auto& Step : Changes) {
+    SCOPED_TRACE(Step.Name);
+    Step.Change();
+    Project.Calculate(true);
+    auto Fresh = std::unique_ptr<TProject>(static_cast<TProject*>(Project.Clone().release()));
+    Fresh->Calculate(true);
+    const TVantNode& Copy = *Fresh->ProductNode->ChildAt(0)->ChildAt(0);
+    EXPECT_EQ(Steel.Production, Copy.Production);
+    EXPECT_EQ(Steel.Disposal, Copy.Disposal);
+    EXPECT_EQ(Steel.Status, Copy.Status);
+    EXPECT_EQ(Project.ProductNode->Production, Fresh->ProductNode->Production);
+  }
+  ShowCO2 = false;
 }
