@@ -100,7 +100,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkUsePart: {
       const int Count = ChildItemCount;
       TQxObject* const* Items = ChildItems;
-      constexpr int Ahead = 2;
+      constexpr int Ahead = 4;
       for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Items[I]);
       for (int I = 0; I < Count; ++I) {
         if (I + Ahead < Count) PrefetchLine(Items[I + Ahead]);

@@ -1,5 +1,7 @@
 #include "vantnode.h"
 
+#include <algorithm>
+
 #include "displaymode.h"
 #include "fileio.h"
 #include "filepath.h"
@@ -210,8 +212,15 @@ TCollection& TVantNode::ChildList() {
 }
 
 void TVantNode::ChildrenChanged() {
-  ChildItems = Children ? Children->List().data() : nullptr;
   ChildItemCount = Children ? Children->Count() : 0;
+  if (ChildItemCount == 0) {
+    ChildItems = nullptr;
+  } else if (ChildItemCount <= static_cast<int>(FewChildren.size())) {
+    std::copy_n(Children->List().begin(), ChildItemCount, FewChildren.begin());
+    ChildItems = FewChildren.data();
+  } else {
+    ChildItems = Children->List().data();
+  }
 }
 
 void TVantNode::AddChild(std::unique_ptr<TVantNode> Child) {

@@ -256,7 +256,10 @@ class TVantNode : public TVantBase {
   std::unique_ptr<TCollection> Children;
   // The list's items as the calculation walks them, without going through
   // the list object; set again by every change of the list.
+  // A line with one or two children keeps them here as well, so that the
+  // walk down a chain of parts waits for one piece of memory per line.
   TQxObject* const* ChildItems = nullptr;
   int ChildItemCount = 0;
+  std::array<TQxObject*, 2> FewChildren{};
   void ChildrenChanged();
 };
