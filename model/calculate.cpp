@@ -62,8 +62,11 @@ void Prefetch(const void* Data, size_t Size) {
 #endif
 }
 
-void PrefetchLine(const TQxObject* Line) {
-  Prefetch(Line, sizeof(TVantNode));
+// From the kind to the end: what the walk reads of a line.
+void PrefetchLine(const TQxObject* Item) {
+  const auto* Line = static_cast<const TVantNode*>(Item);
+  const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
+  Prefetch(Hot, static_cast<size_t>(reinterpret_cast<const char*>(Line + 1) - Hot));
 }
 
 bool IsPhaseGroup(int Kind) {
@@ -131,7 +134,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
           Reported[Route] = 1;
           NodeStatus = 1;
         } else {
-          PerUnit += Shares[Route].Share * Values.Routes[Route] / 10000;
+          PerUnit += Shares[Route].Share * Values.Routes[Route - 1] / 10000;
         }
       }
       // Disposal values are per reference unit of the amount's quantity.

@@ -95,10 +95,10 @@ std::unique_ptr<TIndicatorPnts> NewIndicatorGrid() {
 }
 
 TVantBase::TVantBase()
-    : Points(NewIndicatorGrid()),
-      CO2(NewIndicatorGrid()),
-      Comment(std::make_unique<TQxStrings>()),
-      Remarks(std::make_unique<TQxStrings>()) {}
+    : Comment(std::make_unique<TQxStrings>()),
+      Remarks(std::make_unique<TQxStrings>()),
+      Points(NewIndicatorGrid()),
+      CO2(NewIndicatorGrid()) {}
 
 TIndicatorPnts& TVantBase::ActiveGrid() const {
   return ShowCO2 ? *CO2 : *Points;
@@ -172,7 +172,7 @@ const TVantNode::TActiveRow& TVantNode::ActiveRow() {
   Row.Unknown = 0;
   for (int Route = 1; Route <= RouteCount; ++Route) {
     const TFvRec Cell = Grid.CellValue(MainRowId, Route);
-    Row.Routes[static_cast<size_t>(Route)] = Cell.Value;
+    Row.Routes[static_cast<size_t>(Route - 1)] = Cell.Value;
     if (IsUnknownFv(Cell)) Row.Unknown = static_cast<uint8_t>(Row.Unknown | (1u << Route));
   }
   // An unpacked grid hands out its objects, whose values may change behind

@@ -60,16 +60,15 @@ class TVantBase : public TMainObject {
   TVantBase();
   static TVantBase* NewToFill() { return new TVantBase(TFill{}); }
 
-  // What the calculation reads comes first, so that it shares the memory
-  // of a line's other figures.
-  uint8_t Kind = nkNone;
-  int16_t UnitId = 28;
-  std::unique_ptr<TIndicatorPnts> Points;
-  std::unique_ptr<TIndicatorPnts> CO2;
   std::string Name;
   TFvRec RefValue = UnknownFv;
   std::unique_ptr<TQxStrings> Comment;
   std::unique_ptr<TQxStrings> Remarks;
+  // What the calculation reads comes last, next to a line's own figures.
+  uint8_t Kind = nkNone;
+  int16_t UnitId = 28;
+  std::unique_ptr<TIndicatorPnts> Points;
+  std::unique_ptr<TIndicatorPnts> CO2;
 
   // The grid of the program's display mode.
   TIndicatorPnts& ActiveGrid() const;
@@ -242,7 +241,8 @@ class TVantNode : public TVantBase {
   struct TActiveRow {
     const TIndicatorPnts* Grid = nullptr;
     double Main = 0;
-    std::array<double, RouteCount + 1> Routes{};
+    // Routes 1 to 5.
+    std::array<double, RouteCount> Routes{};
     uint8_t Unknown = 0;
   };
   const TActiveRow& ActiveRow();
