@@ -484,3 +484,54 @@ TEST_F(ModelTest, CalculationFollowsEveryChangeOfALinesGrid) {
   }
   ShowCO2 = false;
 }
+
+// The calculation walks a line's children from places the line keeps apart
+// from its list (in the line itself for one or two children); every edit of
+// the tree must reach them.
+TEST_F(ModelTest, CalculationFollowsEveryEditOfTheTree) {
+  TProject Project("me", 0);
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 2);
+  for (int I = 1; I <= 3; ++I) AddLine(Part, nkEnergy, "Power", I, 9, 9, 0.25 * I);
+  auto NewLine = [](double Value) {
+    auto Line = std::make_unique<TVantNode>(0);
+    Line->Kind = nkEnergy;
+    Line->UnitId = Line->ProcessUnit = 9;
+    Line->Amount = OneFv;
+    Line->ActiveGrid().SetMainValue(MainRowId, MakeFv(Value));
+    return Line;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Edit;
+  } Edits[] = {
+      {"removed", [&] { Part.RemoveChild(Part.ChildAt(1)); }},
+      {"removed down to one", [&] { Part.RemoveChild(Part.ChildAt(0)); }},
+      {"detached to none", [&] { Project.UseNode->AddChild(Part.DetachChild(Part.ChildAt(0))); }},
+      {"inserted", [&] { Part.InsertChild(0, NewLine(4)); }},
+      {"inserted up to three",
+       [&] {
+         Part.AddChild(NewLine(8));
+         Part.InsertChild(1, NewLine(16));
+       }},
+      {"replaced", [&] { Part.ReplaceChild(2, NewLine(32)); }},
+      {"copied into",
+       [&] {
+         TVantNode Other(0);
+         Other.Assign(*Project.ProductNode);
+         Other.ChildAt(0)->RemoveChild(Other.ChildAt(0)->ChildAt(0));
+         Project.ProductNode->Assign(Other);
+       }},
+  };
+  Project.Calculate(true);
+  for (const auto& Step : Edits) {
+    SCOPED_TRACE(Step.Name);
+    Step.Edit();
+    Project.Calculate(true);
+    auto Fresh = std::unique_ptr<TProject>(static_cast<TProject*>(Project.Clone().release()));
+    Fresh->Calculate(true);
+    EXPECT_EQ(Project.ProductNode->Production, Fresh->ProductNode->Production);
+    EXPECT_EQ(Project.UseNode->Production, Fresh->UseNode->Production);
+    EXPECT_EQ(Project.Root->Result(0), Fresh->Root->Result(0));
+  }
+  EXPECT_NE(Project.ProductNode->Production, 0);
+}
