@@ -134,6 +134,9 @@ class TVantNode : public TVantBase {
   TVantNode();
   explicit TVantNode(int32_t ADbRefId);
   ~TVantNode() override;
+  // Lines are made side by side in blocks of their own (see vantnode.cpp).
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size) noexcept;
   static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
   TVantNode* Parent = nullptr;
