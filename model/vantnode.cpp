@@ -170,12 +170,14 @@ namespace {
 // calculation walks them, and each line brings its grids and texts along. In
 // blocks of their own the lines come out side by side in that order, so that
 // the walk of a large project reads memory in order instead of waiting for
-// every line (three times faster at 100,000 lines). A block goes back to the
+// every line (two to three times faster at 100,000 lines). A block goes back to the
 // system as soon as its last line is freed. A build with the address
 // sanitizer makes every line on its own, so that it still sees each one.
 class TLineBlocks {
  public:
-  static constexpr size_t BlockBytes = 64 * 1024;
+  // Small enough that the heap serves a block (aligned to its size) from
+  // memory it keeps, rather than mapping fresh pages for every block.
+  static constexpr size_t BlockBytes = 16 * 1024;
 
   void* Take() {
     std::lock_guard<std::mutex> Guard(Lock);
