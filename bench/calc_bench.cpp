@@ -29,13 +29,14 @@
 #include "vantdb.h"
 
 // Every allocation of the program, and the bytes it holds, as the allocator
-// sizes them.
+// sizes them; the blocks in which lines are made count whole.
 namespace {
 std::atomic<int64_t> LiveAllocations{0};
 std::atomic<int64_t> LiveBytes{0};
 
-void* CountedNew(size_t Size) {
-  void* P = std::malloc(Size ? Size : 1);
+void* CountedNew(size_t Size, size_t Align = 0) {
+  void* P = Align ? std::aligned_alloc(Align, (Size + Align - 1) / Align * Align)
+                  : std::malloc(Size ? Size : 1);
   if (!P) throw std::bad_alloc();
   LiveAllocations.fetch_add(1, std::memory_order_relaxed);
   LiveBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(P)), std::memory_order_relaxed);
@@ -65,6 +66,24 @@ void operator delete(void* P, size_t) noexcept {
   CountedDelete(P);
 }
 void operator delete[](void* P, size_t) noexcept {
+  CountedDelete(P);
+}
+void* operator new(size_t Size, std::align_val_t Align) {
+  return CountedNew(Size, static_cast<size_t>(Align));
+}
+void* operator new[](size_t Size, std::align_val_t Align) {
+  return CountedNew(Size, static_cast<size_t>(Align));
+}
+void operator delete(void* P, std::align_val_t) noexcept {
+  CountedDelete(P);
+}
+void operator delete[](void* P, std::align_val_t) noexcept {
+  CountedDelete(P);
+}
+void operator delete(void* P, size_t, std::align_val_t) noexcept {
+  CountedDelete(P);
+}
+void operator delete[](void* P, size_t, std::align_val_t) noexcept {
   CountedDelete(P);
 }
 

@@ -44,9 +44,29 @@ TCheckObjStrList& CheckList() {
 
 // Production of a process or linked line: the amount in its quantity's
 // reference unit, times the value per one process unit.
-double ProcessImpact(const TVantNode& Node, double BaseAmount, double Multiplier) {
-  const double Value = Node.ActiveGrid().MainValue(MainRowId).Value;
-  return BaseAmount * Multiplier * UnitMM->FromBase(Node.ProcessUnit, Value);
+double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount, double Multiplier) {
+  return BaseAmount * Multiplier * UnitMM->FromBase(ProcessUnit, Value);
+}
+
+// Asks for the memory of a line the walk will reach soon: lines are visited
+// in the order they were made, but too far apart in memory for the
+// processor to guess the next one, so without this every line waits for
+// its memory.
+void Prefetch(const void* Data, size_t Size) {
+#if defined(__GNUC__)
+  const char* Bytes = static_cast<const char*>(Data);
+  for (size_t Offset = 0; Offset < Size; Offset += 64) __builtin_prefetch(Bytes + Offset);
+#else
+  (void)Data;
+  (void)Size;
+#endif
+}
+
+// From the kind to the end: what the walk reads of a line.
+void PrefetchLine(const TQxObject* Item) {
+  const auto* Line = static_cast<const TVantNode*>(Item);
+  const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
+  Prefetch(Hot, static_cast<size_t>(reinterpret_cast<const char*>(Line + 1) - Hot));
 }
 
 bool IsPhaseGroup(int Kind) {
@@ -60,53 +80,65 @@ bool IsUseGroup(int Kind) {
 
 void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
                               std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges,
-                              double& OutProduction, double& OutDisposal, double Multiplier) {
-  ResultUnit = BaseIndicatorUnit();
+                              TNodeTotals& Totals, double Multiplier, const TResultScale& Scale) {
+  // The children's places are needed soon after this line's own figures.
+  if (ChildItems) Prefetch(ChildItems, sizeof(TQxObject*));
   Number = Multiplier;
   std::array<uint8_t, 6> Reported{};
-  Status = 0;
+  uint8_t NodeStatus = 0;
   for (size_t Route = 0; Route < Shares.size(); ++Route)
     if (Shares[Route].Own == 0) Shares[Route].Share = ParentShares[Route].Share;
   Project.CountDbUse(DbRefId);
   const double A = UnitMM->ToBase(UnitId, Amount.Value);
 
+  double P = 0, D = 0;
+  // Result(0) and Result(1) of the first two children, which a life cycle
+  // line sums; taken before any scaling.
+  TNodeTotals First, Second;
   switch (Kind) {
     case nkLifeCycle:
     case nkProduct:
     case nkUse:
     case nkProductionPart:
-    case nkUsePart:
-      Production = 0;
-      Disposal = 0;
-      for (int I = 0; I < ChildCount(); ++I) {
+    case nkUsePart: {
+      const int Count = ChildItemCount;
+      TQxObject* const* Items = ChildItems;
+      constexpr int Ahead = 4;
+      for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Items[I]);
+      for (int I = 0; I < Count; ++I) {
+        if (I + Ahead < Count) PrefetchLine(Items[I + Ahead]);
         std::array<uint8_t, 6> ChildStatus{};
-        double P = 0, D = 0;
-        ChildAt(I)->CalculateNode(Project, Shares, ChildStatus, Ranges, P, D, A * Multiplier);
-        Production += P;
-        Disposal += D;
+        TNodeTotals Child;
+        // Only nodes are ever among the children.
+        static_cast<TVantNode*>(Items[I])->CalculateNode(Project, Shares, ChildStatus, Ranges,
+                                                         Child, A * Multiplier, Scale);
+        P += Child.Production;
+        D += Child.Disposal;
+        if (I == 0) First = Child;
+        if (I == 1) Second = Child;
         for (size_t Route = 0; Route < ChildStatus.size(); ++Route) {
           if (ChildStatus[Route] == 1 || ChildStatus[Route] == 2) {
             Reported[Route] = 2;
-            Status = 2;
+            NodeStatus = 2;
           }
         }
       }
       break;
+    }
     case nkMaterial: {
-      Production = ProcessImpact(*this, A, Multiplier);
-      const TIndicatorPnts& Grid = ActiveGrid();
+      const TActiveRow& Values = ActiveRow();
+      P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
       double PerUnit = 0;
-      for (int Route = 1; Route <= RouteCount; ++Route) {
-        const TFvRec Cell = Grid.CellValue(MainRowId, Route);
-        if (IsUnknownFv(Cell)) {
-          Reported[static_cast<size_t>(Route)] = 1;
-          Status = 1;
+      for (size_t Route = 1; Route <= RouteCount; ++Route) {
+        if (Values.Unknown & (1u << Route)) {
+          Reported[Route] = 1;
+          NodeStatus = 1;
         } else {
-          PerUnit += Shares[static_cast<size_t>(Route)].Share * Cell.Value / 10000;
+          PerUnit += Shares[Route].Share * Values.Routes[Route - 1] / 10000;
         }
       }
       // Disposal values are per reference unit of the amount's quantity.
-      Disposal = A * Multiplier * PerUnit;
+      D = A * Multiplier * PerUnit;
       break;
     }
     case nkEnergy:
@@ -114,36 +146,53 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkProcessing:
     case nkServices:
     case nkAdditionalLca:
-      Production = ProcessImpact(*this, A, Multiplier);
-      Disposal = 0;
+      P = ProcessImpact(ProcessUnit, ActiveRow().Main, A, Multiplier);
       break;
     default:
-      Production = 0;
-      Disposal = 0;
       break;
   }
 
+  // What Result gives, from the figures before scaling.
+  Totals.Production = P;
+  Totals.Disposal = D;
+  if (Kind == nkLifeCycle) {
+    const double Life = ChildCount() == 2 ? Second.Result0 + First.Result0 + First.Result1 : 0.0;
+    Totals.Result0 = Life;
+    Totals.Result1 = Life;
+  } else if (Kind >= nkProduct && Kind <= nkAdditionalLca) {
+    Totals.Result0 = P;
+    Totals.Result1 = D;
+  }
+
+  Status = NodeStatus;
   RouteStatus = Reported;
   OutStatus = Reported;
-  OutProduction = Production;
-  OutDisposal = Disposal;
+  if (Scale.Scaled) {
+    Production = P * Scale.Factor;
+    Disposal = D * Scale.Factor;
+    ResultUnit = Scale.Unit;
+  } else {
+    Production = P;
+    Disposal = D;
+    ResultUnit = Scale.Unit;
+  }
 
   const int ParentKind = Parent ? static_cast<int>(Parent->Kind) : static_cast<int>(nkNone);
   if (Kind == nkLifeCycle) {
     TRange& Life = Ranges[rgLifeCycle];
-    Life.Widen(Result(0));
+    Life.Widen(Totals.Result0);
     for (int Phase : {rgProduction, rgUse, rgDisposal}) {
       Life.Widen(Ranges[static_cast<size_t>(Phase)].Max);
       Life.Widen(Ranges[static_cast<size_t>(Phase)].Min);
     }
   } else if (IsPhaseGroup(Kind) || (IsProcessKind(Kind) && IsPhaseGroup(ParentKind))) {
-    Ranges[rgProduction].Widen(Production);
-    Ranges[rgDisposal].Widen(Disposal);
+    Ranges[rgProduction].Widen(P);
+    Ranges[rgDisposal].Widen(D);
   } else if (IsUseGroup(Kind) || Kind == nkAdditionalLca ||
              (IsProcessKind(Kind) && IsUseGroup(ParentKind))) {
     // Process lines under Use have bars in the Use view as well, so they
     // bound its range too.
-    Ranges[rgUse].Widen(Production);
+    Ranges[rgUse].Widen(P);
   }
 }
 
@@ -154,14 +203,21 @@ void TVantNode::Rescale(int16_t Unit, double Factor) {
   for (int I = 0; I < ChildCount(); ++I) ChildAt(I)->Rescale(Unit, Factor);
 }
 
+namespace {
+
+bool SameScale(const TResultScale& A, const TResultScale& B) {
+  return A.Scaled == B.Scaled && A.Unit == B.Unit &&
+         std::memcmp(&A.Factor, &B.Factor, sizeof A.Factor) == 0;
+}
+
+}  // namespace
+
 void TProject::Calculate(bool AutoScale) {
   RefIndex.clear();
   for (TQxObject* Item : Refs->List()) {
-    auto* Ref = dynamic_cast<TVantDBRef*>(Item);
-    if (Ref) Ref->UseCount = 0;
     bool Seen = false;
     for (const auto& Entry : RefIndex) Seen = Seen || Entry.first == Item->Id;
-    if (!Seen) RefIndex.emplace_back(Item->Id, Ref);
+    if (!Seen) RefIndex.emplace_back(Item->Id, dynamic_cast<TVantDBRef*>(Item));
   }
   // The walk only counts; nothing in it changes the list.
   struct TIndexed {
@@ -171,23 +227,38 @@ void TProject::Calculate(bool AutoScale) {
   RefIndexed = true;
   TShares RootShares;
   for (TShare& Slot : RootShares) Slot = TShare{1, 0};
-  PhaseRanges = TPhaseRanges{};
-  std::array<uint8_t, 6> Status{};
-  double Production = 0, Disposal = 0;
-  Root->CalculateNode(*this, RootShares, Status, PhaseRanges, Production, Disposal, 1.0);
-  DisplayUnit = BaseIndicatorUnit();
+  const int16_t BaseUnit = BaseIndicatorUnit();
+  const TResultScale Unscaled{false, BaseUnit, 1.0};
+  auto Walk = [&](const TResultScale& Scale) {
+    for (TQxObject* Item : Refs->List())
+      if (auto* Ref = dynamic_cast<TVantDBRef*>(Item)) Ref->UseCount = 0;
+    PhaseRanges = TPhaseRanges{};
+    std::array<uint8_t, 6> Status{};
+    TNodeTotals Totals;
+    Root->CalculateNode(*this, RootShares, Status, PhaseRanges, Totals, 1.0, Scale);
+  };
+  // Results are scaled as the last calculation scaled them; the unit seldom
+  // changes from one calculation to the next, and when it does the walk is
+  // made again with the new one, so every result is scaled exactly once.
+  const TResultScale Guess = AutoScale && LastScale.Scaled ? LastScale : Unscaled;
+  Walk(Guess);
+  DisplayUnit = BaseUnit;
   ScaleFactor = 1.0;
+  TResultScale Chosen = Unscaled;
   if (AutoScale) {
     const TRange& Life = PhaseRanges[rgLifeCycle];
     const double Magnitude = std::fabs(Life.Min) > Life.Max ? std::fabs(Life.Min) : Life.Max;
-    if (UnitMM->AutoScaleUnit(DisplayUnit, ScaleFactor, Magnitude)) {
-      Root->Rescale(DisplayUnit, ScaleFactor);
-      for (TRange& Range : PhaseRanges) {
-        Range.Min *= ScaleFactor;
-        Range.Max *= ScaleFactor;
-      }
+    if (UnitMM->AutoScaleUnit(DisplayUnit, ScaleFactor, Magnitude))
+      Chosen = TResultScale{true, DisplayUnit, ScaleFactor};
+  }
+  if (!SameScale(Chosen, Guess)) Walk(Chosen);
+  if (Chosen.Scaled) {
+    for (TRange& Range : PhaseRanges) {
+      Range.Min *= ScaleFactor;
+      Range.Max *= ScaleFactor;
     }
   }
+  LastScale = Chosen;
   for (int I = 0; I < Refs->Count();) {
     const auto* Ref = dynamic_cast<const TVantDBRef*>(Refs->At(I));
     if (Ref && Ref->UseCount == 0)

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <typeinfo>
 
+#include "collection.h"
 #include "qxstream.h"
+#include "vantnode.h"
 
 void TVantPnt::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TVantPnt*>(&Source)) Value = Other->Value;
@@ -21,13 +25,22 @@ void TVantPnt::Load(TQxStream& Stream) {
   Value = ReadFv(Stream);
 }
 
-TIndicatorPnts::TIndicatorPnts() {
-  // Made here rather than by the base: only now do NewCell and NewHeader
-  // dispatch to this class.
-  SetSize(1, 6);
-  // A fresh grid claims nothing: its main value shows 0 and no route is known.
-  SetMainValue(MainRowId, ZeroFv);
-  for (int Col = 0; Col < ColCount(); ++Col) SetCellValue(MainRowId, Col, UnknownFv);
+TIndicatorPnts::TIndicatorPnts() : TDynamicArea(TFill{}) {
+  // The grid a table of one row and six columns with new objects would be:
+  // headers of Id 1, cells of Id 0. A fresh grid claims nothing: its main
+  // value shows 0 and no route is known.
+  Pack.Header = TPntRec{MainRowId, 0, ZeroFv};
+  Pack.ColHeader = TPntRec{1, 0, TFvRec()};
+  Pack.Cells.fill(UnknownFv);
+  SetPacked();
+}
+
+TIndicatorPnts::~TIndicatorPnts() {
+  Changed();
+}
+
+void TIndicatorPnts::Changed() {
+  if (Watcher) Watcher->GridChanged(*this);
 }
 
 std::unique_ptr<TQxObject> TIndicatorPnts::NewCell() {
@@ -39,9 +52,11 @@ std::unique_ptr<TQxObject> TIndicatorPnts::NewHeader() {
 }
 
 void TIndicatorPnts::ShapeChanged() {
+  Changed();
   MainHeader = nullptr;
   MainCells.fill(nullptr);
   MainCellCount = 0;
+  if (IsPacked()) return;
   const int Row = IndexOfHeaderId(MainRowId, false);
   if (Row < 0) return;
   TQxObject* Header;
@@ -50,6 +65,286 @@ void TIndicatorPnts::ShapeChanged() {
   MainCellCount = std::min(ColCount(), IndexedCols);
   for (int Col = 0; Col < MainCellCount; ++Col)
     MainCells[static_cast<size_t>(Col)] = dynamic_cast<TVantPnt*>(Cell(Row, Col));
+}
+
+namespace {
+
+std::unique_ptr<TVantPnt> MakePnt(int32_t Id, uint32_t Flags, const TFvRec& Value) {
+  auto Pnt = std::make_unique<TVantPnt>(Id, Value);
+  Pnt->Flags = Flags;
+  return Pnt;
+}
+
+// A list as a new table has it: of its own class, no fields set, Count items.
+const TCollection* PlainList(const TQxObject* Obj, int Count) {
+  if (!Obj || typeid(*Obj) != typeid(TCollection)) return nullptr;
+  const auto* List = static_cast<const TCollection*>(Obj);
+  if (List->Id != 0 || List->Flags != 0 || List->Tag != 0 || !List->OwnsItems ||
+      List->HasListeners() || List->Count() != Count)
+    return nullptr;
+  return List;
+}
+
+// A value object that holds nothing its record does not keep.
+const TVantPnt* PlainPnt(const TQxObject* Obj) {
+  if (!Obj || typeid(*Obj) != typeid(TVantPnt)) return nullptr;
+  const auto* Pnt = static_cast<const TVantPnt*>(Obj);
+  if (Pnt->Tag != 0 || Pnt->Owner || !Pnt->HasPlainAttributes()) return nullptr;
+  return Pnt;
+}
+
+bool SameBits(const TFvRec& A, const TFvRec& B) {
+  return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+// The records of a packed table, as the objects write them: a list head,
+// then per value object its class, Id, flags, an empty attribute list and
+// the 12-byte value.
+constexpr size_t ListHeadSize = 2 + 4 + 4 + 1 + 2;
+constexpr size_t AttrSize = 2 + 4 + 4 + 1 + 2 + 1;
+constexpr size_t PntSize = 2 + 4 + 4 + AttrSize + 12;
+constexpr size_t PackedSize = ListHeadSize + PntSize + ListHeadSize + RouteCountLimit * PntSize +
+                              ListHeadSize + ListHeadSize + RouteCountLimit * PntSize + 1;
+// Records below the grid's own: a cell's attribute list is four levels down.
+constexpr int PackedNesting = 4;
+
+bool StreamKnowsPackedClasses(const TQxStream& Stream) {
+  return Stream.Nesting() + PackedNesting <= MaxObjectDepth &&
+         Stream.IsClassId(TCollection::StaticClassId, TCollection::StaticClassName) &&
+         Stream.IsClassId(TVantPnt::StaticClassId, TVantPnt::StaticClassName) &&
+         Stream.IsClassId(TObjCodeList::StaticClassId, TObjCodeList::StaticClassName);
+}
+
+class TBytesIn {
+ public:
+  explicit TBytesIn(const uint8_t* Data) : P(Data) {}
+  uint8_t Byte() { return *P++; }
+  uint16_t Word() {
+    const uint16_t X = static_cast<uint16_t>(P[0] | (P[1] << 8));
+    P += 2;
+    return X;
+  }
+  uint32_t Long() {
+    const uint32_t X =
+        uint32_t(P[0]) | (uint32_t(P[1]) << 8) | (uint32_t(P[2]) << 16) | (uint32_t(P[3]) << 24);
+    P += 4;
+    return X;
+  }
+  TFvRec Fv() {
+    TFvRec V;
+    V.Value = Real48ToDouble(P);
+    P += 6;
+    V.Precision = Byte();
+    V.Digits = Byte();
+    V.Format = Byte();
+    V.ExpShift = static_cast<int8_t>(Byte());
+    V.Extra = Word();
+    return V;
+  }
+  bool ListHead(uint16_t Count) {
+    return Word() == uint16_t(TCollection::StaticClassId) && Long() == 0 && Long() == 0 &&
+           Byte() == 1 && Word() == Count;
+  }
+  bool Pnt(int32_t& Id, uint32_t& Flags, TFvRec& Value) {
+    if (Word() != uint16_t(TVantPnt::StaticClassId)) return false;
+    Id = static_cast<int32_t>(Long());
+    Flags = Long();
+    if (!(Word() == uint16_t(TObjCodeList::StaticClassId) && Long() == 0 && Long() == 0 &&
+          Byte() == 1 && Word() == 0 && Byte() == 0))
+      return false;
+    Value = Fv();
+    return true;
+  }
+
+ private:
+  const uint8_t* P;
+};
+
+class TBytesOut {
+ public:
+  explicit TBytesOut(uint8_t* Data) : P(Data) {}
+  void Byte(uint8_t X) { *P++ = X; }
+  void Word(uint16_t X) {
+    Byte(static_cast<uint8_t>(X));
+    Byte(static_cast<uint8_t>(X >> 8));
+  }
+  void Long(uint32_t X) {
+    for (int I = 0; I < 4; ++I) Byte(static_cast<uint8_t>(X >> (8 * I)));
+  }
+  void Fv(const TFvRec& V) {
+    DoubleToReal48(V.Value, P);
+    P += 6;
+    Byte(V.Precision);
+    Byte(V.Digits);
+    Byte(V.Format);
+    Byte(static_cast<uint8_t>(V.ExpShift));
+    Word(V.Extra);
+  }
+  void ListHead(uint16_t Count) {
+    Word(uint16_t(TCollection::StaticClassId));
+    Long(0);
+    Long(0);
+    Byte(1);
+    Word(Count);
+  }
+  void Pnt(int32_t Id, uint32_t Flags, const TFvRec& Value) {
+    Word(uint16_t(TVantPnt::StaticClassId));
+    Long(static_cast<uint32_t>(Id));
+    Long(Flags);
+    Word(uint16_t(TObjCodeList::StaticClassId));
+    Long(0);
+    Long(0);
+    Byte(1);
+    Word(0);
+    Byte(0);
+    Fv(Value);
+  }
+
+ private:
+  uint8_t* P;
+};
+
+}  // namespace
+
+void TIndicatorPnts::UnpackInto(TCollection& ARowHeaders, TCollection& AColHeaders,
+                                TCollection& ARows) const {
+  ARowHeaders.Add(MakePnt(Pack.Header.Id, Pack.Header.Flags, Pack.Header.Value));
+  for (int Col = 0; Col < RouteCountLimit; ++Col)
+    AColHeaders.Add(MakePnt(Pack.ColHeader.Id, Pack.ColHeader.Flags, Pack.ColHeader.Value));
+  auto Row = std::make_unique<TCollection>();
+  for (const TFvRec& Value : Pack.Cells) Row->Add(MakePnt(Pack.CellId, Pack.CellFlags, Value));
+  ARows.Add(std::move(Row));
+}
+
+bool TIndicatorPnts::TryPack() {
+  if (IsPacked()) return true;
+  const TCollection* RowList = PlainList(&GetRowHeaders(), 1);
+  const TCollection* ColList = PlainList(&GetColHeaders(), RouteCountLimit);
+  const TCollection* RowsList = PlainList(&GetRows(), 1);
+  if (!RowList || !ColList || !RowsList || !PlainList(RowsList->At(0), RouteCountLimit))
+    return false;
+  TPacked New;
+  const TVantPnt* Header = PlainPnt(RowList->At(0));
+  if (!Header) return false;
+  New.Header = TPntRec{Header->Id, Header->Flags, Header->Value};
+  for (int Col = 0; Col < RouteCountLimit; ++Col) {
+    const TVantPnt* ColHeader = PlainPnt(ColList->At(Col));
+    if (!ColHeader) return false;
+    const TPntRec Rec{ColHeader->Id, ColHeader->Flags, ColHeader->Value};
+    if (Col == 0)
+      New.ColHeader = Rec;
+    else if (Rec.Id != New.ColHeader.Id || Rec.Flags != New.ColHeader.Flags ||
+             !SameBits(Rec.Value, New.ColHeader.Value))
+      return false;
+  }
+  for (int Col = 0; Col < RouteCountLimit; ++Col) {
+    const TVantPnt* CellPnt = PlainPnt(Cell(0, Col));
+    if (!CellPnt) return false;
+    if (Col == 0) {
+      New.CellId = CellPnt->Id;
+      New.CellFlags = CellPnt->Flags;
+    } else if (CellPnt->Id != New.CellId || CellPnt->Flags != New.CellFlags) {
+      return false;
+    }
+    New.Cells[static_cast<size_t>(Col)] = CellPnt->Value;
+  }
+  Pack = New;
+  SetPacked();
+  ShapeChanged();
+  return true;
+}
+
+bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
+  const size_t Start = Stream.Position();
+  if (Stream.Size() < Start || Stream.Size() - Start < PackedSize) return false;
+  if (!StreamKnowsPackedClasses(Stream)) return false;
+  TBytesIn In(Stream.Image().data() + Start);
+  TPacked New;
+  if (!In.ListHead(1) || !In.Pnt(New.Header.Id, New.Header.Flags, New.Header.Value) ||
+      !In.ListHead(RouteCountLimit))
+    return false;
+  for (int Col = 0; Col < RouteCountLimit; ++Col) {
+    TPntRec Rec;
+    if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value)) return false;
+    if (Col == 0)
+      New.ColHeader = Rec;
+    else if (Rec.Id != New.ColHeader.Id || Rec.Flags != New.ColHeader.Flags ||
+             !SameBits(Rec.Value, New.ColHeader.Value))
+      return false;
+  }
+  if (!In.ListHead(1) || !In.ListHead(RouteCountLimit)) return false;
+  for (int Col = 0; Col < RouteCountLimit; ++Col) {
+    int32_t Id;
+    uint32_t Flags;
+    if (!In.Pnt(Id, Flags, New.Cells[static_cast<size_t>(Col)])) return false;
+    if (Col == 0) {
+      New.CellId = Id;
+      New.CellFlags = Flags;
+    } else if (Id != New.CellId || Flags != New.CellFlags) {
+      return false;
+    }
+  }
+  AreaFlag = In.Byte();
+  Stream.Seek(Start + PackedSize);
+  Pack = New;
+  SetPacked();
+  ShapeChanged();
+  return true;
+}
+
+bool TIndicatorPnts::StorePacked(TQxStream& Stream) const {
+  if (!IsPacked() || !StreamKnowsPackedClasses(Stream)) return false;
+  uint8_t Bytes[PackedSize];
+  TBytesOut Out(Bytes);
+  Out.ListHead(1);
+  Out.Pnt(Pack.Header.Id, Pack.Header.Flags, Pack.Header.Value);
+  Out.ListHead(RouteCountLimit);
+  for (int Col = 0; Col < RouteCountLimit; ++Col)
+    Out.Pnt(Pack.ColHeader.Id, Pack.ColHeader.Flags, Pack.ColHeader.Value);
+  Out.ListHead(1);
+  Out.ListHead(RouteCountLimit);
+  for (const TFvRec& Value : Pack.Cells) Out.Pnt(Pack.CellId, Pack.CellFlags, Value);
+  Out.Byte(AreaFlag);
+  Stream.Write(Bytes, sizeof Bytes);
+  return true;
+}
+
+void TIndicatorPnts::Assign(const TQxObject& Source) {
+  const auto* Other = dynamic_cast<const TIndicatorPnts*>(&Source);
+  if (Other && Other->IsPacked()) {
+    Pack = Other->Pack;
+    AreaFlag = Other->AreaFlag;
+    SetPacked();
+    ShapeChanged();
+    TMainObject::Assign(Source);
+    return;
+  }
+  TDynamicArea::Assign(Source);
+  if (dynamic_cast<const TDynamicArea*>(&Source)) TryPack();
+}
+
+void TIndicatorPnts::Store(TQxStream& Stream) const {
+  TMainObject::Store(Stream);
+  if (StorePacked(Stream)) return;
+  if (IsPacked()) {
+    // A stream that lacks a class of the records, or is nested too deep,
+    // fails as the objects themselves would make it fail.
+    TCollection RowList, ColList, RowsList;
+    UnpackInto(RowList, ColList, RowsList);
+    Stream.WriteCollectionOrNil(&RowList);
+    Stream.WriteCollectionOrNil(&ColList);
+    Stream.WriteCollectionOrNil(&RowsList);
+    Stream.WriteByte(AreaFlag);
+    return;
+  }
+  StoreTable(Stream);
+}
+
+void TIndicatorPnts::Load(TQxStream& Stream) {
+  TMainObject::Load(Stream);
+  if (LoadPacked(Stream)) return;
+  LoadTable(Stream);
+  TryPack();
 }
 
 TVantPnt* TIndicatorPnts::RowHeader(int32_t RowId) const {
@@ -69,17 +364,24 @@ TVantPnt* TIndicatorPnts::RowCell(int32_t RowId, int Col) const {
 }
 
 TFvRec TIndicatorPnts::MainValue(int32_t RowId) const {
+  if (IsPacked()) return RowId == Pack.Header.Id ? Pack.Header.Value : UnknownFv;
   const TVantPnt* Header = RowHeader(RowId);
   return Header ? Header->Value : UnknownFv;
 }
 
 bool TIndicatorPnts::SetMainValue(int32_t RowId, const TFvRec& Value) {
+  if (IsPacked()) {
+    if (RowId != Pack.Header.Id) return false;
+    Pack.Header.Value = Value;
+    Changed();
+    return true;
+  }
   TVantPnt* Header = RowHeader(RowId);
   if (!Header) return false;
   Header->Value = Value;
+  Changed();
   return true;
 }
-
 bool TIndicatorPnts::SetMainNumber(int32_t RowId, double X) {
   TFvRec Value;
   ParseFvOrZero(ImpactText(X), Value);
@@ -92,14 +394,25 @@ std::string TIndicatorPnts::MainText(int32_t RowId) const {
 }
 
 TFvRec TIndicatorPnts::CellValue(int32_t RowId, int Col) const {
+  if (IsPacked())
+    return RowId == Pack.Header.Id && Col >= 0 && Col < RouteCountLimit
+               ? Pack.Cells[static_cast<size_t>(Col)]
+               : UnknownFv;
   const TVantPnt* Cell = RowCell(RowId, Col);
   return Cell ? Cell->Value : UnknownFv;
 }
 
 bool TIndicatorPnts::SetCellValue(int32_t RowId, int Col, const TFvRec& Value) {
+  if (IsPacked()) {
+    if (RowId != Pack.Header.Id || Col < 0 || Col >= RouteCountLimit) return false;
+    Pack.Cells[static_cast<size_t>(Col)] = Value;
+    Changed();
+    return true;
+  }
   TVantPnt* Cell = RowCell(RowId, Col);
   if (!Cell) return false;
   Cell->Value = Value;
+  Changed();
   return true;
 }
 

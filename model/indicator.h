@@ -9,6 +9,8 @@
 #include "fvrec.h"
 #include "keyedvalues.h"
 
+class TVantNode;
+
 // One indicator value, which may be unknown.
 class TVantPnt : public TMainObject {
   QX_CLASS(TVantPnt, 1006)
@@ -32,6 +34,11 @@ constexpr int RouteCountLimit = 6;
 // The indicator values of a process or a line in one unit system: a main
 // value and a value per disposal route. Every header and cell is a TVantPnt.
 //
+// Almost every grid has the shape a new one has: one row, six columns, plain
+// value objects whose six column headers are alike. Such a grid is held
+// packed, in a few numbers of its own, and reads and writes the very bytes
+// of its objects; anything that reaches the table's objects unpacks it.
+//
 // Files may carry grids of another shape or with other objects in them, so
 // readers of a missing row, column or foreign cell get the unknown value and
 // writers to one change nothing and answer false.
@@ -39,6 +46,7 @@ class TIndicatorPnts : public TDynamicArea {
   QX_CLASS(TIndicatorPnts, 1007)
  public:
   TIndicatorPnts();
+  ~TIndicatorPnts() override;
   static TIndicatorPnts* NewToFill() { return new TIndicatorPnts(TFill{}); }
 
   std::unique_ptr<TQxObject> NewCell() override;
@@ -52,14 +60,52 @@ class TIndicatorPnts : public TDynamicArea {
   std::string MainText(int32_t RowId = MainRowId) const;
   TFvRec CellValue(int32_t RowId, int Col) const;
   bool SetCellValue(int32_t RowId, int Col, const TFvRec& Value);
+  using TDynamicArea::IsPacked;
+
+  void Assign(const TQxObject& Source) override;
+  void Store(TQxStream& Stream) const override;
+  void Load(TQxStream& Stream) override;
 
  protected:
   void ShapeChanged() override;
+  void UnpackInto(TCollection& ARowHeaders, TCollection& AColHeaders,
+                  TCollection& ARows) const override;
 
  private:
   explicit TIndicatorPnts(TFill Fill) : TDynamicArea(Fill) {}
+  // The line that keeps a copy of this grid's main row; told of every change
+  // of a value, of the shape and of the grid's end, so that its copy is never
+  // trusted past a change.
+  friend class TVantNode;
+  TVantNode* Watcher = nullptr;
+  void Changed();
+
   TVantPnt* RowHeader(int32_t RowId) const;
   TVantPnt* RowCell(int32_t RowId, int Col) const;
+  // Packs the table when it has the usual shape; false when it has not.
+  bool TryPack();
+  // Reads or writes the table of a packed grid at once, when the stream
+  // holds (or takes) the records of the usual shape; false otherwise, with
+  // nothing read.
+  bool LoadPacked(TQxStream& Stream);
+  bool StorePacked(TQxStream& Stream) const;
+
+  // What a value object holds that its file record keeps.
+  struct TPntRec {
+    int32_t Id = 0;
+    uint32_t Flags = 0;
+    TFvRec Value;
+  };
+  struct TPacked {
+    TPntRec Header;
+    // The six column headers are alike.
+    TPntRec ColHeader;
+    // Id and flags are alike for the six cells.
+    int32_t CellId = 0;
+    uint32_t CellFlags = 0;
+    std::array<TFvRec, RouteCountLimit> Cells;
+  };
+  TPacked Pack;
   // The objects of the main row, found again whenever the grid's shape
   // changes, so that the calculation reads its values without searching.
   // The objects are read, not copied, so a value changed through any path

@@ -84,6 +84,9 @@ class TProject : public TMainObject {
   // neither searches the list's objects nor casts them.
   std::vector<std::pair<int32_t, TVantDBRef*>> RefIndex;
   bool RefIndexed = false;
+  // The scaling the last calculation chose: the next one scales its results
+  // so while it walks, and walks again only when the display unit changes.
+  TResultScale LastScale;
 };
 
 // The unit of all results before scaling: kg CO2-eq or mPt.

@@ -60,14 +60,15 @@ class TVantBase : public TMainObject {
   TVantBase();
   static TVantBase* NewToFill() { return new TVantBase(TFill{}); }
 
-  uint8_t Kind = nkNone;
   std::string Name;
-  int16_t UnitId = 28;
   TFvRec RefValue = UnknownFv;
-  std::unique_ptr<TIndicatorPnts> Points;
-  std::unique_ptr<TIndicatorPnts> CO2;
   std::unique_ptr<TQxStrings> Comment;
   std::unique_ptr<TQxStrings> Remarks;
+  // What the calculation reads comes last, next to a line's own figures.
+  uint8_t Kind = nkNone;
+  int16_t UnitId = 28;
+  std::unique_ptr<TIndicatorPnts> Points;
+  std::unique_ptr<TIndicatorPnts> CO2;
 
   // The grid of the program's display mode.
   TIndicatorPnts& ActiveGrid() const;
@@ -107,6 +108,23 @@ struct TRange {
 enum : int { rgProduction = 0, rgUse = 1, rgDisposal = 2, rgLifeCycle = 3 };
 using TPhaseRanges = std::array<TRange, 4>;
 
+// How the calculation keeps the results it makes: in the base unit, or
+// already multiplied by Factor and shown in Unit.
+struct TResultScale {
+  bool Scaled = false;
+  int16_t Unit = 0;
+  double Factor = 1;
+};
+
+// What one line's calculation hands to its parent, before any scaling:
+// its production and disposal, and its Result(0) and Result(1).
+struct TNodeTotals {
+  double Production = 0;
+  double Disposal = 0;
+  double Result0 = 0;
+  double Result1 = 0;
+};
+
 // A line of a project tree.
 class TVantNode : public TVantBase {
   QX_CLASS(TVantNode, 1001)
@@ -115,23 +133,29 @@ class TVantNode : public TVantBase {
   // database reference, which also picks the unit of the display mode.
   TVantNode();
   explicit TVantNode(int32_t ADbRefId);
+  ~TVantNode() override;
+  // Lines are made side by side in blocks of their own (see vantnode.cpp).
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size) noexcept;
   static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
-  int32_t DbRefId = 0;
   TVantNode* Parent = nullptr;
   TFvRec Amount = ZeroFv;
-  int16_t ProcessUnit = 28;
-  TShares Shares{};
   // Computed by the calculation, never stored.
-  std::array<uint8_t, 6> RouteStatus{};
   double Number = 0;
   double Production = 0;
   double Disposal = 0;
-  uint8_t Status = 0;
+  int32_t DbRefId = 0;
+  int16_t ProcessUnit = 28;
   int16_t ResultUnit = 0;
+  TShares Shares{};
+  // Computed by the calculation, never stored.
+  std::array<uint8_t, 6> RouteStatus{};
+  uint8_t Status = 0;
 
-  // The tree; Parent stays consistent.
-  int ChildCount() const { return Children->Count(); }
+  // The tree; Parent stays consistent. Most lines never have children (every
+  // process line), so the list is made with the first child.
+  int ChildCount() const { return Children ? Children->Count() : 0; }
   // None when Index is outside the children.
   TVantNode* ChildAt(int Index) const;
   void AddChild(std::unique_ptr<TVantNode> Child);
@@ -142,7 +166,7 @@ class TVantNode : public TVantBase {
   std::unique_ptr<TVantNode> DetachChild(TVantNode* Child);
   // Puts Child at Index; the node that was there is freed.
   void ReplaceChild(int Index, std::unique_ptr<TVantNode> Child);
-  const TCollection& GetChildren() const { return *Children; }
+  const TCollection& GetChildren() const;
   int Depth() const;
   bool CanPasteInto(const TVantNode& Target) const;
 
@@ -187,10 +211,11 @@ class TVantNode : public TVantBase {
   void TextLines(int Mode, std::vector<std::string>& Lines, int Level = 0) const;
   bool GetTextLines(std::vector<std::string>& Lines) const override;
 
-  // The calculation of this subtree.
+  // The calculation of this subtree. Ranges and Totals are in the base
+  // unit; the results kept in the lines are scaled as Scale says.
   void CalculateNode(TProject& Project, const TShares& ParentShares,
-                     std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, double& OutProduction,
-                     double& OutDisposal, double Multiplier);
+                     std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, TNodeTotals& Totals,
+                     double Multiplier, const TResultScale& Scale);
   void Rescale(int16_t Unit, double Factor);
   // Brings this additional life cycle line up to date from its file.
   bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
@@ -208,6 +233,36 @@ class TVantNode : public TVantBase {
  private:
   explicit TVantNode(TFill Fill) : TVantBase(Fill) {}
   void AdoptChildren();
+  TCollection& ChildList();
 
+  // The main row of the display mode's grid as the calculation reads it:
+  // the main value, the route values and which routes are unknown. It is
+  // copied from the grid when the calculation first needs it and kept while
+  // the grid is packed; the grid tells the line of every change (values,
+  // loading, copying, unpacking, its end), and a change of display mode
+  // shows as another grid. The calculation so reads a line's own memory.
+  struct TActiveRow {
+    const TIndicatorPnts* Grid = nullptr;
+    double Main = 0;
+    // Routes 1 to 5.
+    std::array<double, RouteCount> Routes{};
+    uint8_t Unknown = 0;
+  };
+  const TActiveRow& ActiveRow();
+  friend class TIndicatorPnts;
+  void GridChanged(const TIndicatorPnts& Grid);
+  void ForgetGrids();
+
+  TActiveRow Row;
+
+  // None until a child comes; an empty list is stored as none.
   std::unique_ptr<TCollection> Children;
+  // The list's items as the calculation walks them, without going through
+  // the list object; set again by every change of the list.
+  // A line with one or two children keeps them here as well, so that the
+  // walk down a chain of parts waits for one piece of memory per line.
+  TQxObject* const* ChildItems = nullptr;
+  int ChildItemCount = 0;
+  std::array<TQxObject*, 2> FewChildren{};
+  void ChildrenChanged();
 };

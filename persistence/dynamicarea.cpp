@@ -18,7 +18,37 @@ std::unique_ptr<TQxObject> TDynamicArea::NewHeader() {
   return OnNewHeader ? OnNewHeader() : std::make_unique<TQxObject>();
 }
 
+void TDynamicArea::SetPacked() {
+  RowHeaders.reset();
+  ColHeaders.reset();
+  Rows.reset();
+  Packed = true;
+}
+
+void TDynamicArea::UnpackInto(TCollection&, TCollection&, TCollection&) const {}
+
+void TDynamicArea::Unpack() const {
+  // Packing is a matter of memory, not of the table's value: reaching the
+  // lists of a const table still makes them.
+  auto& Self = const_cast<TDynamicArea&>(*this);
+  auto NewRowHeaders = std::make_unique<TCollection>();
+  auto NewColHeaders = std::make_unique<TCollection>();
+  auto NewRows = std::make_unique<TCollection>();
+  UnpackInto(*NewRowHeaders, *NewColHeaders, *NewRows);
+  Self.RowHeaders = std::move(NewRowHeaders);
+  Self.ColHeaders = std::move(NewColHeaders);
+  Self.Rows = std::move(NewRows);
+  Self.Packed = false;
+  Self.ShapeChanged();
+}
+
 void TDynamicArea::SetSize(int ARowCount, int AColCount) {
+  if (Packed || !RowHeaders) {
+    RowHeaders = std::make_unique<TCollection>();
+    ColHeaders = std::make_unique<TCollection>();
+    Rows = std::make_unique<TCollection>();
+    Packed = false;
+  }
   RowHeaders->Clear();
   ColHeaders->Clear();
   Rows->Clear();
@@ -39,6 +69,7 @@ void TDynamicArea::SetSize(int ARowCount, int AColCount) {
 bool TDynamicArea::GetCell(int Row, int Col, TQxObject*& Cell, bool Transposed) const {
   if (Transposed) std::swap(Row, Col);
   Cell = nullptr;
+  Lists();
   if (!IsValidRow(Row) || !IsValidCol(Col)) return false;
   Cell = static_cast<const TCollection*>(Rows->At(Row))->At(Col);
   return true;
@@ -51,12 +82,14 @@ TQxObject* TDynamicArea::Cell(int Row, int Col, bool Transposed) const {
 }
 
 bool TDynamicArea::GetHeader(int Index, bool IsColumn, TQxObject*& Header) const {
+  Lists();
   const TCollection& Headers = IsColumn ? *ColHeaders : *RowHeaders;
   Header = (Index >= 0 && Index < Headers.Count()) ? Headers.At(Index) : nullptr;
   return Header != nullptr;
 }
 
 int TDynamicArea::IndexOfHeaderId(int32_t AId, bool IsColumn) const {
+  Lists();
   int Index;
   TQxObject* Header;
   (IsColumn ? ColHeaders : RowHeaders)->FindById(AId, Index, Header);
@@ -65,10 +98,12 @@ int TDynamicArea::IndexOfHeaderId(int32_t AId, bool IsColumn) const {
 
 void TDynamicArea::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TDynamicArea*>(&Source)) {
+    Other->Lists();
     RowHeaders = CloneAs(*Other->RowHeaders);
     ColHeaders = CloneAs(*Other->ColHeaders);
     Rows = CloneAs(*Other->Rows);
     AreaFlag = Other->AreaFlag;
+    Packed = false;
     ShapeChanged();
   }
   TMainObject::Assign(Source);
@@ -76,6 +111,11 @@ void TDynamicArea::Assign(const TQxObject& Source) {
 
 void TDynamicArea::Store(TQxStream& Stream) const {
   TMainObject::Store(Stream);
+  StoreTable(Stream);
+}
+
+void TDynamicArea::StoreTable(TQxStream& Stream) const {
+  Lists();
   Stream.WriteCollectionOrNil(RowHeaders.get());
   Stream.WriteCollectionOrNil(ColHeaders.get());
   Stream.WriteCollectionOrNil(Rows.get());
@@ -84,6 +124,10 @@ void TDynamicArea::Store(TQxStream& Stream) const {
 
 void TDynamicArea::Load(TQxStream& Stream) {
   TMainObject::Load(Stream);
+  LoadTable(Stream);
+}
+
+void TDynamicArea::LoadTable(TQxStream& Stream) {
   std::unique_ptr<TCollection> NewRowHeaders = Stream.ReadCollection();
   std::unique_ptr<TCollection> NewColHeaders = Stream.ReadCollection();
   std::unique_ptr<TCollection> NewRows = Stream.ReadCollection();
@@ -99,5 +143,6 @@ void TDynamicArea::Load(TQxStream& Stream) {
   RowHeaders = std::move(NewRowHeaders);
   ColHeaders = std::move(NewColHeaders);
   Rows = std::move(NewRows);
+  Packed = false;
   ShapeChanged();
 }

@@ -25,8 +25,8 @@ class TDynamicArea : public TMainObject {
   virtual std::unique_ptr<TQxObject> NewHeader();
 
   void SetSize(int ARowCount, int AColCount);
-  int RowCount() const { return RowHeaders->Count(); }
-  int ColCount() const { return ColHeaders->Count(); }
+  int RowCount() const { return Lists().RowHeaders->Count(); }
+  int ColCount() const { return Lists().ColHeaders->Count(); }
   bool IsValidRow(int I) const { return I >= 0 && I < RowCount(); }
   bool IsValidCol(int J) const { return J >= 0 && J < ColCount(); }
 
@@ -37,8 +37,8 @@ class TDynamicArea : public TMainObject {
   bool GetHeader(int Index, bool IsColumn, TQxObject*& Header) const;
   int IndexOfHeaderId(int32_t AId, bool IsColumn) const;
 
-  const TCollection& GetRowHeaders() const { return *RowHeaders; }
-  const TCollection& GetColHeaders() const { return *ColHeaders; }
+  const TCollection& GetRowHeaders() const { return *Lists().RowHeaders; }
+  const TCollection& GetColHeaders() const { return *Lists().ColHeaders; }
 
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
@@ -47,11 +47,33 @@ class TDynamicArea : public TMainObject {
  protected:
   explicit TDynamicArea(TFill) {}
   // Called whenever the rows, columns or their objects are replaced
-  // (SetSize, Load, Assign), so that a subclass can keep its own index of
-  // them current.
+  // (SetSize, Load, Assign, unpacking), so that a subclass can keep its own
+  // index of them current.
   virtual void ShapeChanged() {}
 
+  // A subclass may hold a table of a shape it knows in a packed form of its
+  // own, without the lists and their objects. The lists are made from that
+  // form (UnpackInto) the first time anything reaches them, and the table
+  // stays unpacked from then on, since callers may keep the objects.
+  bool IsPacked() const { return Packed; }
+  // Drops the lists: the subclass holds the table from now on.
+  void SetPacked();
+  virtual void UnpackInto(TCollection& ARowHeaders, TCollection& AColHeaders,
+                          TCollection& ARows) const;
+  const TCollection& GetRows() const { return *Lists().Rows; }
+  // Reads what Load reads after the object's own fields.
+  void LoadTable(TQxStream& Stream);
+  // Writes what Store writes after the object's own fields.
+  void StoreTable(TQxStream& Stream) const;
+
  private:
+  const TDynamicArea& Lists() const {
+    if (Packed) Unpack();
+    return *this;
+  }
+  void Unpack() const;
+
+  bool Packed = false;
   std::unique_ptr<TCollection> RowHeaders;
   std::unique_ptr<TCollection> ColHeaders;
   std::unique_ptr<TCollection> Rows;

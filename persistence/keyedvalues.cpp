@@ -124,6 +124,10 @@ bool TMainObject::RemoveAttr(int32_t AId) {
   return true;
 }
 
+bool TMainObject::HasPlainAttributes() const {
+  return !Attributes || IsPlainEmpty(*Attributes);
+}
+
 void TMainObject::SetAttributes(std::unique_ptr<TObjCodeList> List) {
   if (List && IsPlainEmpty(*List)) List.reset();
   Attributes = std::move(List);

@@ -173,6 +173,8 @@ class TMainObject : public TOwnerObject {
   bool RemoveAttr(int32_t AId);
   // A nil list is the same as an empty one.
   void SetAttributes(std::unique_ptr<TObjCodeList> List);
+  // Whether the object has no attributes and writes the list of a new object.
+  bool HasPlainAttributes() const;
 
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;

@@ -156,6 +156,11 @@ bool TQxStream::FindClassById(int16_t Id, TQxClassInfo& Info) const {
   return false;
 }
 
+bool TQxStream::IsClassId(int16_t Id, const char* Name) const {
+  TQxClassInfo Info{};
+  return FindClassById(Id, Info) && std::strcmp(Info.Name, Name) == 0;
+}
+
 void TQxStream::SetSize(size_t NewSize) {
   Buffer.resize(NewSize);
   if (Pos > NewSize) Pos = NewSize;

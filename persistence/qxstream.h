@@ -144,6 +144,12 @@ class TQxStream {
   // stream keeps none of the file's bytes afterwards.
   bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
                     TFileIdentity* Identity = nullptr);
+  // How deep in object records reading or writing is now, for a class that
+  // reads or writes the records of its parts by hand.
+  int Nesting() const { return Depth; }
+  // Whether Id stands for the class of that name in this stream.
+  bool IsClassId(int16_t Id, const char* Name) const;
+
   // Whether both objects have the same image. Replaces this stream's image.
   bool IsEqual(const TQxObject* A, const TQxObject* B);
 

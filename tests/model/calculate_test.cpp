@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
 #include <tuple>
@@ -412,4 +413,125 @@ TEST_F(ModelTest, ReferencesRenamedToAnExistingNameSurviveCopiesAndFiles) {
   ASSERT_TRUE(Cloned->UpdateProcesses(Old, *Newer));
   EXPECT_EQ(Cloned->DatabaseNames(), "Omega, Zeta");
   EXPECT_EQ(Steel.Points->MainValue(MainRowId).Value, 3) << "the original stays";
+}
+
+// A line calculates from its own copy of its grid's main row; whatever way
+// the grid changes, the next calculation must see it, as a fresh copy of the
+// project calculated from scratch does.
+TEST_F(ModelTest, CalculationFollowsEveryChangeOfALinesGrid) {
+  TProject Project("me", 0);
+  SetOwnShares(*Project.ProductNode, {2000, 2000, 2000, 2000, 2000});
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 2);
+  TVantNode& Steel = AddLine(Part, nkMaterial, "Steel", 3, UnitKg, UnitKg, 1.5);
+  SetRouteValues(Steel, {MakeFv(1), MakeFv(2), MakeFv(3), MakeFv(4), MakeFv(5)});
+  Steel.CO2->SetMainValue(MainRowId, MakeFv(7));
+
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } Changes[] = {
+      {"main value", [&] { Steel.ActiveGrid().SetMainValue(MainRowId, MakeFv(2.25)); }},
+      {"main number", [&] { Steel.ActiveGrid().SetMainNumber(MainRowId, 0.125); }},
+      {"route value", [&] { Steel.ActiveGrid().SetCellValue(MainRowId, 2, MakeFv(-8)); }},
+      {"route unknown", [&] { Steel.ActiveGrid().SetCellValue(MainRowId, 3, UnknownFv); }},
+      {"grid assigned",
+       [&] {
+         TIndicatorPnts Other;
+         Other.SetMainValue(MainRowId, MakeFv(9));
+         Steel.ActiveGrid().Assign(Other);
+       }},
+      {"grid read",
+       [&] {
+         TIndicatorPnts Other;
+         Other.SetCellValue(MainRowId, 1, MakeFv(0.5));
+         const TBytes Image = ImageOf(&Other);
+         TQxStream In;
+         RegisterStreamClasses(In);
+         In.SetImage(Image.data(), Image.size());
+         In.Seek(4);
+         ASSERT_TRUE(In.ReadObjectInto(Steel.ActiveGrid()));
+       }},
+      {"grid replaced", [&] { Steel.Points = NewIndicatorGrid(); }},
+      {"object of an unpacked grid",
+       [&] {
+         Steel.ActiveGrid().SetMainValue(MainRowId, MakeFv(4));
+         TQxObject* Header = nullptr;
+         ASSERT_TRUE(Steel.ActiveGrid().GetHeader(0, false, Header));
+         static_cast<TVantPnt*>(Header)->Value = MakeFv(6);
+       }},
+      {"display mode", [&] { ShowCO2 = true; }},
+      {"display mode back", [&] { ShowCO2 = false; }},
+      {"line copied into",
+       [&] {
+         TVantNode Other(0);
+         Other.Assign(Steel);
+         Other.ActiveGrid().SetMainValue(MainRowId, MakeFv(3));
+         Steel.Assign(Other);
+       }},
+  };
+  Project.Calculate(true);
+  for (const auto& Step : Changes) {
+    SCOPED_TRACE(Step.Name);
+    Step.Change();
+    Project.Calculate(true);
+    auto Fresh = std::unique_ptr<TProject>(static_cast<TProject*>(Project.Clone().release()));
+    Fresh->Calculate(true);
+    const TVantNode& Copy = *Fresh->ProductNode->ChildAt(0)->ChildAt(0);
+    EXPECT_EQ(Steel.Production, Copy.Production);
+    EXPECT_EQ(Steel.Disposal, Copy.Disposal);
+    EXPECT_EQ(Steel.Status, Copy.Status);
+    EXPECT_EQ(Project.ProductNode->Production, Fresh->ProductNode->Production);
+  }
+  ShowCO2 = false;
+}
+
+// The calculation walks a line's children from places the line keeps apart
+// from its list (in the line itself for one or two children); every edit of
+// the tree must reach them.
+TEST_F(ModelTest, CalculationFollowsEveryEditOfTheTree) {
+  TProject Project("me", 0);
+  TVantNode& Part = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 2);
+  for (int I = 1; I <= 3; ++I) AddLine(Part, nkEnergy, "Power", I, 9, 9, 0.25 * I);
+  auto NewLine = [](double Value) {
+    auto Line = std::make_unique<TVantNode>(0);
+    Line->Kind = nkEnergy;
+    Line->UnitId = Line->ProcessUnit = 9;
+    Line->Amount = OneFv;
+    Line->ActiveGrid().SetMainValue(MainRowId, MakeFv(Value));
+    return Line;
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Edit;
+  } Edits[] = {
+      {"removed", [&] { Part.RemoveChild(Part.ChildAt(1)); }},
+      {"removed down to one", [&] { Part.RemoveChild(Part.ChildAt(0)); }},
+      {"detached to none", [&] { Project.UseNode->AddChild(Part.DetachChild(Part.ChildAt(0))); }},
+      {"inserted", [&] { Part.InsertChild(0, NewLine(4)); }},
+      {"inserted up to three",
+       [&] {
+         Part.AddChild(NewLine(8));
+         Part.InsertChild(1, NewLine(16));
+       }},
+      {"replaced", [&] { Part.ReplaceChild(2, NewLine(32)); }},
+      {"copied into",
+       [&] {
+         TVantNode Other(0);
+         Other.Assign(*Project.ProductNode);
+         Other.ChildAt(0)->RemoveChild(Other.ChildAt(0)->ChildAt(0));
+         Project.ProductNode->Assign(Other);
+       }},
+  };
+  Project.Calculate(true);
+  for (const auto& Step : Edits) {
+    SCOPED_TRACE(Step.Name);
+    Step.Edit();
+    Project.Calculate(true);
+    auto Fresh = std::unique_ptr<TProject>(static_cast<TProject*>(Project.Clone().release()));
+    Fresh->Calculate(true);
+    EXPECT_EQ(Project.ProductNode->Production, Fresh->ProductNode->Production);
+    EXPECT_EQ(Project.UseNode->Production, Fresh->UseNode->Production);
+    EXPECT_EQ(Project.Root->Result(0), Fresh->Root->Result(0));
+  }
+  EXPECT_NE(Project.ProductNode->Production, 0);
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "collection.h"
 #include "fvrec.h"
 #include "persistence/streamfixture.h"
 #include "textutil.h"
@@ -216,3 +219,95 @@ TEST_F(IndicatorTest, CloneIsIndependent) {
 }
 
 }  // namespace
+
+// Grids of the usual shape are held packed and others as objects; either
+// way a grid is written again to the bytes it was read from, answers the
+// same values, and a copy writes the same bytes.
+struct TGridShapeCase {
+  const char* Name;
+  void (*Change)(TIndicatorPnts& Grid);
+  bool Packed;
+};
+
+TVantPnt& PntAt(TIndicatorPnts& Grid, int Row, int Col) {
+  return *static_cast<TVantPnt*>(Grid.Cell(Row, Col));
+}
+TVantPnt& HeaderAt(TIndicatorPnts& Grid, int Index, bool IsColumn) {
+  TQxObject* Header = nullptr;
+  Grid.GetHeader(Index, IsColumn, Header);
+  return *static_cast<TVantPnt*>(Header);
+}
+
+const TGridShapeCase GridShapeCases[] = {
+    {"new", [](TIndicatorPnts&) {}, true},
+    {"values set",
+     [](TIndicatorPnts& Grid) {
+       Grid.SetMainValue(MainRowId, MakeFv(-2.5, 3));
+       Grid.SetCellValue(MainRowId, 4, MakeFv(0.015625, 5));
+     },
+     true},
+    {"cells of another Id",
+     [](TIndicatorPnts& Grid) {
+       for (int Col = 0; Col < 6; ++Col) PntAt(Grid, 0, Col).Id = 9;
+     },
+     true},
+    {"row header of another Id", [](TIndicatorPnts& Grid) { HeaderAt(Grid, 0, false).Id = 5; },
+     true},
+    {"one cell flagged", [](TIndicatorPnts& Grid) { PntAt(Grid, 0, 3).Flags = 4; }, false},
+    {"one column header of its own value",
+     [](TIndicatorPnts& Grid) { HeaderAt(Grid, 2, true).Value = OneFv; }, false},
+    {"value with an attribute",
+     [](TIndicatorPnts& Grid) { HeaderAt(Grid, 0, false).SetAttrStr(3, "note"); }, false},
+    {"two rows", [](TIndicatorPnts& Grid) { Grid.SetSize(2, 6); }, false},
+    {"no columns", [](TIndicatorPnts& Grid) { Grid.SetSize(1, 0); }, false},
+};
+
+class GridShapeTest : public IndicatorTest, public ::testing::WithParamInterface<TGridShapeCase> {};
+
+TEST_P(GridShapeTest, ReadsAndWritesTheSameBytes) {
+  TIndicatorPnts Grid;
+  GetParam().Change(Grid);
+  const TBytes Image = ImageOf(&Grid);
+  std::unique_ptr<TQxObject> Root = ReadImage(Image);
+  auto* Read = dynamic_cast<TIndicatorPnts*>(Root.get());
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->IsPacked(), GetParam().Packed);
+  EXPECT_EQ(ImageOf(Read), Image);
+  TIndicatorPnts Copy;
+  Copy.Assign(*Read);
+  EXPECT_EQ(Copy.IsPacked(), GetParam().Packed);
+  EXPECT_EQ(ImageOf(&Copy), Image);
+  for (int32_t RowId : {0, MainRowId, 5}) {
+    EXPECT_TRUE(SameFv(Read->MainValue(RowId), Grid.MainValue(RowId))) << RowId;
+    for (int Col = -1; Col <= 6; ++Col)
+      EXPECT_TRUE(SameFv(Read->CellValue(RowId, Col), Grid.CellValue(RowId, Col)))
+          << RowId << "/" << Col;
+  }
+  // Reaching the objects unpacks the grid, which still writes the same.
+  EXPECT_EQ(Read->RowCount(), Grid.RowCount());
+  EXPECT_FALSE(Read->IsPacked());
+  EXPECT_EQ(ImageOf(Read), Image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridShapeTest, ::testing::ValuesIn(GridShapeCases),
+                         [](const auto& Info) {
+                           std::string Name = Info.param.Name;
+                           for (char& C : Name)
+                             if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
+                           return Name;
+                         });
+
+// A packed grid is written by hand; a stream that lacks a class of its
+// records refuses it as it refuses the objects.
+TEST_F(IndicatorTest, PackedGridNeedsTheClassesOfItsRecords) {
+  TIndicatorPnts Packed;
+  TIndicatorPnts Unpacked;
+  Unpacked.RowCount();
+  for (TIndicatorPnts* Grid : {&Packed, &Unpacked}) {
+    TQxStream Bare;
+    Bare.RegisterClass<TIndicatorPnts>();
+    Bare.RegisterClass<TObjCodeList>();
+    Bare.RegisterClass<TCollection>();
+    EXPECT_THROW(Bare.WriteRoot(Grid), EQxStream);
+  }
+}

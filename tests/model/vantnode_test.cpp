@@ -255,3 +255,33 @@ TEST_F(ModelTest, LcaFilesFromAnotherSystemResolveHere) {
   Line.SetAttrStr(atLcaFile, "");
   EXPECT_EQ(Line.LcaFilePath("/p/a.vpj"), "");
 }
+
+// Lines live side by side in blocks of their own; made and freed in any
+// order, each keeps what was put into it.
+TEST_F(ModelTest, LinesMadeAndFreedInAnyOrderKeepTheirContents) {
+  std::vector<std::unique_ptr<TVantNode>> Lines;
+  auto Make = [&](int Count) {
+    for (int I = 0; I < Count; ++I) {
+      Lines.push_back(std::make_unique<TVantNode>(static_cast<int32_t>(Lines.size())));
+      Lines.back()->Name = "Line " + std::to_string(Lines.size() - 1);
+    }
+  };
+  auto Check = [&] {
+    for (size_t I = 0; I < Lines.size(); ++I)
+      if (Lines[I]) {
+        ASSERT_EQ(Lines[I]->DbRefId, static_cast<int32_t>(I));
+        ASSERT_EQ(Lines[I]->Name, "Line " + std::to_string(I));
+      }
+  };
+  Make(1000);
+  for (size_t I = 1; I < Lines.size(); I += 2) Lines[I].reset();
+  Make(700);
+  Check();
+  for (size_t I = Lines.size(); I-- > 0;)
+    if (I % 3 != 0) Lines[I].reset();
+  Make(300);
+  Check();
+  std::unique_ptr<TQxObject> Copy = Lines.back()->Clone();
+  Lines.clear();
+  EXPECT_EQ(static_cast<TVantNode*>(Copy.get())->Name, "Line 1999");
+}
