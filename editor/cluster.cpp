@@ -224,7 +224,10 @@ uint64_t TCell::MeasureKey() const {
 }
 
 void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex) {
-  const uint32_t Generation = Host().MeasureGeneration;
+  RemeasureCellAt(ClusterIndex, CellIndex, Host().MeasureGeneration);
+}
+
+void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation) {
   const uint64_t Key = MeasureKey();
   if (Generation != 0 && MeasuredGeneration == Generation && MeasuredKey == Key &&
       DataKind != dkStrings)
@@ -316,10 +319,17 @@ void TCluster::LayoutCells(bool Measure) {
 void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
   Width = 0;
   Height = 0;
-  for (int I = 0; I < Count(); ++I) {
-    TCell* Cell = CellAt(I);
-    if (!Cell->IsVisible()) continue;
-    if (Measure) Cell->RemeasureCellAt(ClusterIndex, I);
+  // What TCell::IsVisible asks, found once for the row: laying out many rows
+  // spends its time here.
+  const TClusterHost& H = Host();
+  const bool Shown = IsShown();
+  const bool ShowHidden = H.ShowHidden;
+  const uint32_t Generation = H.MeasureGeneration;
+  const std::vector<TQxObject*>& List = Cells.List();
+  for (size_t I = 0; I < List.size(); ++I) {
+    auto* Cell = static_cast<TCell*>(List[I]);
+    if (!Shown || Cell->CellType == ctNone || (!ShowHidden && Cell->IsHidden())) continue;
+    if (Measure) Cell->RemeasureCellAt(ClusterIndex, static_cast<int>(I), Generation);
     // Neighbours share their border pixel, also with an invisible first cell.
     Cell->Left = I == 0 ? Width : Width - 1;
     Width = Cell->Left + Cell->Width;

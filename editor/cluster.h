@@ -247,6 +247,7 @@ class TCell : public TBaseObject {
   // MeasureCellAt, unless the height measured last still holds (see
   // TClusterHost::MeasureGeneration).
   void RemeasureCellAt(int ClusterIndex, int CellIndex);
+  void RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation);
 
  private:
   // What the measured height depends on besides the host's settings.
