@@ -139,13 +139,26 @@ void TMainForm::LinesRemoving(TVantNode& Line) {
   // shows it the current line again.
   ShowChartNode(nullptr, phNone);
   // The outline removes the rows and, through OutLineUpdated, the Disposal
-  // rows; while it updates, it leaves the tree to the step.
+  // rows; while it updates, it leaves the tree to the step. The Disposal view
+  // lays out once at the end and, as the step recalculates anyway, raises no
+  // change of data of its own.
+  TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
+  TEditView* DisposalView = Disposal.Locked() ? nullptr : Disposal.EditView();
+  const int DisposalRows = Disposal.Count();
+  if (DisposalView) Disposal.SetLocked(true);
   const bool Was = Outline->Updating();
   Outline->SetUpdating(true);
   Outline->DeleteNode(Row);
   BuildingOutlines = true;
   Outline->SetUpdating(Was);
   BuildingOutlines = false;
+  if (!DisposalView) return;
+  Disposal.SetLocked(false);
+  if (Disposal.Count() == DisposalRows) return;
+  // What removing the rows unlocked would have done: a position near the
+  // old one.
+  DisposalView->Relayout(true);
+  DisposalView->Revalidate();
 }
 
 void TMainForm::LinesInserted(TVantNode& Line) {

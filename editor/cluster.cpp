@@ -211,13 +211,53 @@ void TCell::MeasureCell() {
   MeasureCellAt(Cluster ? Cluster->Index() : -1, Index());
 }
 
+bool TCell::IsSingleLineText() const {
+  if (CellType == ctBlank || CellType == ctSpace) return true;
+  return CellType != ctGap && CellType != ctSeparator &&
+         (DataKind == dkText || DataKind == dkRightText);
+}
+
+uint64_t TCell::MeasureKey() const {
+  const uint64_t RowKind = Cluster ? Cluster->Kind : 0;
+  return static_cast<uint32_t>(Width) | uint64_t{ViewFlags} << 32 | uint64_t{CellType} << 48 |
+         uint64_t{DataKind & 0x0Fu} << 56 | (RowKind & 0x0F) << 60;
+}
+
+void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex) {
+  RemeasureCellAt(ClusterIndex, CellIndex, Host().MeasureGeneration);
+}
+
+void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation) {
+  const uint64_t Key = MeasureKey();
+  if (Generation != 0 && MeasuredGeneration == Generation && MeasuredKey == Key &&
+      DataKind != dkStrings)
+    return;
+  MeasureCellAt(ClusterIndex, CellIndex);
+  MeasuredGeneration = Generation;
+  MeasuredKey = Key;
+}
+
 void TCell::MeasureCellAt(int ClusterIndex, int CellIndex) {
-  if (CellType == ctGap)
+  // Measured here, maybe while hidden, the height is not one to keep.
+  MeasuredGeneration = 0;
+  if (CellType == ctGap) {
     Height = 12;
-  else if (CellType == ctSeparator)
+  } else if (CellType == ctSeparator) {
     Height = 4;
-  else
-    Height = IsVisible() ? DrawCellAt(true, ClusterIndex, CellIndex) : 0;
+  } else if (!IsVisible()) {
+    Height = 0;
+  } else if (IsSingleLineText()) {
+    // One line is as high whatever it says: the measure needs neither the
+    // host's text nor the drawing, which makes laying out many rows cheap.
+    static const QString Sample(QLatin1Char(' '));
+    TClusterHost& H = Host();
+    Height = IsCompactRow() ? 2 : H.CellTopMargin + H.CellBottomMargin;
+    if (const TQxCanvas* C = H.Canvas())
+      Height += C->TextMeasurer().TextHeight(Sample, TextRectAt(ClusterIndex, CellIndex).Width(),
+                                             dtCalcRect | dtSingleLine | dtNoPrefix);
+  } else {
+    Height = DrawCellAt(true, ClusterIndex, CellIndex);
+  }
 }
 
 std::unique_ptr<TCell> TCell::CloneCell(TCluster* NewRow) const {
@@ -279,10 +319,17 @@ void TCluster::LayoutCells(bool Measure) {
 void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
   Width = 0;
   Height = 0;
-  for (int I = 0; I < Count(); ++I) {
-    TCell* Cell = CellAt(I);
-    if (!Cell->IsVisible()) continue;
-    if (Measure) Cell->MeasureCellAt(ClusterIndex, I);
+  // What TCell::IsVisible asks, found once for the row: laying out many rows
+  // spends its time here.
+  const TClusterHost& H = Host();
+  const bool Shown = IsShown();
+  const bool ShowHidden = H.ShowHidden;
+  const uint32_t Generation = H.MeasureGeneration;
+  const std::vector<TQxObject*>& List = Cells.List();
+  for (size_t I = 0; I < List.size(); ++I) {
+    auto* Cell = static_cast<TCell*>(List[I]);
+    if (!Shown || Cell->CellType == ctNone || (!ShowHidden && Cell->IsHidden())) continue;
+    if (Measure) Cell->RemeasureCellAt(ClusterIndex, static_cast<int>(I), Generation);
     // Neighbours share their border pixel, also with an invisible first cell.
     Cell->Left = I == 0 ? Width : Width - 1;
     Width = Cell->Left + Cell->Width;

@@ -147,6 +147,16 @@ class TClusterHost {
   TColor OutputColor = clBtnText, OutputBColor = clBtnFace;
   TColor LabelColor = clBtnText, LabelBColor = clBtnFace;
   TColor InsertColor = clBtnText, InsertBColor = clBtnFace;
+  // Laying out rows, a cell keeps the height measured last while this stays
+  // the same and so do its kind, flags and width and its row's kind; a cell
+  // of several lines (dkStrings) is measured every time. 0 keeps nothing. The
+  // edit view starts it at 1 and moves it on when the font, the margins, a
+  // mode or the language change.
+  uint32_t MeasureGeneration = 0;
+  // Makes every cell be measured again at the next layout.
+  void ForgetMeasures() {
+    if (MeasureGeneration != 0 && ++MeasureGeneration == 0) MeasureGeneration = 1;
+  }
 
   // The canvas cells draw and measure on; nil measures every text as empty.
   virtual TQxCanvas* Canvas() { return nullptr; }
@@ -164,7 +174,9 @@ class TClusterHost {
   // nil; the handler keeps owning the list) for dkStrings cells.
   virtual bool DoDrawData(int32_t, int, int, void*) { return false; }
   // Draws an owner-drawn cell, or with dtCalcRect in Format only measures it,
-  // and answers the height it needs.
+  // and answers the height it needs. The measure is kept as described at
+  // MeasureGeneration: a host whose owner-drawn heights follow its data calls
+  // ForgetMeasures after the data changed.
   virtual int32_t DoCellDraw(int32_t, int, int, TCellState, const TRect&, TColor, TColor,
                              uint16_t) {
     return 0;
@@ -204,6 +216,8 @@ class TCell : public TBaseObject {
   bool IsCompactRow() const;
   bool IsFramed() const;
   bool HasSideLines() const { return (ViewFlags & vfSideLines) != 0; }
+  // Shows one line of text (or a blank), whose height no text changes.
+  bool IsSingleLineText() const;
 
   // The cell's position in its row.
   int Index() const;
@@ -222,14 +236,25 @@ class TCell : public TBaseObject {
   // height it needs.
   void DrawCell(bool Measure, int32_t& Height);
   // Sets Height from the font and the data (fixed for gaps and separators).
+  // A cell that shows one line of text is measured without asking the host
+  // for its text.
   void MeasureCell();
   std::unique_ptr<TCell> CloneCell(TCluster* NewRow) const;
 
   // The same with the cell's address known, as rows call them.
   int32_t DrawCellAt(bool Measure, int ClusterIndex, int CellIndex);
   void MeasureCellAt(int ClusterIndex, int CellIndex);
+  // MeasureCellAt, unless the height measured last still holds (see
+  // TClusterHost::MeasureGeneration).
+  void RemeasureCellAt(int ClusterIndex, int CellIndex);
+  void RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation);
 
  private:
+  // What the measured height depends on besides the host's settings.
+  uint64_t MeasureKey() const;
+
+  uint64_t MeasuredKey = 0;
+  uint32_t MeasuredGeneration = 0;
   TRect TextRectAt(int ClusterIndex, int CellIndex) const;
   TCellState CellStateAt(int CellIndex) const;
   int32_t SuperClusterId() const;

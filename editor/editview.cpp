@@ -34,6 +34,7 @@ bool SameId(int32_t A, int32_t B) {
 }  // namespace
 
 TEditView::TEditView(QWidget* Parent) : TScrollView(Parent) {
+  MeasureGeneration = 1;
   SetColor(clBtnFace);
   resize(400, 200);
   setFocusPolicy(Qt::StrongFocus);
@@ -217,7 +218,19 @@ void TEditView::GoTo(bool RememberX, int SuperCluster, int Cluster, int Cell) {
 // ---- Layout and scrolling
 
 void TEditView::Layout(bool Measure) {
-  TScrollView::Canvas().SetFont(font());
+  TQxCanvas& C = TScrollView::Canvas();
+  C.SetFont(font());
+  if (Measure) {
+    TMeasureSettings Now{font(),
+                         &C.TextMeasurer(),
+                         {CellTopMargin, CellBottomMargin, CellLeftMargin, CellRightMargin},
+                         Compact,
+                         ShowHidden};
+    if (!(Now == MeasuredWith)) {
+      ForgetMeasures();
+      MeasuredWith = std::move(Now);
+    }
+  }
   ContentWidthValue = EditViewLeftMargin;
   ContentHeightValue = EditViewTopMargin;
   for (int I = 0; I < Count(); ++I) {
@@ -999,6 +1012,8 @@ bool TEditView::viewportEvent(QEvent* Event) {
 // ---- Keyboard
 
 bool TEditView::event(QEvent* Event) {
+  // A host may measure owner-drawn cells by texts of the language.
+  if (Event->type() == QEvent::LanguageChange) ForgetMeasures();
   // Tab would move the focus before the view sees it; the view takes it for
   // itself when it wants it, and always while an editor is open.
   if (Event->type() == QEvent::KeyPress) {

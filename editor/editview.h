@@ -26,6 +26,7 @@
 //   action (an editor, or the insert command); Qt's second press of it is
 //   no click.
 
+#include <QFont>
 #include <QPointF>
 #include <array>
 #include <cstdint>
@@ -175,6 +176,10 @@ class TEditView : public TScrollView, public TClusterHost {
   void GoTo(bool RememberX, int SuperCluster, int Cluster, int Cell);
 
   // ---- Layout and scrolling
+  // Measure measures the cells whose kept height no longer holds (see
+  // TClusterHost::MeasureGeneration): new rows, changed kinds, flags and
+  // widths, cells of several lines, and all of them after a change of font,
+  // margins, mode or language.
   void Layout(bool Measure);
   void Relayout(bool Measure);
   void RelayoutAndRedraw();
@@ -319,6 +324,18 @@ class TEditView : public TScrollView, public TClusterHost {
   bool IsSecondPress(const QMouseEvent* Event) const;
   // What a press does: select and report the cell, or start tagging rows.
   void HandlePress(QMouseEvent* Event);
+
+  // What the kept cell heights were measured with; a layout that finds
+  // other settings measures every cell again.
+  struct TMeasureSettings {
+    QFont Font;
+    const TTextMeasurer* Measurer = nullptr;
+    std::array<int32_t, 4> CellMargins{};
+    bool Compact = false;
+    bool ShowHidden = false;
+    bool operator==(const TMeasureSettings&) const = default;
+  };
+  TMeasureSettings MeasuredWith;
 
   bool ReadOnlyValue = false;
   int32_t ContentWidthValue = 0;

@@ -378,12 +378,23 @@ bool TKelOutLine::DrawNodeCell(TOutputDevice OutputDevice, TQxCanvas& Canvas, in
                                const TRect& Rect, TCellState CellState, int32_t Id, int Cluster,
                                int Cell) {
   Height = 0;
+  const bool Measure = (Format & dtCalcRect) != 0;
+  if (Measure) {
+    // The row is as high as one line of a sample with an ascender and a
+    // descender, whatever the row says and wherever its icon stands: no
+    // layout is needed, which keeps laying out many rows cheap.
+    if (!IsOutlineCell(Id, Cluster, Cell)) return false;
+    static const QString Sample = QStringLiteral("Tja");
+    const int32_t Width = Rect.Width() - View->CellLeftMargin - View->CellRightMargin;
+    Height = Canvas.TextMeasurer().TextHeight(
+        Sample, Width, static_cast<uint16_t>(Format | dtSingleLine | dtNoPrefix));
+    return true;
+  }
   TNodeLayout L;
   if (!LayoutNodeCell(OutputDevice, Canvas, Rect, CellState, Id, Cluster, Cell, L)) return false;
   TViewNode* Node = NodeAt(Cluster);
-  const bool Measure = (Format & dtCalcRect) != 0;
   QPainter* Painter = Canvas.Painter();
-  if (!Measure && Painter) {
+  if (Painter) {
     const TColor Pen = OutputDevice == odPrinter ? clBlack : LineColor;
     const bool Screen = OutputDevice == odScreen;
     const bool Boxed = Screen && Node->HasChildren();
@@ -423,8 +434,6 @@ bool TKelOutLine::DrawNodeCell(TOutputDevice OutputDevice, TQxCanvas& Canvas, in
 
   std::string Text;
   if (OnGetNodeText) OnGetNodeText(this, Id, Cluster, Cell, Node, Text);
-  // A sample with an ascender and a descender, whatever the row says.
-  if (Measure) Text = "Tja";
   const TRect TextRect{L.IconRight + L.TextGap, Rect.Top + View->CellTopMargin,
                        Rect.Right - View->CellRightMargin, Rect.Bottom - View->CellBottomMargin};
   Height = DrawTextIn(Canvas, std::string_view(Text), TextRect,

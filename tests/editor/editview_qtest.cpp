@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -495,4 +496,98 @@ TEST_F(EditViewTest, TooWideTextsAreElidedWithTheWholeTextAsToolTip) {
   }
   if (const char* Dir = std::getenv("VANTOR_PICTURES"))
     View.grab().save(QString::fromUtf8(Dir) + "/elided-cells.png");
+}
+
+// Laying out again, rows keep the heights measured before only while what
+// they depend on stays: each change below must be measured anew.
+TEST_F(EditViewTest, RowHeightsFollowEveryChangeOfWhatTheyWereMeasuredBy) {
+  struct TTallerMeasurer : TFixedMeasurer {
+    int32_t TextHeight(const QString& Text, int32_t W, uint16_t Format) const override {
+      return 16 * TFixedMeasurer::TextHeight(Text, W, Format) / 10;
+    }
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TEditView&, TQxStrings& Memo, int32_t& Owner)> Change;
+    std::vector<int32_t> Heights;
+  };
+  TTallerMeasurer Taller;
+  const std::vector<TCase> Cases = {
+      {"a memo's text grows to three lines",
+       [](TEditView&, TQxStrings& Memo, int32_t&) {
+         Memo.Lines = {"a", "b", "c"};
+       },
+       {14, 34, 14, 14}},
+      {"another font",
+       [&Taller](TEditView& V, TQxStrings&, int32_t&) { V.SetTextMeasurer(&Taller); },
+       {20, 20, 14, 20}},
+      {"wider margins",
+       [](TEditView& V, TQxStrings&, int32_t&) { V.CellTopMargin = 5; },
+       {17, 17, 17, 17}},
+      {"compact header rows",
+       [](TEditView& V, TQxStrings&, int32_t&) { V.SetCompact(true); },
+       {12, 14, 14, 14}},
+      {"a change of language",
+       [](TEditView& V, TQxStrings&, int32_t& Owner) {
+         Owner = 20;
+         QEvent Change(QEvent::LanguageChange);
+         QApplication::sendEvent(&V, &Change);
+       },
+       {14, 14, 24, 14}},
+      {"owner-drawn data forgotten",
+       [](TEditView& V, TQxStrings&, int32_t& Owner) {
+         Owner = 20;
+         V.ForgetMeasures();
+       },
+       {14, 14, 24, 14}},
+      {"a new kind of cell",
+       [](TEditView& V, TQxStrings& Memo, int32_t&) {
+         Memo.Lines = {"a", "b"};
+         V.SetCellKind(7, 3, 1, ctMemo, dkStrings, 0);
+       },
+       {14, 24, 14, 24}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TQxStrings Memo;
+    Memo.Lines = {"a"};
+    int32_t Owner = 10;
+    View.SetTextMeasurer(&Measurer);
+    View.CellTopMargin = 2;
+    View.SetCompact(false);
+    View.OnDrawData = [&Memo](TEditView*, int32_t, int Row, int Cell, void* Data) {
+      if ((Row == 1 && Cell == 0) || (Row == 3 && Cell == 1))
+        *static_cast<TQxStrings**>(Data) = &Memo;
+      return true;
+    };
+    View.OnCellDraw = [&Owner](TEditView*, int32_t, int, int, TCellState, const TRect&, TColor,
+                               TColor, uint16_t) { return Owner; };
+    View.Clear();
+    View.AddSuperCluster(7, false);
+    View.AddCluster(ckHeader, false);
+    View.AddCell(100, ctLabel, dkText, 0, false);
+    View.AddCluster(ckNormal, false);
+    View.AddCell(100, ctMemo, dkStrings, 0, false);
+    View.AddCluster(ckNormal, false);
+    View.AddCell(100, ctStr, dkOwnerDraw, 0, false);
+    View.AddCluster(ckNormal, false);
+    View.AddCell(100, ctStr, dkText, 0, false);
+    View.AddCell(60, ctNone, dkText, 0, false);
+    View.EndBuild();
+    const TSuperCluster& Block = *View.SuperClusterAt(0);
+    std::vector<int32_t> Heights;
+    for (int R = 0; R < 4; ++R) Heights.push_back(Block.ClusterAt(R)->Height);
+    ASSERT_EQ(Heights, (std::vector<int32_t>{14, 14, 14, 14}));
+    Case.Change(View, Memo, Owner);
+    View.RelayoutAndRedraw();
+    Heights.clear();
+    int32_t Bottom = View.SuperClusterTopMargin;
+    for (int R = 0; R < 4; ++R) {
+      const TCluster& Row = *Block.ClusterAt(R);
+      Heights.push_back(Row.Height);
+      EXPECT_EQ(Row.Top, Bottom);
+      Bottom = Row.Top + Row.Height;
+    }
+    EXPECT_EQ(Heights, Case.Heights);
+  }
 }
