@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "benchwindow.h"
 #include "cellmanager.h"
 #include "dialogservice.h"
 #include "fvrec.h"
@@ -28,32 +29,6 @@ namespace {
 constexpr int ProjectLines = 10000;
 constexpr int LinkedProjects = 5;
 constexpr int LinkedLines = 1000;
-
-// A started main window with its settings in a temporary folder.
-struct TBenchWindow {
-  QTemporaryDir Dir;
-  TScriptedDialogs Dialogs;
-  std::unique_ptr<TMainForm> Window;
-
-  TBenchWindow() {
-    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(Format, QSettings::UserScope, Dir.path() + "/user");
-      QSettings::setPath(Format, QSettings::SystemScope, Dir.path() + "/system");
-    }
-    Dialogs.OnExec = [](QDialog*) { return int(QDialog::Accepted); };
-    Window = std::make_unique<TMainForm>();
-    Window->show();
-    Window->FormActivate();
-    Window->resize(900, 600);
-  }
-  ~TBenchWindow() {
-    Window->SetModified(false);
-    Window.reset();
-  }
-  std::string File(const std::string& Name) const {
-    return QFile::encodeName(Dir.path()).toStdString() + "/" + Name;
-  }
-};
 
 std::string WriteProject(TBenchWindow& B, const std::string& Name, int Lines, int Links) {
   std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, Lines, Name);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "benchwindow.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "project.h"
@@ -78,36 +79,15 @@ void BM_PasteStepOnProject(benchmark::State& State) {
   State.counters["lines"] = CountLines(*Project->Root);
 }
 
-// A started main window with its settings in a temporary folder.
-struct TBenchWindow {
-  QTemporaryDir Dir;
-  TScriptedDialogs Dialogs;
-  std::unique_ptr<TMainForm> Window;
-
-  TBenchWindow() {
-    for (auto Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-      QSettings::setPath(Format, QSettings::UserScope, Dir.path() + "/user");
-      QSettings::setPath(Format, QSettings::SystemScope, Dir.path() + "/system");
-    }
-    Dialogs.OnExec = [](QDialog*) { return int(QDialog::Accepted); };
-    Window = std::make_unique<TMainForm>();
-    Window->show();
-    Window->FormActivate();
-    Window->resize(900, 600);
-  }
-  ~TBenchWindow() {
-    Window->SetModified(false);
-    Window.reset();
-  }
-  QString OpenGenerated() {
-    std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, ProjectLines, "Undo bench");
-    Project->FileName = QFile::encodeName(Dir.path()).toStdString() + "/undo.vpj";
-    ObjectStream->SaveToFile(Project.get(), Project->FileName);
-    const QString File = QFile::decodeName(QByteArray::fromStdString(Project->FileName));
-    Window->OpenProjectFile(File);
-    return File;
-  }
-};
+// The generated project saved and opened in the window.
+QString OpenGenerated(TBenchWindow& B) {
+  std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, ProjectLines, "Undo bench");
+  Project->FileName = B.File("undo.vpj");
+  ObjectStream->SaveToFile(Project.get(), Project->FileName);
+  const QString File = QFile::decodeName(QByteArray::fromStdString(Project->FileName));
+  B.Window->OpenProjectFile(File);
+  return File;
+}
 
 // Edit > Undo and Redo of the paste in the window: the step, the outlines of
 // Production and Disposal, the calculation, the totals and the current line
@@ -115,7 +95,7 @@ struct TBenchWindow {
 void BM_PasteStepInWindow(benchmark::State& State) {
   const bool TimeRedo = State.range(0) == 1;
   TBenchWindow B;
-  B.OpenGenerated();
+  OpenGenerated(B);
   TMainForm& W = *B.Window;
   if (!W.ProjectOpen()) {
     State.SkipWithError("the project did not open");

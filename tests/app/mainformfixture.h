@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "cellmanager.h"
+#include "databaseform.h"
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "graphform.h"
@@ -52,6 +53,16 @@ class MainFormTest : public ::testing::Test {
     ::ShowCO2 = false;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path() + "/gone");
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Dir.path() + "/gone");
+  }
+
+  // The process browser, which a new process line opens at once, is
+  // cancelled; other dialogs (the start-up notice) are accepted.
+  void CancelProcessBrowser() {
+    Dialogs->OnExec = [](QDialog* D) {
+      if (!dynamic_cast<TDatabaseForm*>(D)) return int(QDialog::Accepted);
+      D->reject();
+      return D->result();
+    };
   }
 
   // Writes values of the user store before the window reads them.

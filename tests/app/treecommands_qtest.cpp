@@ -13,13 +13,8 @@ class TreeEditTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    // A new process line opens the process browser at once; it is cancelled
-    // unless a test chooses. Other dialogs (the start-up notice) are accepted.
-    Dialogs->OnExec = [](QDialog* D) {
-      if (!dynamic_cast<TDatabaseForm*>(D)) return int(QDialog::Accepted);
-      D->reject();
-      return D->result();
-    };
+    // Unless a test chooses.
+    CancelProcessBrowser();
   }
   TMainForm& OpenKettle() {
     TMainForm& W = Start(Kettle);

@@ -26,11 +26,8 @@ class UndoTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    Dialogs->OnExec = [](QDialog* D) {
-      if (!dynamic_cast<TDatabaseForm*>(D)) return int(QDialog::Accepted);
-      D->reject();
-      return D->result();
-    };
+    // Unless a test chooses.
+    CancelProcessBrowser();
   }
   // The kettle and its linked life cycle, copied where saving harms nothing.
   TMainForm& OpenKettleCopy() {
