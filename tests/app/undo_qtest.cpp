@@ -285,6 +285,8 @@ TEST_F(UndoTest, Pictures) {
     EXPECT_TRUE(W.ToolBar()->grab().save(QString("%1/toolbar-%2.png").arg(Folder, Code)));
   }
   ASSERT_TRUE(SetLanguage("EN", Folders));
+  // The menus follow the language when its change event arrives.
+  QCoreApplication::processEvents();
   EXPECT_TRUE(W.grab().save(Folder + "/main-undone.png"));
 }
 
