@@ -47,7 +47,7 @@ int ProcessCount(const TVantDB& Db) {
   return Count;
 }
 
-TDatabaseInfoDlg::TDatabaseInfoDlg(const TVantDB& ADb, QWidget* Parent) : QDialog(Parent), Db(ADb) {
+TDatabaseInfoDlg::TDatabaseInfoDlg(const TVantDB& Db, QWidget* Parent) : QDialog(Parent) {
   auto* Box = new QVBoxLayout(this);
   Form = new QFormLayout;
   NameField = Field();
@@ -57,10 +57,12 @@ TDatabaseInfoDlg::TDatabaseInfoDlg(const TVantDB& ADb, QWidget* Parent) : QDialo
   CountField = Field();
   CommentField = new QPlainTextEdit;
   CommentField->setReadOnly(true);
-  for (QWidget* W : {static_cast<QWidget*>(NameField), static_cast<QWidget*>(MethodField),
-                     static_cast<QWidget*>(NumberField), static_cast<QWidget*>(DateField),
-                     static_cast<QWidget*>(CountField), static_cast<QWidget*>(CommentField)})
-    Form->addRow(new QLabel, W);
+  QWidget* const Fields[] = {NameField, MethodField, NumberField,
+                             DateField, CountField,  CommentField};
+  for (size_t Row = 0; Row < Captions.size(); ++Row) {
+    Captions[Row] = new QLabel;
+    Form->addRow(Captions[Row], Fields[Row]);
+  }
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   Box->addLayout(Form);
@@ -84,14 +86,9 @@ void TDatabaseInfoDlg::changeEvent(QEvent* Event) {
 
 void TDatabaseInfoDlg::RetranslateUi() {
   setWindowTitle(tr("Information On Database"));
-  const QString Captions[] = {tr("Name"), tr("Method"),    tr("Number"),
-                              tr("Date"), tr("Processes"), tr("Comment")};
-  for (int Row = 0; Row < Form->rowCount(); ++Row)
-    if (auto* Label =
-            qobject_cast<QLabel*>(Form->itemAt(Row, QFormLayout::LabelRole)
-                                      ? Form->itemAt(Row, QFormLayout::LabelRole)->widget()
-                                      : nullptr))
-      Label->setText(Captions[Row]);
+  const QString Texts[] = {tr("Name"), tr("Method"),    tr("Number"),
+                           tr("Date"), tr("Processes"), tr("Comment")};
+  for (size_t Row = 0; Row < Captions.size(); ++Row) Captions[Row]->setText(Texts[Row]);
 }
 
 bool ShowDatabaseInformation(QWidget* Parent, TSelectDatabaseDlg& Select, TObjStrList& Databases) {

@@ -6,6 +6,7 @@
 //   ShowDatabaseInformation(Window, SelectDlg, OpenDatabases);
 
 #include <QDialog>
+#include <array>
 
 class QDialogButtonBox;
 class QFormLayout;
@@ -35,8 +36,9 @@ class TDatabaseInfoDlg : public QDialog {
 
  private:
   void RetranslateUi();
-  const TVantDB& Db;
   QFormLayout* Form = nullptr;
+  // The captions of the fields, in their order.
+  std::array<QLabel*, 6> Captions{};
   QDialogButtonBox* Buttons = nullptr;
 };
 

@@ -26,7 +26,6 @@
 namespace {
 
 const char* const ProgramTitle = "Vantor 1.4";
-const char* const ProjectFilter = QT_TRANSLATE_NOOP("TMainForm", "Project (*.VPJ *.vpj)");
 const char* const MsgDataChanged = "Data has changed. Save?";
 const char* const MsgEnterName = QT_TRANSLATE_NOOP("TMainForm", "You must enter the name.");
 const char* const MsgRecalculated =
@@ -40,6 +39,16 @@ const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
     "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
     "file:\r%s");
 const char* const DateFormat = "dd/MM/yyyy";
+
+// The description as its field shows it: the lines, one per line.
+std::string DescriptionText(const TProject& Project) {
+  std::string Text;
+  for (const std::string& Line : Project.Description->Lines) {
+    if (!Text.empty()) Text += '\n';
+    Text += Line;
+  }
+  return Text;
+}
 
 std::string FileNameOf(const QString& Path) {
   return QFile::encodeName(Path).toStdString();
@@ -289,12 +298,7 @@ void TMainForm::ShowHeaderFields() {
   LCANameField->setText(Shown(Project->ProjectName()));
   DateField1->setText(DateFieldText(Project->Date));
   AuthorField->setText(Shown(Project->AuthorText()));
-  std::string Description;
-  for (const std::string& Line : Project->Description->Lines) {
-    if (!Description.empty()) Description += '\n';
-    Description += Line;
-  }
-  DescriptionField->setPlainText(Shown(Description));
+  DescriptionField->setPlainText(Shown(DescriptionText(*Project)));
   ShowingFields = Was;
   ShowDatabaseNames();
 }
@@ -322,12 +326,7 @@ void TMainForm::StoreHeaderFields() {
     Project->Author->Lines.push_back(Author);
   }
   const QString Text = DescriptionField->toPlainText();
-  std::string Shown;
-  for (const std::string& Line : Project->Description->Lines) {
-    if (!Shown.empty()) Shown += '\n';
-    Shown += Line;
-  }
-  if (Stored(Text) != Shown) {
+  if (Stored(Text) != DescriptionText(*Project)) {
     Project->Description->Clear();
     if (!Text.isEmpty())
       for (const QString& Line : Text.split(QLatin1Char('\n')))

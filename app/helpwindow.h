@@ -3,7 +3,7 @@
 // section of a help context; and the manual's PDF.
 //
 // How the program uses it:
-//   THelpWindow::Open(HelpContextOf(Page))->...   Help > Contents and F1
+//   THelpWindow::Open(Context, Window)            Help > Contents and F1
 //   OpenManualPdf(Window)                         Help > Manual
 // There is one help window; Open makes it on first use, shows and raises it
 // and scrolls to the context's anchor. It follows a change of language: the

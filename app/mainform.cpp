@@ -97,7 +97,7 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   ::ShowCO2 = false;
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
-  setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
+  UpdateTitle();
   HistoryStack = new QUndoStack(this);
   connect(HistoryStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
     if (ProjectOpenValue) SetModified(!Clean);

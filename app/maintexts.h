@@ -28,3 +28,6 @@ inline std::string MainText(const char* English, const std::string& Arg) {
   if (At != std::string::npos) Text.replace(At, 2, Arg);
   return Text;
 }
+
+// The file dialogs' filter of project files.
+inline const char* const ProjectFilter = QT_TRANSLATE_NOOP("TMainForm", "Project (*.VPJ *.vpj)");

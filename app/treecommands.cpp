@@ -47,7 +47,6 @@ const char* const MsgLcaMethod = QT_TRANSLATE_NOOP(
     "TMainForm",
     "Cannot insert life cycle '%s'. It contains indicator values that are calculated with a "
     "different method (%s).");
-const char* const ProjectFilter = QT_TRANSLATE_NOOP("TMainForm", "Project (*.VPJ *.vpj)");
 // The deepest level a part may be put on.
 constexpr int MaxLevels = 10;
 

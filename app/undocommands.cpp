@@ -95,11 +95,9 @@ class TLinesStep : public TUndoStep {
     return Sum;
   }
 
- public:
   TVantNode* Apply(bool Forward) override {
     TProject& Project = *Target.Project;
     RestoreRefs(Refs.get(), Forward, Project);
-    TVantNode* First = nullptr;
     for (size_t I = 0; I < Changes.size(); ++I) {
       const TChange& C = Changes[Forward ? I : Changes.size() - 1 - I];
       TVantNode* Line = LineAt(Project, C.Path);
@@ -108,8 +106,7 @@ class TLinesStep : public TUndoStep {
       RestoreLine(*Line, Forward ? C.After : C.Before);
       if (Target.Observer) Target.Observer->LineChanged(*Line);
     }
-    if (!Changes.empty()) First = LineAt(Project, Changes.front().Path);
-    return First;
+    return Changes.empty() ? nullptr : LineAt(Project, Changes.front().Path);
   }
 
  private:
@@ -135,7 +132,6 @@ class TTreeStep : public TUndoStep {
            (Refs ? Refs->Bytes() : 0);
   }
 
- public:
   TVantNode* Apply(bool Forward) override {
     TProject& Project = *Target.Project;
     TVantNode* Parent = LineAt(Project, ParentPath);
@@ -186,7 +182,6 @@ class THeaderStep : public TUndoStep {
     return Sum;
   }
 
- public:
   TVantNode* Apply(bool Forward) override {
     (Forward ? After : Before).RestoreTo(*Target.Project);
     if (Target.Observer) Target.Observer->HeaderChanged();
@@ -222,6 +217,17 @@ class TGroupStep : public TUndoStep {
  private:
   std::vector<std::unique_ptr<TUndoStep>> Steps;
 };
+
+// The step for a line in the tree and its subtree, at the line's place;
+// none for the life cycle, which never comes or goes.
+std::unique_ptr<TUndoStep> StepForLine(TUndoTarget& Target, const TVantNode& Line,
+                                       const QString& Text, bool Done, bool Inserts,
+                                       std::unique_ptr<TRefsChange> Refs) {
+  if (!Line.Parent) return nullptr;
+  return std::make_unique<TTreeStep>(Target, Text, Done, Inserts, PathOf(*Line.Parent),
+                                     Line.Parent->GetChildren().IndexOf(&Line), SubtreeImage(Line),
+                                     std::move(Refs));
+}
 
 void CollectChanges(const TVantNode& Before, const TVantNode& After, TLinePath& Path,
                     std::vector<TLinesStep::TChange>& Changes) {
@@ -263,13 +269,7 @@ TUndoImage LineImage(const TVantNode& Line) {
   Stream.Seek(0);
   // The node's own fields as its Store writes them, without the sub-lines.
   Line.TVantBase::Store(Stream);
-  WriteFv(Stream, Line.Amount);
-  Stream.WriteInt16(Line.ProcessUnit);
-  for (const TShare& Slot : Line.Shares) {
-    Stream.WriteByte(Slot.Own);
-    Stream.WriteInt16(Slot.Share);
-  }
-  Stream.WriteInt32(Line.DbRefId);
+  Line.StoreLineFields(Stream);
   return TakeImage(Stream, Stream.Position());
 }
 
@@ -277,13 +277,7 @@ void RestoreLine(TVantNode& Line, const TUndoImage& Image) {
   TQxStream& Stream = ImageStream();
   StartReading(Stream, Image);
   Line.TVantBase::Load(Stream);
-  Line.Amount = ReadFv(Stream);
-  Line.ProcessUnit = Stream.ReadInt16();
-  for (TShare& Slot : Line.Shares) {
-    Slot.Own = Stream.ReadByte();
-    Slot.Share = Stream.ReadInt16();
-  }
-  Line.DbRefId = Stream.ReadInt32();
+  Line.LoadLineFields(Stream);
 }
 
 TRefsState TRefsState::Of(const TProject& Project) {
@@ -366,17 +360,12 @@ std::unique_ptr<TUndoStep> InsertStep(TUndoTarget& Target, const TVantNode& Line
   if (!Line.Parent) return nullptr;
   std::unique_ptr<TRefsChange> Refs =
       RefsBefore ? RefsChangeOf(*RefsBefore, *Target.Project) : nullptr;
-  return std::make_unique<TTreeStep>(Target, Text, true, true, PathOf(*Line.Parent),
-                                     Line.Parent->GetChildren().IndexOf(&Line), SubtreeImage(Line),
-                                     std::move(Refs));
+  return StepForLine(Target, Line, Text, true, true, std::move(Refs));
 }
 
 std::unique_ptr<TUndoStep> RemovalStep(TUndoTarget& Target, const TVantNode& Line,
                                        const QString& Text) {
-  if (!Line.Parent) return nullptr;
-  return std::make_unique<TTreeStep>(Target, Text, true, false, PathOf(*Line.Parent),
-                                     Line.Parent->GetChildren().IndexOf(&Line), SubtreeImage(Line),
-                                     nullptr);
+  return StepForLine(Target, Line, Text, true, false, nullptr);
 }
 
 std::unique_ptr<TUndoStep> InsertLineStep(TUndoTarget& Target, const TVantNode& Parent, int Index,
@@ -387,10 +376,7 @@ std::unique_ptr<TUndoStep> InsertLineStep(TUndoTarget& Target, const TVantNode& 
 
 std::unique_ptr<TUndoStep> RemoveLineStep(TUndoTarget& Target, const TVantNode& Line,
                                           const QString& Text) {
-  if (!Line.Parent) return nullptr;
-  return std::make_unique<TTreeStep>(Target, Text, false, false, PathOf(*Line.Parent),
-                                     Line.Parent->GetChildren().IndexOf(&Line), SubtreeImage(Line),
-                                     nullptr);
+  return StepForLine(Target, Line, Text, false, false, nullptr);
 }
 
 std::unique_ptr<TUndoStep> HeaderStep(TUndoTarget& Target, const THeaderState& Before,

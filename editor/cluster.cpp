@@ -223,10 +223,6 @@ uint64_t TCell::MeasureKey() const {
          uint64_t{DataKind & 0x0Fu} << 56 | (RowKind & 0x0F) << 60;
 }
 
-void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex) {
-  RemeasureCellAt(ClusterIndex, CellIndex, Host().MeasureGeneration);
-}
-
 void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation) {
   const uint64_t Key = MeasureKey();
   if (Generation != 0 && MeasuredGeneration == Generation && MeasuredKey == Key &&

@@ -245,8 +245,8 @@ class TCell : public TBaseObject {
   int32_t DrawCellAt(bool Measure, int ClusterIndex, int CellIndex);
   void MeasureCellAt(int ClusterIndex, int CellIndex);
   // MeasureCellAt, unless the height measured last still holds (see
-  // TClusterHost::MeasureGeneration).
-  void RemeasureCellAt(int ClusterIndex, int CellIndex);
+  // TClusterHost::MeasureGeneration; Generation is the host's, read once per
+  // row).
   void RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation);
 
  private:

@@ -167,15 +167,9 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
   Status = NodeStatus;
   RouteStatus = Reported;
   OutStatus = Reported;
-  if (Scale.Scaled) {
-    Production = P * Scale.Factor;
-    Disposal = D * Scale.Factor;
-    ResultUnit = Scale.Unit;
-  } else {
-    Production = P;
-    Disposal = D;
-    ResultUnit = Scale.Unit;
-  }
+  Production = Scale.Scaled ? P * Scale.Factor : P;
+  Disposal = Scale.Scaled ? D * Scale.Factor : D;
+  ResultUnit = Scale.Unit;
 
   const int ParentKind = Parent ? static_cast<int>(Parent->Kind) : static_cast<int>(nkNone);
   if (Kind == nkLifeCycle) {
@@ -194,13 +188,6 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     // bound its range too.
     Ranges[rgUse].Widen(P);
   }
-}
-
-void TVantNode::Rescale(int16_t Unit, double Factor) {
-  Production *= Factor;
-  Disposal *= Factor;
-  ResultUnit = Unit;
-  for (int I = 0; I < ChildCount(); ++I) ChildAt(I)->Rescale(Unit, Factor);
 }
 
 namespace {

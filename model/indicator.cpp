@@ -206,6 +206,26 @@ class TBytesOut {
 
 }  // namespace
 
+bool TIndicatorPnts::TPacked::TakeColHeader(int Col, const TPntRec& Rec) {
+  if (Col == 0) {
+    ColHeader = Rec;
+    return true;
+  }
+  return Rec.Id == ColHeader.Id && Rec.Flags == ColHeader.Flags &&
+         SameBits(Rec.Value, ColHeader.Value);
+}
+
+bool TIndicatorPnts::TPacked::TakeCell(int Col, const TPntRec& Rec) {
+  if (Col == 0) {
+    CellId = Rec.Id;
+    CellFlags = Rec.Flags;
+  } else if (Rec.Id != CellId || Rec.Flags != CellFlags) {
+    return false;
+  }
+  Cells[static_cast<size_t>(Col)] = Rec.Value;
+  return true;
+}
+
 void TIndicatorPnts::UnpackInto(TCollection& ARowHeaders, TCollection& AColHeaders,
                                 TCollection& ARows) const {
   ARowHeaders.Add(MakePnt(Pack.Header.Id, Pack.Header.Flags, Pack.Header.Value));
@@ -229,24 +249,12 @@ bool TIndicatorPnts::TryPack() {
   New.Header = TPntRec{Header->Id, Header->Flags, Header->Value};
   for (int Col = 0; Col < RouteCountLimit; ++Col) {
     const TVantPnt* ColHeader = PlainPnt(ColList->At(Col));
-    if (!ColHeader) return false;
-    const TPntRec Rec{ColHeader->Id, ColHeader->Flags, ColHeader->Value};
-    if (Col == 0)
-      New.ColHeader = Rec;
-    else if (Rec.Id != New.ColHeader.Id || Rec.Flags != New.ColHeader.Flags ||
-             !SameBits(Rec.Value, New.ColHeader.Value))
+    if (!ColHeader || !New.TakeColHeader(Col, {ColHeader->Id, ColHeader->Flags, ColHeader->Value}))
       return false;
   }
   for (int Col = 0; Col < RouteCountLimit; ++Col) {
     const TVantPnt* CellPnt = PlainPnt(Cell(0, Col));
-    if (!CellPnt) return false;
-    if (Col == 0) {
-      New.CellId = CellPnt->Id;
-      New.CellFlags = CellPnt->Flags;
-    } else if (CellPnt->Id != New.CellId || CellPnt->Flags != New.CellFlags) {
-      return false;
-    }
-    New.Cells[static_cast<size_t>(Col)] = CellPnt->Value;
+    if (!CellPnt || !New.TakeCell(Col, {CellPnt->Id, CellPnt->Flags, CellPnt->Value})) return false;
   }
   Pack = New;
   SetPacked();
@@ -265,24 +273,12 @@ bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
     return false;
   for (int Col = 0; Col < RouteCountLimit; ++Col) {
     TPntRec Rec;
-    if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value)) return false;
-    if (Col == 0)
-      New.ColHeader = Rec;
-    else if (Rec.Id != New.ColHeader.Id || Rec.Flags != New.ColHeader.Flags ||
-             !SameBits(Rec.Value, New.ColHeader.Value))
-      return false;
+    if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value) || !New.TakeColHeader(Col, Rec)) return false;
   }
   if (!In.ListHead(1) || !In.ListHead(RouteCountLimit)) return false;
   for (int Col = 0; Col < RouteCountLimit; ++Col) {
-    int32_t Id;
-    uint32_t Flags;
-    if (!In.Pnt(Id, Flags, New.Cells[static_cast<size_t>(Col)])) return false;
-    if (Col == 0) {
-      New.CellId = Id;
-      New.CellFlags = Flags;
-    } else if (Id != New.CellId || Flags != New.CellFlags) {
-      return false;
-    }
+    TPntRec Rec;
+    if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value) || !New.TakeCell(Col, Rec)) return false;
   }
   AreaFlag = In.Byte();
   Stream.Seek(Start + PackedSize);
@@ -382,6 +378,7 @@ bool TIndicatorPnts::SetMainValue(int32_t RowId, const TFvRec& Value) {
   Changed();
   return true;
 }
+
 bool TIndicatorPnts::SetMainNumber(int32_t RowId, double X) {
   TFvRec Value;
   ParseFvOrZero(ImpactText(X), Value);

@@ -104,6 +104,10 @@ class TIndicatorPnts : public TDynamicArea {
     int32_t CellId = 0;
     uint32_t CellFlags = 0;
     std::array<TFvRec, RouteCountLimit> Cells;
+    // Take the record of column Col, the first one setting what the others
+    // must repeat; false when one differs from the first.
+    bool TakeColHeader(int Col, const TPntRec& Rec);
+    bool TakeCell(int Col, const TPntRec& Rec);
   };
   TPacked Pack;
   // The objects of the main row, found again whenever the grid's shape

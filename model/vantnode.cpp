@@ -600,6 +600,10 @@ void TVantNode::Assign(const TQxObject& Source) {
 void TVantNode::Store(TQxStream& Stream) const {
   TVantBase::Store(Stream);
   Stream.WriteCollectionOrNil(Children.get());
+  StoreLineFields(Stream);
+}
+
+void TVantNode::StoreLineFields(TQxStream& Stream) const {
   WriteFv(Stream, Amount);
   Stream.WriteInt16(ProcessUnit);
   for (const TShare& Slot : Shares) {
@@ -612,7 +616,11 @@ void TVantNode::Store(TQxStream& Stream) const {
 void TVantNode::Load(TQxStream& Stream) {
   TVantBase::Load(Stream);
   Children = Stream.ReadObjectOf<TCollection>();
-  ChildrenChanged();
+  LoadLineFields(Stream);
+  AdoptChildren();
+}
+
+void TVantNode::LoadLineFields(TQxStream& Stream) {
   Amount = ReadFv(Stream);
   ProcessUnit = Stream.ReadInt16();
   for (TShare& Slot : Shares) {
@@ -620,7 +628,6 @@ void TVantNode::Load(TQxStream& Stream) {
     Slot.Share = Stream.ReadInt16();
   }
   DbRefId = Stream.ReadInt32();
-  AdoptChildren();
 }
 
 void TVantNode::AdoptChildren() {

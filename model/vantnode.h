@@ -216,7 +216,6 @@ class TVantNode : public TVantBase {
   void CalculateNode(TProject& Project, const TShares& ParentShares,
                      std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges, TNodeTotals& Totals,
                      double Multiplier, const TResultScale& Scale);
-  void Rescale(int16_t Unit, double Factor);
   // Brings this additional life cycle line up to date from its file.
   bool CalcLinkedLifeCycle(const std::string& ProjectFile, int& Count, bool& MethodMismatch,
                            bool& Changed, std::string& Method, TProject& Project);
@@ -229,6 +228,11 @@ class TVantNode : public TVantBase {
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;
   void Load(TQxStream& Stream) override;
+  // What Store writes of the line itself after its children (amount, units,
+  // shares, reference), and reading it back: with TVantBase's part, a line's
+  // own data without its sub-lines.
+  void StoreLineFields(TQxStream& Stream) const;
+  void LoadLineFields(TQxStream& Stream);
 
  private:
   explicit TVantNode(TFill Fill) : TVantBase(Fill) {}

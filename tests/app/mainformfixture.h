@@ -83,6 +83,16 @@ class MainFormTest : public ::testing::Test {
     QApplication::setActiveWindow(Window.get());
     return *Window;
   }
+  // Starts the window on a project as a test begins with it: open,
+  // unmodified (bringing its linked life cycles up to date may have changed
+  // it) and no message kept.
+  TMainForm& StartClean(const QString& File) {
+    TMainForm& W = Start(File);
+    EXPECT_TRUE(W.ProjectOpen());
+    W.SetModified(false);
+    Dialogs->Messages.clear();
+    return W;
+  }
   // Closes the window as the user does; answers whether it closed.
   bool Close() {
     Window->close();
@@ -100,6 +110,11 @@ class MainFormTest : public ::testing::Test {
     for (int Row = 0; Row < Window->OutLine(Page)->Count(); ++Row)
       if (Window->NodeAt(Page, Row)->Name == Name) return Row;
     return -1;
+  }
+  // Makes the line of the page current on its Item cell.
+  void Go(int Page, int Row) {
+    Window->SetActivePage(Page);
+    View(Page).SelectCellById(Page, Row, pcItem);
   }
   QWidget* Editor(int Page) {
     TCellManager* M = View(Page).CellManagerObj();

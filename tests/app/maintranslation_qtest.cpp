@@ -157,10 +157,6 @@ class MainTranslationTest : public MainFormTest {
     };
     TMainForm& W = Start(Kettle);
     EXPECT_TRUE(W.ProjectOpen());
-    auto Go = [&](int Page, int Row) {
-      W.SetActivePage(Page);
-      View(Page).SelectCellById(Page, Row, pcItem);
-    };
     const int Housing = RowOf(pgProduction, "Housing");
     const int Glass = RowOf(pgProduction, "Glass (average)");
     EXPECT_GE(Housing, 0);

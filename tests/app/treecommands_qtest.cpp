@@ -16,19 +16,7 @@ class TreeEditTest : public MainFormTest {
     // Unless a test chooses.
     CancelProcessBrowser();
   }
-  TMainForm& OpenKettle() {
-    TMainForm& W = Start(Kettle);
-    EXPECT_TRUE(W.ProjectOpen());
-    // Bringing its linked life cycle up to date may have changed it.
-    W.SetModified(false);
-    Dialogs->Messages.clear();
-    return W;
-  }
-  // Makes the line of the page current on its Item cell.
-  void Go(int Page, int Row) {
-    Window->SetActivePage(Page);
-    View(Page).SelectCellById(Page, Row, pcItem);
-  }
+  TMainForm& OpenKettle() { return StartClean(Kettle); }
   TVantNode* Current() { return Window->CurrentNode(); }
   int Rows(int Page) { return Window->OutLine(Page)->Count(); }
   int RowOfKind(int Page, int Kind) {

@@ -35,15 +35,7 @@ class UndoTest : public MainFormTest {
     QDir().mkpath(Folder);
     QFile::copy(Kettle, Folder + "/kettle.vpj");
     QFile::copy(FilterProject, Folder + "/water-filter.vpj");
-    TMainForm& W = Start(Folder + "/kettle.vpj");
-    EXPECT_TRUE(W.ProjectOpen());
-    W.SetModified(false);
-    Dialogs->Messages.clear();
-    return W;
-  }
-  void Go(int Page, int Row) {
-    Window->SetActivePage(Page);
-    View(Page).SelectCellById(Page, Row, pcItem);
+    return StartClean(Folder + "/kettle.vpj");
   }
   TRows Rows(int Page) {
     TRows Shown;
