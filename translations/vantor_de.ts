@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Number</source>
-        <translation>Nummer</translation>
+        <translation>Anzahl</translation>
     </message>
     <message>
         <source>Impact</source>

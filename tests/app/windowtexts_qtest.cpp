@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,4 +157,21 @@ TEST_F(WindowTextsTest, InformationOnDatabaseShowsThePickedDatabase) {
   Dialogs.OnExec = [](QDialog*) { return int(QDialog::Rejected); };
   EXPECT_FALSE(ShowDatabaseInformation(nullptr, Select, Open));
   EXPECT_TRUE(Shown.isEmpty());
+}
+
+// Pictures of Information On Database for a bundled sample database, in
+// English and German, when VANTOR_GRAB_DIR names a folder.
+TEST_F(WindowTextsTest, PicturesOfDatabaseInformation) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  std::unique_ptr<TVantDB> Db;
+  ASSERT_TRUE(OpenDatabaseFile(nullptr, VANTOR_BINARY_DIR "/data/sample-ghg-factors.vpd", Db));
+  for (const char* Code : {"EN", "DE"}) {
+    ASSERT_TRUE(Switch(Code));
+    TDatabaseInfoDlg Info(*Db);
+    Info.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Info.grab().save(Folder + QString("/database-info-%1.png").arg(Code).toLower()));
+  }
 }
