@@ -38,6 +38,8 @@ const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
     "TMainForm",
     "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
     "file:\r%s");
+const char* const MsgInvalidDate =
+    QT_TRANSLATE_NOOP("TMainForm", "'%s' is not a valid date. The project keeps its date, %s.");
 const char* const DateFormat = "dd/MM/yyyy";
 
 // The description as its field shows it: the lines, one per line.
@@ -307,34 +309,54 @@ void TMainForm::ShowDatabaseNames() {
   if (Project) edDbName->setText(Shown(Project->DatabaseNames()));
 }
 
+THeaderState TMainForm::FieldsHeader() const {
+  // Only what the user changed differs: a field showing what the project
+  // holds leaves it as it is, byte for byte.
+  THeaderState Header = THeaderState::Of(*Project);
+  Header.Name = Stored(LCANameField->text());
+  // The field shows the day only: an unchanged day keeps the time of day.
+  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
+  if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
+    Header.Date = EncodeDate(Day.year(), Day.month(), Day.day());
+  const std::string Author = Stored(AuthorField->text());
+  if (Project->AuthorText() != Author) Header.Author = {Author};
+  const QString Text = DescriptionField->toPlainText();
+  if (Stored(Text) != DescriptionText(*Project)) {
+    Header.Description.clear();
+    if (!Text.isEmpty())
+      for (const QString& Line : Text.split(QLatin1Char('\n')))
+        Header.Description.push_back(Stored(Line));
+  }
+  return Header;
+}
+
+bool TMainForm::HeaderEdited() const {
+  if (!Project || !ProjectOpenValue || ShowingFields || !LCANameField) return false;
+  return !(FieldsHeader() == THeaderState::Of(*Project));
+}
+
 void TMainForm::StoreHeaderFields() {
   // Fields being filled or emptied (a focused field that loses its focus as
   // the project closes) store nothing.
   if (!Project || !ProjectOpenValue || ShowingFields) return;
-  // Only what the user changed is stored, as one step: a field showing what
-  // the project holds leaves it as it is, byte for byte.
+  // A day that does not exist (31/02) is refused; the field shows the
+  // project's date again before the message, which takes the focus.
+  const QString Typed = DateField1->text();
+  if (DateField1->isModified() && !QDate::fromString(Typed, DateFormat).isValid()) {
+    const QString Kept = DateFieldText(Project->Date);
+    const bool Was = ShowingFields;
+    ShowingFields = true;
+    DateField1->setText(Kept);
+    ShowingFields = Was;
+    ShowMessage(TMsgType::Error,
+                FormatMsg(MainText(MsgInvalidDate), {Stored(Typed.trimmed()), Stored(Kept)}));
+  }
+  // The changed fields are one step.
   const THeaderState Before = THeaderState::Of(*Project);
-  const std::string Name = Stored(LCANameField->text());
-  if (Project->Root->Name != Name) Project->Root->SetName(Name);
-  // The field shows the day only: an unchanged day keeps the time of day.
-  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
-  if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
-    Project->Date = EncodeDate(Day.year(), Day.month(), Day.day());
-  const std::string Author = Stored(AuthorField->text());
-  if (Project->AuthorText() != Author) {
-    Project->Author->Clear();
-    Project->Author->Lines.push_back(Author);
-  }
-  const QString Text = DescriptionField->toPlainText();
-  if (Stored(Text) != DescriptionText(*Project)) {
-    Project->Description->Clear();
-    if (!Text.isEmpty())
-      for (const QString& Line : Text.split(QLatin1Char('\n')))
-        Project->Description->Lines.push_back(Stored(Line));
-  }
-  const THeaderState After = THeaderState::Of(*Project);
-  if (!(After == Before))
-    PushStep(HeaderStep(StepTarget, Before, After, StepText("Change project details"), true));
+  const THeaderState After = FieldsHeader();
+  if (After == Before) return;
+  After.RestoreTo(*Project);
+  PushStep(HeaderStep(StepTarget, Before, After, StepText("Change project details"), true));
 }
 
 void TMainForm::Print1Click() {

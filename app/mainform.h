@@ -194,6 +194,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   void ShowHeaderFields();
   void ShowDatabaseNames();
   void StoreHeaderFields();
+  // The header as the fields show it: the project's own values where a field
+  // shows what the project holds.
+  THeaderState FieldsHeader() const;
+  // Whether the header fields hold an edit not yet stored in the project.
+  bool HeaderEdited() const;
   void ShowMethodMismatch();
   void SetMethodField();
 
@@ -389,6 +394,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   std::string GatheredName;
   // Whether the line being changed by a step had a Disposal row.
   bool HadDisposalRow = false;
+  // The line an Add command is putting in while its process or file is
+  // chosen, and whether that choice was cancelled or refused: then the
+  // command takes the line back, leaving neither line nor step.
+  const TVantNode* NewLine = nullptr;
+  bool NewLineRefused = false;
 
   // Widgets.
   QTabWidget* PageControl1 = nullptr;

@@ -361,6 +361,8 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   // the fields into it.
   auto Changed = [this] {
     if (!ShowingFields && ProjectOpenValue) SetModified(true);
+    // Undo names a header edit not stored yet, which it stores first.
+    UpdateUndoCommands();
   };
   for (QLineEdit* Field : {LCANameField, DateField1, AuthorField}) {
     connect(Field, &QLineEdit::textChanged, this, Changed);
@@ -370,6 +372,12 @@ QWidget* TMainForm::CreateLifeCyclePage() {
     });
   }
   connect(DescriptionField, &QPlainTextEdit::textChanged, this, Changed);
+  // The description is stored as a step of its own when it loses the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget*) {
+    if (Old != DescriptionField) return;
+    StoreHeaderFields();
+    RefreshChart();
+  });
   // At most 1000 characters in the description.
   connect(DescriptionField, &QPlainTextEdit::textChanged, this, [this] {
     const QString Text = DescriptionField->toPlainText();

@@ -110,13 +110,17 @@ void TMainForm::ResetHistory() {
 void TMainForm::UpdateUndoCommands() {
   if (!Undo1) return;
   const bool Open = ProjectOpenValue && HistoryStack;
-  const bool CanUndo = Open && HistoryStack->canUndo();
-  const bool CanRedo = Open && HistoryStack->canRedo();
+  // A header edit not stored yet is the step that Undo takes back, after
+  // storing it; storing it ends what Redo could do again.
+  const bool Pending = Open && HeaderEdited();
+  const bool CanUndo = Open && (Pending || HistoryStack->canUndo());
+  const bool CanRedo = Open && !Pending && HistoryStack->canRedo();
   Undo1->setEnabled(CanUndo);
   Redo1->setEnabled(CanRedo);
   // A line's name may hold "&", which a menu would take for a mnemonic.
   auto Shown = [](QString Text) { return Text.replace(QLatin1Char('&'), QLatin1String("&&")); };
-  Undo1->setText(CanUndo ? Tr("U&ndo %1").arg(Shown(HistoryStack->undoText())) : Tr("U&ndo"));
+  const QString UndoText = Pending ? Tr("Change project details") : HistoryStack->undoText();
+  Undo1->setText(CanUndo ? Tr("U&ndo %1").arg(Shown(UndoText)) : Tr("U&ndo"));
   Redo1->setText(CanRedo ? Tr("&Redo %1").arg(Shown(HistoryStack->redoText())) : Tr("&Redo"));
 }
 

@@ -71,8 +71,9 @@ class TOneStep {
 // Puts a new line into the current page's outline, as the last child of the
 // current line (Mode 2) or as its next sibling (Mode 4), and makes it the
 // current row. The tree takes the line over through OutLineUpdated; a new
-// process line opens its chooser at once, which may remove it again, so the
-// answer is whether the line is still there.
+// process line opens its chooser at once, and a choice cancelled or refused
+// takes the line back again, so the answer is whether the line is still
+// there.
 bool TMainForm::InsertLine(std::unique_ptr<TVantNode> Line, int Mode) {
   const int Page = ActivePhase();
   TPhaseEditView* View = EditView(Page);
@@ -81,13 +82,28 @@ bool TMainForm::InsertLine(std::unique_ptr<TVantNode> Line, int Mode) {
   if (Mode == 2) Outline->ExpandNode(Current, 0, true, false);
   TVantNode* Raw = Line.release();
   int Row = -1;
-  if (!Outline->AddNode(Current, Mode, Raw, Row)) {
+  NewLine = Raw;
+  NewLineRefused = false;
+  const bool WasModified = ModifiedValue;
+  const bool Added = Outline->AddNode(Current, Mode, Raw, Row);
+  NewLine = nullptr;
+  if (!Added) {
     delete Raw;
     return false;
   }
   // Raw may be gone by now: only its row is looked up.
   Row = RowOfNode(Page, Raw);
   if (Row < 0) return false;
+  if (NewLineRefused) {
+    // Its process or file was not taken: the line goes again, and with it
+    // the step of the command, which gathered the line's coming and going.
+    Outline->DeleteNode(Row);
+    Gathered.clear();
+    if (!WasModified) SetModified(false);
+    RecalculateAndRefresh();
+    UpdateCommands();
+    return false;
+  }
   if (View->CurrentCluster() != Row || View->CurrentId() != Page)
     View->SelectCellById(Page, Row, pcItem);
   View->ScrollCellIntoView();
@@ -325,10 +341,17 @@ bool TMainForm::ChooseProcess(int Phase) {
   const bool WasMaterial = Line->Kind == nkMaterial;
   TVantBase* Process = nullptr;
   TVantDB* Database = nullptr;
-  if (!BrowseProcess(Phase, *Line, Process, Database)) return false;
+  if (!BrowseProcess(Phase, *Line, Process, Database)) {
+    // A new line whose browser was cancelled goes again.
+    if (Line == NewLine) NewLineRefused = true;
+    return false;
+  }
   if (!Project->MethodCompatible(Database->Method)) {
     Error(FormatMsg(MainText(MsgProcessMethod), Process->Name));
-    if (Line->Name.empty()) DeleteLine(false);
+    if (Line == NewLine)
+      NewLineRefused = true;
+    else if (Line->Name.empty())
+      DeleteLine(false);
     return false;
   }
   TLineRecorder Recorder(*Project);
@@ -390,6 +413,9 @@ bool TMainForm::ChooseLifeCycleFile() {
   if (Ok) Error(FormatMsg(MainText(MsgLcaMethod), Line->Name, Method));
   // The line goes back to what it was, its values from the file included.
   Recorder.Revert(*Project);
-  if (Line->Name.empty()) DeleteLine(false);
+  if (Line == NewLine)
+    NewLineRefused = true;
+  else if (Line->Name.empty())
+    DeleteLine(false);
   return false;
 }

@@ -511,6 +511,28 @@ bool TEditView::EndEdit() {
   return true;
 }
 
+bool TEditView::CancelEdit() {
+  if (!CellManager) return false;
+  CellManager.reset();
+  EditingValue = false;
+  RedrawCurrent();
+  NotifyHost();
+  return true;
+}
+
+bool TEditView::StartTyping(QKeyEvent* Event) {
+  if (EditingValue || !CurCell || !CurCell->IsEditable() || CurCell->CellType == ctPopUp)
+    return false;
+  if (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString Text = Event->text();
+  if (Text.isEmpty() || !Text.at(0).isPrint()) return false;
+  if (!StartEdit() || !CellManager || !CellManager->Editor) return false;
+  // The editor selects its value when it opens; the character replaces it.
+  QKeyEvent Typed(QEvent::KeyPress, Event->key(), Event->modifiers(), Text);
+  QCoreApplication::sendEvent(CellManager->Editor, &Typed);
+  return true;
+}
+
 void TEditView::CloseEditor() {
   // Storing may make the host open the next cell's editor (OnUpdateCells);
   // that one is unchanged and closes without storing.
@@ -1031,6 +1053,8 @@ bool TEditView::event(QEvent* Event) {
 void TEditView::KeyDown(QKeyEvent* Event) {
   if (!(Event->modifiers() & Qt::AltModifier) && HandleKey(Event))
     Event->accept();
+  else if (StartTyping(Event))
+    Event->accept();
   else
     TScrollView::KeyDown(Event);
 }
@@ -1072,6 +1096,9 @@ bool TEditView::HandleKey(QKeyEvent* Event) {
         RefreshAfterChange(utClearData);
       }
       Handled = true;
+      break;
+    case Qt::Key_Escape:
+      Handled = CancelEdit();
       break;
     case Qt::Key_F2:
       ToggleEdit();

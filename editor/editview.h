@@ -223,7 +223,12 @@ class TEditView : public TScrollView, public TClusterHost {
   // ---- Editing, change marks and row commands
   bool StartEdit();
   bool EndEdit();
+  // Closes the editor without storing: the cell keeps its value.
+  bool CancelEdit();
   bool ToggleEdit();
+  // A printable character typed on an editable cell opens its editor with
+  // that character, as in a spreadsheet; answers whether it did.
+  bool StartTyping(QKeyEvent* Event);
   // Ends editing before the rows change: stores an open editor, and closes
   // one the host opened again after storing.
   void CloseEditor();

@@ -1015,6 +1015,10 @@
         <source>Update processes</source>
         <translation>Prozesse aktualisieren</translation>
     </message>
+    <message>
+        <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
+        <translation>&apos;%s&apos; ist kein gültiges Datum. Das Projekt behält sein Datum, %s.</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

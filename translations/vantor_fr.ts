@@ -1015,6 +1015,10 @@
         <source>Update processes</source>
         <translation>Mettre à jour les procédés</translation>
     </message>
+    <message>
+        <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
+        <translation>&apos;%s&apos; n&apos;est pas une date valide. Le projet garde sa date, %s.</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <functional>
 
+#include "datetime.h"
 #include "helpwindow.h"
 #include "language.h"
 
@@ -189,6 +191,110 @@ TEST_F(MainFormTest, ChangingThePageStoresTheOpenEdit) {
   EXPECT_FALSE(View(pgProduction).Editing());
   EXPECT_EQ(FvText(W.NodeAt(pgProduction, Row)->Amount), "7");
   EXPECT_TRUE(W.Modified());
+}
+
+// In the cells of the window: Escape closes an editor and keeps the value,
+// also when the cursor moves on; a character typed on a selected cell opens
+// its editor with that character, and Enter stores it.
+TEST_F(MainFormTest, EscapeKeepsACellsValueAndTypingOpensTheEditor) {
+  TMainForm& W = StartClean(Kettle);
+  struct TCase {
+    int Page;
+    const char* Line;
+    int Cell;
+    const char* Typed;
+    std::function<std::string(const TVantNode&)> Value;
+    const char* Stored;
+  };
+  const TCase Cases[] = {
+      {pgProduction, "Glass (average)", pcAmount, "5",
+       [](const TVantNode& N) { return N.AmountText(); }, "5"},
+      {pgDisposal, "Glass (average)", 3, "40",
+       [](const TVantNode& N) { return std::to_string(N.ShareOf(3)); }, "4000"},
+      {pgProduction, "Housing", pcItem, "Body", [](const TVantNode& N) { return N.Name; }, "Body"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    const int Row = RowOf(C.Page, C.Line);
+    ASSERT_GE(Row, 0);
+    const TVantNode& Node = *W.NodeAt(C.Page, Row);
+    const std::string Old = C.Value(Node);
+    const int Steps = W.History().count();
+    W.SetActivePage(C.Page);
+    QApplication::processEvents();
+    TPhaseEditView& V = View(C.Page);
+    V.setFocus();
+    // Escape after typing into the open editor, then after typing on the
+    // cell; the arrow key afterwards stores nothing.
+    for (bool Open : {true, false}) {
+      V.SelectCellById(C.Page, Row, C.Cell);
+      if (Open) {
+        QTest::keyClick(&V, Qt::Key_F2);
+        ASSERT_TRUE(V.Editing());
+        QTest::keyClicks(Editor(C.Page), C.Typed);
+      } else {
+        QTest::keyClicks(&V, C.Typed, Qt::NoModifier);
+        ASSERT_TRUE(V.Editing()) << "typing opened the editor";
+      }
+      QTest::keyClick(Editor(C.Page), Qt::Key_Escape);
+      EXPECT_FALSE(V.Editing());
+      QTest::keyClick(&V, Qt::Key_Down);
+      EXPECT_EQ(C.Value(Node), Old);
+    }
+    EXPECT_EQ(W.History().count(), Steps);
+    EXPECT_FALSE(W.Modified());
+
+    // The first character opens the editor and replaces the value; the
+    // rest follows it there.
+    V.SelectCellById(C.Page, Row, C.Cell);
+    QTest::keyClick(&V, C.Typed[0]);
+    ASSERT_TRUE(V.Editing());
+    auto* Line = qobject_cast<QLineEdit*>(Editor(C.Page));
+    ASSERT_NE(Line, nullptr);
+    EXPECT_EQ(Line->text(), QString(QChar(C.Typed[0])));
+    QTest::keyClicks(Line, C.Typed + 1);
+    QTest::keyClick(Line, Qt::Key_Return);
+    EXPECT_EQ(C.Value(Node), C.Stored);
+    EXPECT_EQ(W.History().count(), Steps + 1);
+    W.CommitEdit();
+    W.SetModified(false);
+  }
+  // A process's name is chosen in the browser, not typed: a letter there
+  // opens nothing.
+  const int Glass = RowOf(pgProduction, "Glass (average)");
+  W.SetActivePage(pgProduction);
+  View(pgProduction).SelectCellById(pgProduction, Glass, pcItem);
+  QTest::keyClick(&View(pgProduction), Qt::Key_S);
+  EXPECT_FALSE(View(pgProduction).Editing());
+  EXPECT_EQ(W.NodeAt(pgProduction, Glass)->Name, "Glass (average)");
+}
+
+// A day that does not exist is refused with a message; the field and the
+// project keep the old date, and no step is made.
+TEST_F(MainFormTest, AnImpossibleDateIsRefusedAndTheOldDateStays) {
+  TMainForm& W = StartClean(Kettle);
+  const QString Old = W.DateField()->text();
+  const double Date = Project().Date;
+  W.DateField()->setFocus();
+  W.DateField()->selectAll();
+  QTest::keyClicks(W.DateField(), "31022026");
+  ASSERT_EQ(W.DateField()->text(), "31/02/2026");
+  W.NameField()->setFocus();
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_EQ(Dialogs->Messages[0].Text,
+            QString("'31/02/2026' is not a valid date. The project keeps its date, %1.").arg(Old));
+  EXPECT_EQ(W.DateField()->text(), Old);
+  EXPECT_EQ(Project().Date, Date);
+  EXPECT_EQ(W.History().count(), 0);
+  // A day that exists is taken.
+  W.DateField()->setFocus();
+  W.DateField()->selectAll();
+  QTest::keyClicks(W.DateField(), "28022026");
+  W.NameField()->setFocus();
+  EXPECT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_EQ(W.DateField()->text(), "28/02/2026");
+  EXPECT_EQ(Project().Date, EncodeDate(2026, 2, 28));
+  EXPECT_EQ(W.History().count(), 1);
 }
 
 TEST_F(MainFormTest, MaterialsAreMirroredIntoAndOutOfDisposal) {

@@ -65,6 +65,19 @@ class MainFormTest : public ::testing::Test {
     };
   }
 
+  // A line without a process under Parent, as files of older versions may
+  // hold it; the pages are built again. Answers the line.
+  TVantNode& AddBlankLine(TVantNode& Parent) {
+    auto Line = std::make_unique<TVantNode>(0);
+    Line->Kind = nkNone;
+    Line->UnitId = 28;
+    Line->ProcessUnit = 28;
+    TVantNode& Added = *Line;
+    Parent.AddChild(std::move(Line));
+    Window->ShowProject();
+    return Added;
+  }
+
   // Writes values of the user store before the window reads them.
   void Store(const QString& Key, const QVariant& Value) {
     QSettings S(QSettings::NativeFormat, QSettings::UserScope, "KELMAR", "Vantor 1.4");

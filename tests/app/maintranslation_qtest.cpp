@@ -175,8 +175,9 @@ class MainTranslationTest : public MainFormTest {
     Go(pgProduction, Housing);
     W.Paste1Click();
     for (int I = 0; I < 12 && Dialogs->Messages.size() < 5; ++I) W.AddPart1Click();
-    Go(pgUse, 0);
-    W.AddPcSpeedBtnClick();
+    const TVantNode& Blank = AddBlankLine(*Project().UseNode);
+    for (int Row = 0; Row < W.OutLine(pgUse)->Count(); ++Row)
+      if (W.NodeAt(pgUse, Row) == &Blank) Go(pgUse, Row);
     W.AddSubLCA1Click();
     // The additional life cycle's file dialog, cancelled.
     Go(pgUse, 0);

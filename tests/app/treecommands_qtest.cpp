@@ -67,7 +67,8 @@ TEST_F(TreeEditTest, PartsNestToTenLevelsAndNoDeeper) {
   W.AddPart1Click();
   EXPECT_EQ(Current()->Kind, nkUsePart);
   EXPECT_EQ(Current()->Name, "Use part");
-  W.AddPcSpeedBtnClick();
+  const TVantNode& Blank = AddBlankLine(*Current());
+  Go(pgUse, RowOfNode(pgUse, &Blank));
   ASSERT_EQ(Current()->Kind, nkNone);
   W.AddPart1Click();
   EXPECT_EQ(LastMessage(), "You cannot insert a part at this point.");
@@ -80,19 +81,33 @@ TEST_F(TreeEditTest, AddProcessGoesAfterALineAndUnderAPart) {
   TVantNode* Part = Window->NodeAt(pgProduction, Housing);
   const int Children = Part->ChildCount();
   TVantNode* First = Part->ChildAt(0);
+  // The new line, seen while its process browser is open; the browser is
+  // cancelled and the line goes again.
+  const TVantNode* Added = nullptr;
+  int Place = -1;
+  Dialogs->OnExec = [&](QDialog* D) {
+    if (!dynamic_cast<TDatabaseForm*>(D)) return int(QDialog::Accepted);
+    Added = Current();
+    Place = Added && Added->Parent == Part ? Part->GetChildren().IndexOf(Added) : -1;
+    if (Added) {
+      EXPECT_EQ(Added->Kind, nkNone);
+      EXPECT_EQ(Added->UnitId, 28);
+      EXPECT_EQ(Added->ProcessUnit, 28);
+      EXPECT_EQ(Part->ChildCount(), Children + 1);
+    }
+    D->reject();
+    return D->result();
+  };
   Go(pgProduction, Housing + 1);
   W.AddPcSpeedBtnClick();
-  ASSERT_EQ(Current()->Kind, nkNone);
-  EXPECT_EQ(Current()->Parent, Part);
-  EXPECT_EQ(Part->ChildAt(1), Current()) << "directly after the line, on its level";
+  ASSERT_NE(Added, nullptr);
+  EXPECT_EQ(Place, 1) << "directly after the line, on its level";
   EXPECT_EQ(Part->ChildAt(0), First);
-  EXPECT_EQ(Current()->UnitId, 28);
-  EXPECT_EQ(Current()->ProcessUnit, 28);
 
   Go(pgProduction, RowOf(pgProduction, "Housing"));
   W.AddPcSpeedBtnClick();
-  EXPECT_EQ(Part->ChildCount(), Children + 2);
-  EXPECT_EQ(Part->ChildAt(Children + 1), Current()) << "the last child of a part";
+  EXPECT_EQ(Place, Children) << "the last child of a part";
+  EXPECT_EQ(Part->ChildCount(), Children) << "each cancelled browser took its line back";
   EXPECT_TRUE(Dialogs->Messages.empty());
 }
 
@@ -122,11 +137,11 @@ TEST_F(TreeEditTest, AdditionalLifeCyclesGoUnderUseAndBesideItsLines) {
   EXPECT_EQ(Current()->Parent, Line->Parent);
   EXPECT_EQ(Window->NodeAt(pgUse, Energy + 1), Current()) << "the next sibling";
 
-  // A new line without a process takes none.
-  W.AddPcSpeedBtnClick();
+  // A line without a process takes none.
+  const TVantNode& Blank = AddBlankLine(*Use);
   const int Count = Rows(pgUse);
+  Go(pgUse, RowOfNode(pgUse, &Blank));
   ASSERT_EQ(Current()->Kind, nkNone);
-  Go(pgUse, RowOf(pgUse, "") >= 0 ? View(pgUse).CurrentCluster() : 0);
   W.AddSubLCA1Click();
   EXPECT_EQ(LastMessage(), "You cannot insert a additional life cycle at this point.");
   EXPECT_EQ(Rows(pgUse), Count);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QUndoStack>
+#include <functional>
 
 #include "app/mainformfixture.h"
 #include "databasedlgs.h"
@@ -253,6 +254,116 @@ TEST_F(UndoTest, TheCommandsSpeakTheLanguageChosenAfterTheStep) {
   ASSERT_TRUE(SetLanguage("EN", Folders));
   QCoreApplication::processEvents();
   EXPECT_EQ(W.Redo1->text(), "&Redo Delete line 'Housing'");
+}
+
+// A header field is a step of its own once it loses the focus: Undo after
+// the next command takes back that command, as its text says, and the
+// header edit only after it.
+TEST_F(UndoTest, AHeaderFieldIsAStepOfItsOwnWhenItLosesTheFocus) {
+  TMainForm& W = Start();
+  W.Newproject1Click();
+  ASSERT_TRUE(W.ProjectOpen());
+  W.SetActivePage(pgLifeCycle);
+  W.Description()->setFocus();
+  QTest::keyClicks(W.Description(), "A desk lamp");
+  EXPECT_EQ(W.History().count(), 0);
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change project details") << "the edit not stored yet";
+  W.PageControl()->setCurrentIndex(pgProduction);
+  ASSERT_FALSE(W.Description()->hasFocus());
+  EXPECT_EQ(W.History().count(), 1) << "leaving the description stored it";
+  EXPECT_EQ(Project().Description->Lines, std::vector<std::string>{"A desk lamp"});
+
+  Go(pgProduction, 0);
+  W.AddPart1Click();
+  ASSERT_TRUE(View(pgProduction).Editing()) << "the new part's name waits in its editor";
+  QTest::keyClicks(Editor(pgProduction), "Shade");
+  QTest::keyClick(Editor(pgProduction), Qt::Key_Return);
+  ASSERT_GE(RowOf(pgProduction, "Shade"), 0);
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change name of 'Production part'");
+
+  W.Undo1Click();
+  EXPECT_GE(RowOf(pgProduction, "Production part"), 0);
+  EXPECT_EQ(W.ActivePhase(), pgProduction);
+  EXPECT_EQ(W.Description()->toPlainText(), "A desk lamp");
+  EXPECT_EQ(Project().Description->Lines, std::vector<std::string>{"A desk lamp"});
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Add part");
+  W.Undo1Click();
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change project details");
+  W.Undo1Click();
+  EXPECT_EQ(W.Description()->toPlainText(), "");
+  EXPECT_FALSE(W.Undo1->isEnabled());
+
+  // A field still being edited is what Undo names; a new edit ends what Redo
+  // could do again. Undo stores it and takes it back.
+  W.Redo1Click();
+  EXPECT_EQ(W.Description()->toPlainText(), "A desk lamp");
+  ASSERT_TRUE(W.Redo1->isEnabled());
+  const QString Author = W.AuthorEdit()->text();
+  W.AuthorEdit()->setFocus();
+  QTest::keyClicks(W.AuthorEdit(), "Ada");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change project details");
+  EXPECT_FALSE(W.Redo1->isEnabled());
+  W.Undo1Click();
+  EXPECT_EQ(W.AuthorEdit()->text(), Author);
+  EXPECT_EQ(W.Description()->toPlainText(), "A desk lamp") << "only the author was taken back";
+  EXPECT_EQ(W.History().count(), 2);
+}
+
+// A line that an Add command puts in and takes back because its process or
+// file is not taken leaves the project as it was: no line, no step, not
+// modified.
+TEST_F(UndoTest, ALineAddedAndTakenBackLeavesNoStep) {
+  TMainForm& W = OpenKettleCopy();
+  TDatabaseForm& Browser = *W.ProcessBrowser();
+  const int Glass = RowOf(pgProduction, "Glass (average)");
+  const int16_t DbNumber = Project().DbNumberOf(W.NodeAt(pgProduction, Glass)->DbRefId);
+  const QString Self = QString::fromStdString(Project().FileName);
+  struct TCase {
+    const char* Name;
+    // Before the state is taken; then the command.
+    std::function<void()> Prepare;
+    std::function<void()> Act;
+    size_t Messages;
+  };
+  auto AddProcess = [&] {
+    Go(pgProduction, RowOf(pgProduction, "Housing"));
+    W.AddPcSpeedBtnClick();
+  };
+  const TCase Cases[] = {
+      {"the process browser cancelled", [] {}, AddProcess, 0},
+      {"a link to the project itself", [&] { Dialogs->Files.push_back(Self); },
+       [&] {
+         Go(pgUse, 0);
+         W.AddSubLCA1Click();
+       },
+       1},
+      {"a process of another method",
+       [&] {
+         Dialogs->OnExec = [&Browser, DbNumber](QDialog* D) {
+           if (D != &Browser) return int(QDialog::Accepted);
+           Browser.Prepare(phProduction, DbNumber, nkMaterial, "Steel, cans", true);
+           D->accept();
+           return D->result();
+         };
+         TObjStrList& Refs = Project().DbRefs();
+         for (int I = 0; I < Refs.Count(); ++I)
+           static_cast<TVantDBRef*>(Refs.At(I))->Method = "Other method";
+       },
+       AddProcess, 1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Prepare();
+    W.SetModified(false);
+    Dialogs->Messages.clear();
+    const TState Before = State();
+    C.Act();
+    EXPECT_EQ(State(), Before);
+    EXPECT_EQ(W.History().count(), 0);
+    EXPECT_FALSE(W.Undo1->isEnabled());
+    EXPECT_FALSE(W.Modified());
+    EXPECT_EQ(Dialogs->Messages.size(), C.Messages);
+  }
 }
 
 TEST_F(UndoTest, Pictures) {

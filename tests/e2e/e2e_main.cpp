@@ -349,6 +349,96 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   }
 }
 
+// Undo, Escape and typing with the keyboard and the mouse, as a designer
+// meets them: the first Ctrl+Z after a description and a named part takes
+// back the name, not the description; a cancelled process browser leaves no
+// line; Escape keeps a cell's value; a digit typed on a cell starts its
+// editor.
+TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
+  TMainForm& W = Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+  ASSERT_TRUE(Keys({"ctrl+n"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ProjectOpen(); }));
+  ASSERT_TRUE(Click(W.Description(), W.Description()->rect().center()));
+  ASSERT_TRUE(Type("A desk lamp"));
+  ASSERT_TRUE(WaitFor([&] { return W.Description()->toPlainText() == "A desk lamp"; }));
+
+  ShowPage(pgProduction);
+  Menu("e", "a");
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"ctrl+a"}));
+  ASSERT_TRUE(Type("Shade"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "Shade") == 1; }));
+  // The amount's editor waits; Escape closes it.
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change name of 'Production part'");
+  ASSERT_TRUE(Keys({"ctrl+z"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "Production part") == 1; }));
+  EXPECT_EQ(W.ActivePhase(), pgProduction);
+  EXPECT_EQ(W.Description()->toPlainText(), "A desk lamp");
+  EXPECT_EQ(Project().Description->Lines, std::vector<std::string>{"A desk lamp"});
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Add part");
+
+  // The process browser cancelled with Escape: no line, no step.
+  const int Rows = W.OutLine(pgProduction)->Count();
+  const int Steps = W.History().count();
+  GoTo(pgProduction, 1);
+  bool Cancelled = false;
+  NextDialog = [&Cancelled](QDialog*) { Cancelled = Keys({"Escape"}); };
+  ASSERT_TRUE(Keys({"ctrl+i"}));
+  ASSERT_TRUE(WaitFor([&] { return Cancelled && W.isActiveWindow(); }));
+  QTest::qWait(100);
+  EXPECT_EQ(W.OutLine(pgProduction)->Count(), Rows);
+  EXPECT_EQ(W.History().count(), Steps);
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Add part");
+
+  // A material with its amount; a double click opens the amount, 5 typed
+  // and Escape leave it as it was, also when the cursor moves on.
+  NextDialog = BrowseTo("Plastics", "PP (");
+  ASSERT_TRUE(Keys({"ctrl+i"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "PP (incl. forming)") == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Type("0.42"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  const TVantNode& Line = *W.NodeAt(pgProduction, 2);
+  ASSERT_EQ(Line.AmountText(), "0.42");
+  GoTo(pgProduction, 2, pcAmount);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  const QPoint Cell = Editor(pgProduction)->geometry().center();
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  const QPoint At = View(pgProduction).viewport()->mapToGlobal(Cell);
+  ASSERT_TRUE(XDo({"mousemove", "--sync", QString::number(At.x()), QString::number(At.y()), "click",
+                   "--repeat", "2", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Type("5"));
+  ASSERT_TRUE(Keys({"Escape"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"Up"}));
+  ASSERT_TRUE(WaitFor([&] { return CurrentRow(pgProduction) == 1; }));
+  EXPECT_EQ(Line.AmountText(), "0.42");
+
+  // A digit typed on the amount opens its editor with the digit.
+  GoTo(pgProduction, 2, pcAmount);
+  ASSERT_TRUE(Type("7"));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Type("5"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_EQ(Line.AmountText(), "75");
+  EXPECT_EQ(W.Undo1->text(), "U&ndo Change amount of 'PP (incl. forming)'");
+  if (!qEnvironmentVariableIsEmpty("VANTOR_GRAB_DIR"))
+    W.grab().save(qEnvironmentVariable("VANTOR_GRAB_DIR") + "/e2e-typed-amount.png");
+  W.SetModified(false);
+}
+
 // The real dialogs and message boxes of the file commands, grabbed into
 // VANTOR_GRAB_DIR to be looked at.
 class TGrabbingDialogs : public TQtDialogService {

@@ -223,16 +223,67 @@ TEST_F(EditingTest, ClosingUnchangedStoresNothingAndEnterReopens) {
   EXPECT_FALSE(View.DataChanged());
 }
 
-// An editor has no cancel key: Escape leaves it open, and what was typed is
-// stored when the user moves on.
-TEST_F(EditingTest, EscapeDoesNotDiscardTheEntry) {
+// Escape closes an editor without storing, whatever was typed into it; the
+// next key moves on from the cell's old value.
+TEST_F(EditingTest, EscapeClosesTheEditorAndKeepsTheValue) {
+  for (int Cell : {cStr, cFv, cPct, cMemo, cUnit}) {
+    SCOPED_TRACE(Cell);
+    Go(0, Cell);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(View.Editing());
+    if (Cell == cUnit)
+      Key(Qt::Key_Escape);
+    else
+      Type("7");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(View.Editing());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(View.CurrentCluster(), 1);
+    Settle();
+  }
+  EXPECT_TRUE(Stored.empty());
+  EXPECT_TRUE(Updates.empty());
+  EXPECT_FALSE(View.DataChanged());
+  // Without an open editor Escape does nothing.
   Go(0, cStr);
-  Key(Qt::Key_F2);
-  Type("oak");
   Key(Qt::Key_Escape);
-  EXPECT_TRUE(View.Editing());
-  Key(Qt::Key_Return);
-  EXPECT_EQ(Lines[0].Name, "oak");
+  EXPECT_FALSE(View.Editing());
+  EXPECT_EQ(View.CurrentCell(), cStr);
+}
+
+// A printable character typed on a cell opens its editor with that
+// character in place of the value, as in a spreadsheet; Enter stores it.
+// Shortcuts and keys that type nothing open nothing.
+TEST_F(EditingTest, TypingOnACellOpensItsEditorWithTheCharacter) {
+  struct TCase {
+    int Cell;
+    Qt::Key Key;
+    const char* Shown;
+  };
+  const TCase Cases[] = {{cStr, Qt::Key_B, "b"}, {cFv, Qt::Key_7, "7"}, {cPct, Qt::Key_4, "4"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Shown);
+    Go(0, C.Cell);
+    QTest::keyClick(&View, C.Key);
+    ASSERT_TRUE(View.Editing());
+    ASSERT_NE(Line(), nullptr);
+    EXPECT_EQ(Line()->text().trimmed().remove('%'), C.Shown);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(View.Editing());
+    Settle();
+  }
+  EXPECT_EQ(Lines[0].Name, "b");
+  EXPECT_EQ(FormatFv(Lines[0].Amount), "7");
+  EXPECT_EQ(Lines[0].Pct, 400);
+  const size_t Count = Stored.size();
+  for (auto [Key, Mods] : {std::pair{Qt::Key_C, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                           std::pair{Qt::Key_Shift, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                           std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()}}) {
+    Go(1, cStr);
+    QTest::keyClick(&View, Key, Mods);
+    EXPECT_FALSE(View.Editing()) << Key;
+  }
+  EXPECT_EQ(Stored.size(), Count);
 }
 
 // Tab reaches the view from inside the editor's own key handling; the view
@@ -560,6 +611,7 @@ TEST_F(EditingTest, AReadOnlyViewChangesNothingButStillMoves) {
   };
   const TCase Cases[] = {
       {"F2", [this] { Go(1, cFv), Key(Qt::Key_F2); }},
+      {"typing", [this] { Go(1, cFv), Key(Qt::Key_7); }},
       {"Enter", [this] { Go(1, cFv), Key(Qt::Key_Return); }},
       {"F2 on a pop-up cell", [this] { Go(1, cMemo), Key(Qt::Key_F2); }},
       {"Delete", [this] { Go(1, cPct), Key(Qt::Key_Delete); }},
@@ -899,10 +951,10 @@ TEST_F(EditingTest, KeysThatChangeNoValueStoreNothing) {
     int Cell;
     bool Unknown;
     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Keys;
-    const char* ShownAfter;
+    const char* ShownAfter;  // none: the keys closed the editor
   };
   const TCase Cases[] = {
-      {"Escape on the unknown value", cFv, true, {{Qt::Key_Escape, {}}}, "#"},
+      {"Escape on the unknown value", cFv, true, {{Qt::Key_Escape, {}}}, nullptr},
       {"Backspace on the unknown value", cFv, true, {{Qt::Key_Backspace, {}}}, ""},
       {"Delete on the unknown value", cFv, true, {{Qt::Key_Delete, {}}}, ""},
       {"Home and Shift+End on the unknown value",
@@ -938,8 +990,11 @@ TEST_F(EditingTest, KeysThatChangeNoValueStoreNothing) {
     Key(Qt::Key_F2);
     ASSERT_NE(Line(), nullptr);
     for (const auto& [K, Mods] : C.Keys) Key(K, Mods);
-    EXPECT_EQ(Line()->text().toStdString(), C.ShownAfter);
-    Key(Qt::Key_Return);
+    if (C.ShownAfter) {
+      ASSERT_NE(Line(), nullptr);
+      EXPECT_EQ(Line()->text().toStdString(), C.ShownAfter);
+      Key(Qt::Key_Return);
+    }
     EXPECT_FALSE(View.Editing());
     EXPECT_TRUE(Stored.empty());
     EXPECT_TRUE(Updates.empty());
