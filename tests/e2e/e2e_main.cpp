@@ -425,17 +425,22 @@ TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
   ASSERT_TRUE(WaitFor([&] { return CurrentRow(pgProduction) == 1; }));
   EXPECT_EQ(Line.AmountText(), "0.42");
 
+  const QString Pictures = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (!Pictures.isEmpty()) W.grab().save(Pictures + "/e2e-escaped-amount.png");
+
   // A digit typed on the amount opens its editor with the digit.
   GoTo(pgProduction, 2, pcAmount);
   ASSERT_TRUE(Type("7"));
   ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(
+      WaitFor([&] { return qobject_cast<QLineEdit*>(Editor(pgProduction))->text() == "7"; }));
+  if (!Pictures.isEmpty()) W.grab().save(Pictures + "/e2e-typing-amount.png");
   ASSERT_TRUE(Type("5"));
   ASSERT_TRUE(Keys({"Return"}));
   ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
   EXPECT_EQ(Line.AmountText(), "75");
   EXPECT_EQ(W.Undo1->text(), "U&ndo Change amount of 'PP (incl. forming)'");
-  if (!qEnvironmentVariableIsEmpty("VANTOR_GRAB_DIR"))
-    W.grab().save(qEnvironmentVariable("VANTOR_GRAB_DIR") + "/e2e-typed-amount.png");
+  if (!Pictures.isEmpty()) W.grab().save(Pictures + "/e2e-typed-amount.png");
   W.SetModified(false);
 }
 
@@ -498,6 +503,24 @@ TEST_F(EndToEnd, FileCommandDialogsToLookAt) {
   W.Print1Click();
   W.Databases1Click();
   W.UpdateProject1Click();
+  W.SetModified(false);
+  SetDialogService(Scripted);
+}
+
+// The real message box that refuses an impossible date, grabbed into
+// VANTOR_GRAB_DIR/date to be looked at.
+TEST_F(EndToEnd, DateRefusalToLookAt) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "set VANTOR_GRAB_DIR to write the pictures";
+  QDir().mkpath(Folder + "/date");
+  TGrabbingDialogs Real(Folder + "/date");
+  TDialogService* Scripted = SetDialogService(&Real);
+  TMainForm& W = Start(Kettle);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.DateField()->setText("31/02/2026");
+  W.DateField()->setModified(true);
+  W.StoreHeaderFields();
+  W.grab().save(Folder + "/date/main-after.png");
   W.SetModified(false);
   SetDialogService(Scripted);
 }
