@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QProcess>
@@ -383,6 +385,18 @@ TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
   EXPECT_EQ(W.Description()->toPlainText(), "A desk lamp");
   EXPECT_EQ(Project().Description->Lines, std::vector<std::string>{"A desk lamp"});
   EXPECT_EQ(W.Undo1->text(), "U&ndo Add part");
+  const QString Pictures = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (!Pictures.isEmpty()) {
+    // The Edit menu after the undo.
+    QMenu* Edit = W.menuBar()->actions().at(1)->menu();
+    Edit->popup(W.mapToGlobal(QPoint(40, 20)));
+    QTest::qWait(100);
+    Edit->grab().save(Pictures + "/e2e-edit-menu.png");
+    Edit->hide();
+    W.grab().save(Pictures + "/e2e-undone-name.png");
+    W.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return View(pgProduction).hasFocus(); }));
+  }
 
   // The process browser cancelled with Escape: no line, no step.
   const int Rows = W.OutLine(pgProduction)->Count();
@@ -425,7 +439,6 @@ TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
   ASSERT_TRUE(WaitFor([&] { return CurrentRow(pgProduction) == 1; }));
   EXPECT_EQ(Line.AmountText(), "0.42");
 
-  const QString Pictures = qEnvironmentVariable("VANTOR_GRAB_DIR");
   if (!Pictures.isEmpty()) W.grab().save(Pictures + "/e2e-escaped-amount.png");
 
   // A digit typed on the amount opens its editor with the digit.
