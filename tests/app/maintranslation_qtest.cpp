@@ -202,6 +202,11 @@ class MainTranslationTest : public MainFormTest {
     W.ChooseProcess(phProduction);
     Chosen = nullptr;
 
+    // A day that does not exist.
+    W.DateField()->setText("31/02/2026");
+    W.DateField()->setModified(true);
+    W.StoreHeaderFields();
+
     // The file commands.
     W.Databases1->trigger();
     W.Open1Click();
