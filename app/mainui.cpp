@@ -372,9 +372,11 @@ QWidget* TMainForm::CreateLifeCyclePage() {
     });
   }
   connect(DescriptionField, &QPlainTextEdit::textChanged, this, Changed);
-  // The description is stored as a step of its own when it loses the focus.
+  // The description is stored as a step of its own when it loses the focus;
+  // so is a date left half typed, which the line edit does not finish and
+  // storing refuses.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget*) {
-    if (Old != DescriptionField) return;
+    if (Old != DescriptionField && (Old != DateField1 || DateField1->hasAcceptableInput())) return;
     StoreHeaderFields();
     RefreshChart();
   });

@@ -269,29 +269,38 @@ TEST_F(MainFormTest, EscapeKeepsACellsValueAndTypingOpensTheEditor) {
   EXPECT_EQ(W.NodeAt(pgProduction, Glass)->Name, "Glass (average)");
 }
 
-// A day that does not exist is refused with a message; the field and the
-// project keep the old date, and no step is made.
+// A day that does not exist, or one left half typed, is refused with a
+// message when the field is left; the field and the project keep the old
+// date, and no step is made. A day that exists is taken.
 TEST_F(MainFormTest, AnImpossibleDateIsRefusedAndTheOldDateStays) {
   TMainForm& W = StartClean(Kettle);
   const QString Old = W.DateField()->text();
   const double Date = Project().Date;
-  W.DateField()->setFocus();
-  W.DateField()->selectAll();
-  QTest::keyClicks(W.DateField(), "31022026");
-  ASSERT_EQ(W.DateField()->text(), "31/02/2026");
-  W.NameField()->setFocus();
-  ASSERT_EQ(Dialogs->Messages.size(), 1u);
-  EXPECT_EQ(Dialogs->Messages[0].Text,
-            QString("'31/02/2026' is not a valid date. The project keeps its date, %1.").arg(Old));
-  EXPECT_EQ(W.DateField()->text(), Old);
-  EXPECT_EQ(Project().Date, Date);
-  EXPECT_EQ(W.History().count(), 0);
-  // A day that exists is taken.
+  struct TCase {
+    const char* Keys;
+    const char* Quoted;
+  };
+  for (const TCase& C : {TCase{"31022026", "31/02/2026"}, TCase{"3102", "31/02/"}}) {
+    SCOPED_TRACE(C.Keys);
+    Dialogs->Messages.clear();
+    W.DateField()->setFocus();
+    W.DateField()->selectAll();
+    QTest::keyClicks(W.DateField(), C.Keys);
+    W.NameField()->setFocus();
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(
+        Dialogs->Messages[0].Text,
+        QString("'%1' is not a valid date. The project keeps its date, %2.").arg(C.Quoted, Old));
+    EXPECT_EQ(W.DateField()->text(), Old);
+    EXPECT_EQ(Project().Date, Date);
+    EXPECT_EQ(W.History().count(), 0);
+  }
+  Dialogs->Messages.clear();
   W.DateField()->setFocus();
   W.DateField()->selectAll();
   QTest::keyClicks(W.DateField(), "28022026");
   W.NameField()->setFocus();
-  EXPECT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs->Messages.empty());
   EXPECT_EQ(W.DateField()->text(), "28/02/2026");
   EXPECT_EQ(Project().Date, EncodeDate(2026, 2, 28));
   EXPECT_EQ(W.History().count(), 1);
