@@ -2,6 +2,7 @@
 // the chart window.
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "databasedlgs.h"
 #include "databaseform.h"
@@ -80,8 +81,11 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 
 void TMainForm::RestoreChartWindow() {
   GraphForm->RestoreSettings(*EvSetup);
-  GraphForm->move(EvSetup->GraphFormLeft, EvSetup->GraphFormTop);
-  GraphForm->resize(EvSetup->GraphFormWidth, EvSetup->GraphFormHeight);
+  const QRect Bounds = FitToScreens(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
+                                    std::max(EvSetup->GraphFormWidth, GraphForm->minimumWidth()),
+                                    std::max(EvSetup->GraphFormHeight, GraphForm->minimumHeight()));
+  GraphForm->move(Bounds.topLeft());
+  GraphForm->resize(Bounds.size());
 }
 
 void TMainForm::Graph1Click() {

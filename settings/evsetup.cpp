@@ -1,11 +1,21 @@
 #include "evsetup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QMap>
+#include <QScreen>
 #include <QStringList>
 #include <QVariant>
 
@@ -23,6 +33,7 @@ QString ProgramFolder;
 QString DataFolder;
 QString SettingsKey;
 TEvSetup* EvSetup = nullptr;
+TSettingsNotKept SettingsNotKept;
 
 namespace {
 
@@ -234,6 +245,41 @@ std::unique_ptr<QSettings> OpenSettings(QSettings::Scope Scope) {
   return Store;
 }
 
+QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>& Areas) {
+  // Stored values may be anything an int holds, so the sums are taken wide.
+  const int64_t L = Left, T = Top;
+  const int64_t W = std::max(Width, 1), H = std::max(Height, 1);
+  const QRect Fallback(0, 0, 1024, 768);
+  const QRect* Best = Areas.isEmpty() ? &Fallback : &Areas.front();
+  int64_t Most = 0;
+  for (const QRect& Area : Areas) {
+    const int64_t Across =
+        std::min<int64_t>(L + W, int64_t{Area.x()} + Area.width()) - std::max<int64_t>(L, Area.x());
+    const int64_t Down = std::min<int64_t>(T + H, int64_t{Area.y()} + Area.height()) -
+                         std::max<int64_t>(T, Area.y());
+    if (Across > 0 && Down > 0 && Across * Down > Most) {
+      Most = Across * Down;
+      Best = &Area;
+    }
+  }
+  const int64_t FitW = std::min<int64_t>(W, Best->width());
+  const int64_t FitH = std::min<int64_t>(H, Best->height());
+  const int64_t FitL = std::clamp<int64_t>(L, Best->x(), int64_t{Best->x()} + Best->width() - FitW);
+  const int64_t FitT =
+      std::clamp<int64_t>(T, Best->y(), int64_t{Best->y()} + Best->height() - FitH);
+  return QRect(static_cast<int>(FitL), static_cast<int>(FitT), static_cast<int>(FitW),
+               static_cast<int>(FitH));
+}
+
+QRect FitToScreens(int Left, int Top, int Width, int Height) {
+  QList<QRect> Areas;
+  if (QScreen* Primary = QGuiApplication::primaryScreen())
+    Areas.append(Primary->availableGeometry());
+  for (QScreen* Screen : QGuiApplication::screens())
+    if (Screen != QGuiApplication::primaryScreen()) Areas.append(Screen->availableGeometry());
+  return FitToScreens(Left, Top, Width, Height, Areas);
+}
+
 TEvSetup::TEvSetup() : Databases(std::make_unique<TCollection>()) {}
 
 void TEvSetup::SetMainFormDefaults(uint8_t State, int Left, int Top, int Width, int Height) {
@@ -273,8 +319,8 @@ constexpr int MaxDatabases = 1000;
 
 }  // namespace
 
-void TEvSetup::ReadSettings() {
-  const auto Store = OpenSettings();
+void TEvSetup::ReadSettings(QSettings::Scope Scope) {
+  const auto Store = OpenSettings(Scope);
 
   // A damaged store may hold any count; no user opens more databases than
   // this, and a count of millions would stall the start with empty entries.
@@ -317,7 +363,7 @@ void TEvSetup::ReadSettings() {
   if (!Unknown.isEmpty()) {
     const std::string First = Utf8ToCp1252(QString(Unknown.front()).toUtf8().toStdString());
     SetUnknownChar(First.empty() ? '?' : First.front());
-  } else {
+  } else if (Scope == QSettings::UserScope) {
     const std::string Current = Cp1252ToUtf8(std::string(1, ::UnknownChar()));
     WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString::fromStdString(Current));
   }
@@ -411,6 +457,28 @@ void CopyMachineSettings() {
   }
 }
 
+namespace {
+
+// The system's words for why File cannot be written, found by doing what
+// writing it needs without changing anything: its folder made, the file (if
+// it exists) opened for appending, or else its folder asked for writing.
+QString WriteFailure(const QString& File) {
+  const QFileInfo Info(File);
+  const QByteArray Folder = QFile::encodeName(Info.absolutePath());
+  std::error_code Error;
+  std::filesystem::create_directories(std::filesystem::path(Folder.toStdString()), Error);
+  if (Error) return QString::fromLocal8Bit(Error.message());
+  if (Info.exists()) {
+    QFile Probe(File);
+    if (!Probe.open(QIODevice::Append)) return Probe.errorString();
+    return QString();
+  }
+  if (::access(Folder.constData(), W_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+  return QString();
+}
+
+}  // namespace
+
 bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path) {
   Path = QStandardPaths::writableLocation(FolderId);
   return !Path.isEmpty();
@@ -425,7 +493,15 @@ void SettingsStartup(const QFont& PrintFont) {
   ProgramFolder = JoinFolder(QCoreApplication::applicationDirPath(), QString());
   SettingsKey = QLatin1String(SettingsOrganization) + '/' + QLatin1String(SettingsApplication);
 
-  CopyMachineSettings();
+  // A first run that cannot write the user's store still starts, on the
+  // machine-wide defaults in memory.
+  SettingsNotKept = {};
+  try {
+    CopyMachineSettings();
+  } catch (const EFileError&) {
+    const QString File = OpenSettings()->fileName();
+    SettingsNotKept = {File, WriteFailure(File)};
+  }
 
   QString Documents;
   DataFolder = GetSpecialFolder(QStandardPaths::DocumentsLocation, Documents)
@@ -434,7 +510,8 @@ void SettingsStartup(const QFont& PrintFont) {
 
   CreateEvSetup();
   EvSetup->PrintFont = PrintFont;
-  EvSetup->ReadSettings();
+  EvSetup->ReadSettings(SettingsNotKept.File.isEmpty() ? QSettings::UserScope
+                                                       : QSettings::SystemScope);
 
   CreateObjectStream();
   CreateListBoxMM();

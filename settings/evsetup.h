@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QRect>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -54,6 +56,15 @@ extern QString SettingsKey;
 // Window states as MainFormState stores them.
 enum : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
 
+// A window's stored bounds fitted to the screens, as a user expects after a
+// monitor was unplugged or the settings were damaged: the window goes on the
+// screen whose available area it overlaps most (the first area, the primary
+// screen, when it overlaps none), no larger than that area and wholly inside
+// it. Areas are the screens' available geometries, the primary first.
+QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>& Areas);
+// The same on the screens of this system.
+QRect FitToScreens(int Left, int Top, int Width, int Height);
+
 // The persisted user settings, one field per stored value. Never streamed.
 class TEvSetup : public TQxObject {
   QX_CLASS_NAME(TEvSetup)
@@ -105,7 +116,9 @@ class TEvSetup : public TQxObject {
   QStringList DatabasePaths() const;
   void SetDatabasePaths(const QStringList& Paths);
 
-  void ReadSettings();
+  // Reads the user's store, or the machine-wide store when the user's
+  // cannot be had (nothing is then written back to either).
+  void ReadSettings(QSettings::Scope Scope = QSettings::UserScope);
   // Writes everything but "UnknownChar". Path values beyond the new count
   // stay in the store; the count tells readers where the list ends.
   void WriteSettings() const;
@@ -133,14 +146,27 @@ void CopyMachineSettings();
 // system gives none.
 bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path);
 
+// Why the user's settings are not kept in this run: a first run whose store
+// could not be written (a folder that cannot be created or written, a full
+// disk). SettingsStartup then reads the machine-wide defaults into memory
+// and the program runs on them; what the user changes is lost at the end.
+// File is the store's file, Reason the system's words for the failure (empty
+// when it gave none). Both are empty while the settings are kept.
+struct TSettingsNotKept {
+  QString File;
+  QString Reason;
+};
+extern TSettingsNotKept SettingsNotKept;
+
 // Creates and frees the clipboard object, installed by the program's
 // clipboard module; start-up and shutdown call them in their place of the
 // order. Empty hooks are skipped.
 using TStartupHook = std::function<void()>;
 void SetClipboardHooks(TStartupHook Create, TStartupHook Free);
 
-// Fixes the folders, copies the machine defaults on a first run, reads the
-// settings into EvSetup (made here when the main window has not) and creates
+// Fixes the folders, copies the machine defaults on a first run (or, when
+// they cannot be copied, notes it in SettingsNotKept), reads the settings
+// into EvSetup (made here when the main window has not) and creates
 // the program-wide objects in order: ObjectStream, ListBoxMM, the clipboard object,
 // UnitMM, OutputMM, LifeCycleCheckList.
 void SettingsStartup(const QFont& PrintFont);

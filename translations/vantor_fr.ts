@@ -1015,6 +1015,22 @@
         <source>Update processes</source>
         <translation>Mettre à jour les procédés</translation>
     </message>
+    <message>
+        <source>Not enough memory for this command.</source>
+        <translation>Pas assez de mémoire pour cette commande.</translation>
+    </message>
+    <message>
+        <source>The command stopped on an error that was not foreseen.</source>
+        <translation>La commande s’est arrêtée sur une erreur imprévue.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be written to %1: %2. Vantor runs on the default settings, and changes to them will not be kept.</source>
+        <translation>Impossible d’écrire les paramètres dans %1 : %2. Vantor utilise les paramètres par défaut, et leurs modifications ne seront pas conservées.</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>le fichier ne peut pas être écrit</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

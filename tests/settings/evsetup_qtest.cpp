@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -411,6 +412,72 @@ TEST_F(SettingsStartupTest, CreatesAndFreesTheProgramWideObjectsInOrder) {
   EXPECT_EQ(OutputMM, nullptr);
   EXPECT_EQ(LifeCycleCheckList, nullptr);
   EXPECT_EQ(EvSetup, nullptr);
+}
+
+TEST_F(SettingsStartupTest, FirstRunThatCannotWriteRunsOnTheMachineDefaultsInMemory) {
+  WriteSystemFile(MachineFile);
+  QFile Machine(SystemDir.path() + "/KELMAR/Vantor 1.4.conf");
+  ASSERT_TRUE(Machine.open(QIODevice::ReadOnly));
+  const QByteArray MachineBytes = Machine.readAll();
+  Machine.close();
+  // A file where the store's folder should be: writing fails for root too.
+  QFile Blocker(UserDir.path() + "/" + SettingsOrganization);
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+
+  ASSERT_NO_THROW(SettingsStartup(QFont("Arial", 10)));
+  EXPECT_EQ(SettingsNotKept.File, UserDir.path() + "/KELMAR/Vantor 1.4.conf");
+  EXPECT_EQ(SettingsNotKept.Reason, "Not a directory");
+  EXPECT_EQ(EvSetup->DatabasePaths(), QStringList{"/opt/vantor/Base.VPD"});
+  EXPECT_EQ(EvSetup->SkinName, "Vista");
+  EXPECT_NE(ObjectStream, nullptr) << "the start-up went on";
+  ASSERT_TRUE(Machine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Machine.readAll(), MachineBytes) << "nothing is written to the machine's store";
+  Machine.close();
+
+  // A store that can be written is kept again at the next start.
+  SettingsShutdown();
+  ASSERT_TRUE(QFile::remove(Blocker.fileName()));
+  SettingsStartup(QFont("Arial", 10));
+  EXPECT_TRUE(SettingsNotKept.File.isEmpty());
+  EXPECT_TRUE(SettingsNotKept.Reason.isEmpty());
+  EXPECT_EQ(OpenSettings()->value("Windows/SkinName").toString(), "Vista");
+}
+
+// Stored bounds fitted to two screens side by side, the primary first.
+TEST(FitToScreensTest, BoundsLandWhollyOnOneScreen) {
+  const QList<QRect> Areas{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+  struct TCase {
+    const char* Name;
+    QRect Stored;  // as left, top, width, height
+    QRect Fitted;
+  };
+  const int Big = std::numeric_limits<int>::max(), Small = std::numeric_limits<int>::min();
+  const TCase Cases[] = {
+      {"on the primary screen", {100, 50, 800, 600}, {100, 50, 800, 600}},
+      {"on the second screen", {2000, 100, 800, 600}, {2000, 100, 800, 600}},
+      {"larger than any screen", {0, 0, 30000, 30000}, {0, 0, 1920, 1040}},
+      {"mostly on the second", {1800, 100, 800, 600}, {1920, 100, 800, 600}},
+      {"beyond the right edge", {5000, 200, 600, 400}, {1320, 200, 600, 400}},
+      {"above and left", {-900, -700, 600, 400}, {0, 0, 600, 400}},
+      {"hanging off the bottom", {100, 900, 600, 400}, {100, 640, 600, 400}},
+      {"taller than the second", {2000, 0, 800, 2000}, {2000, 0, 800, 1024}},
+      {"no size", {100, 100, 0, -5}, {100, 100, 1, 1}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(FitToScreens(C.Stored.x(), C.Stored.y(), C.Stored.width(), C.Stored.height(), Areas),
+              C.Fitted);
+  }
+  // The ends of an int, which QRect cannot hold as bounds.
+  struct TEnds {
+    int Left, Top, Width, Height;
+  } Ends[] = {{Small, Small, Big, Big}, {Big, Big, Big, Big}, {Big, Small, Small, Big}};
+  for (const TEnds& E : Ends) {
+    const QRect Fitted = FitToScreens(E.Left, E.Top, E.Width, E.Height, Areas);
+    EXPECT_TRUE(Areas[0].contains(Fitted) || Areas[1].contains(Fitted))
+        << Fitted.x() << "," << Fitted.y() << " " << Fitted.width() << "x" << Fitted.height();
+  }
 }
 
 }  // namespace
