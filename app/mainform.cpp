@@ -27,7 +27,6 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 
 #include "aboutbox.h"
@@ -46,6 +45,7 @@
 #include "project.h"
 #include "qxclipboard.h"
 #include "retranslate.h"
+#include "screenfit.h"
 #include "textutil.h"
 
 TMainForm* MainForm = nullptr;
@@ -321,11 +321,8 @@ void TMainForm::PlaceWindow() {
     move((Screen.width() - 543) / 2, (Screen.height() - 324) / 2);
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
-    const QRect Bounds = FitToScreens(EvSetup->MainFormLeft, EvSetup->MainFormTop,
-                                      std::max(EvSetup->MainFormWidth, minimumWidth()),
-                                      std::max(EvSetup->MainFormHeight, minimumHeight()));
-    move(Bounds.topLeft());
-    resize(Bounds.size());
+    PlaceOnScreens(*this, EvSetup->MainFormLeft, EvSetup->MainFormTop, EvSetup->MainFormWidth,
+                   EvSetup->MainFormHeight);
   }
 }
 

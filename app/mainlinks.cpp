@@ -2,7 +2,6 @@
 // the chart window.
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "databasedlgs.h"
 #include "databaseform.h"
@@ -13,6 +12,7 @@
 #include "graphform.h"
 #include "mainform.h"
 #include "project.h"
+#include "screenfit.h"
 #include "vantdb.h"
 
 void TMainForm::CreateLinkedWindows() {
@@ -81,11 +81,8 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 
 void TMainForm::RestoreChartWindow() {
   GraphForm->RestoreSettings(*EvSetup);
-  const QRect Bounds = FitToScreens(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
-                                    std::max(EvSetup->GraphFormWidth, GraphForm->minimumWidth()),
-                                    std::max(EvSetup->GraphFormHeight, GraphForm->minimumHeight()));
-  GraphForm->move(Bounds.topLeft());
-  GraphForm->resize(Bounds.size());
+  PlaceOnScreens(*GraphForm, EvSetup->GraphFormLeft, EvSetup->GraphFormTop, EvSetup->GraphFormWidth,
+                 EvSetup->GraphFormHeight);
 }
 
 void TMainForm::Graph1Click() {

@@ -19,6 +19,7 @@
 #include "evsetup.h"
 #include "outputmm.h"
 #include "qxstream.h"
+#include "screenfit.h"
 #include "textutil.h"
 #include "unitmm.h"
 
@@ -425,9 +426,9 @@ void TGraphForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (ChangingStyle || Event->spontaneous()) return;
   if (EvSetup) {
-    setGeometry(FitToScreens(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
-                             std::max(EvSetup->GraphFormWidth, DesignWidth),
-                             std::max(EvSetup->GraphFormHeight, DesignHeight)));
+    PlaceOnScreens(*this, EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
+                   std::max(EvSetup->GraphFormWidth, DesignWidth),
+                   std::max(EvSetup->GraphFormHeight, DesignHeight), true);
     EvSetup->GraphForm = true;
   }
   if (LockedOn) {

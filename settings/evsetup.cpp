@@ -12,10 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIODevice>
 #include <QMap>
-#include <QScreen>
 #include <QStringList>
 #include <QVariant>
 
@@ -243,41 +241,6 @@ std::unique_ptr<QSettings> OpenSettings(QSettings::Scope Scope) {
                                   QLatin1String(SettingsApplication));
   Store->setFallbacksEnabled(false);
   return Store;
-}
-
-QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>& Areas) {
-  // Stored values may be anything an int holds, so the sums are taken wide.
-  const int64_t L = Left, T = Top;
-  const int64_t W = std::max(Width, 1), H = std::max(Height, 1);
-  const QRect Fallback(0, 0, 1024, 768);
-  const QRect* Best = Areas.isEmpty() ? &Fallback : &Areas.front();
-  int64_t Most = 0;
-  for (const QRect& Area : Areas) {
-    const int64_t Across =
-        std::min<int64_t>(L + W, int64_t{Area.x()} + Area.width()) - std::max<int64_t>(L, Area.x());
-    const int64_t Down = std::min<int64_t>(T + H, int64_t{Area.y()} + Area.height()) -
-                         std::max<int64_t>(T, Area.y());
-    if (Across > 0 && Down > 0 && Across * Down > Most) {
-      Most = Across * Down;
-      Best = &Area;
-    }
-  }
-  const int64_t FitW = std::min<int64_t>(W, Best->width());
-  const int64_t FitH = std::min<int64_t>(H, Best->height());
-  const int64_t FitL = std::clamp<int64_t>(L, Best->x(), int64_t{Best->x()} + Best->width() - FitW);
-  const int64_t FitT =
-      std::clamp<int64_t>(T, Best->y(), int64_t{Best->y()} + Best->height() - FitH);
-  return QRect(static_cast<int>(FitL), static_cast<int>(FitT), static_cast<int>(FitW),
-               static_cast<int>(FitH));
-}
-
-QRect FitToScreens(int Left, int Top, int Width, int Height) {
-  QList<QRect> Areas;
-  if (QScreen* Primary = QGuiApplication::primaryScreen())
-    Areas.append(Primary->availableGeometry());
-  for (QScreen* Screen : QGuiApplication::screens())
-    if (Screen != QGuiApplication::primaryScreen()) Areas.append(Screen->availableGeometry());
-  return FitToScreens(Left, Top, Width, Height, Areas);
 }
 
 TEvSetup::TEvSetup() : Databases(std::make_unique<TCollection>()) {}

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QList>
-#include <QRect>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -55,15 +53,6 @@ extern QString SettingsKey;
 
 // Window states as MainFormState stores them.
 enum : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
-
-// A window's stored bounds fitted to the screens, as a user expects after a
-// monitor was unplugged or the settings were damaged: the window goes on the
-// screen whose available area it overlaps most (the first area, the primary
-// screen, when it overlaps none), no larger than that area and wholly inside
-// it. Areas are the screens' available geometries, the primary first.
-QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>& Areas);
-// The same on the screens of this system.
-QRect FitToScreens(int Left, int Top, int Width, int Height);
 
 // The persisted user settings, one field per stored value. Never streamed.
 class TEvSetup : public TQxObject {

@@ -4,7 +4,6 @@
 // beyond the screens.
 #include "app/mainformfixture.h"
 
-#include <QToolBar>
 #include <climits>
 #include <new>
 
@@ -40,12 +39,6 @@ class RobustnessTest : public MainFormTest {
   QString LastMessage() const {
     return Dialogs->Messages.empty() ? QString() : Dialogs->Messages.back().Text;
   }
-  // Presses the tool bar's button of a command.
-  void Press(QAction* Command) {
-    QWidget* Button = Window->ToolBar()->widgetForAction(Command);
-    ASSERT_NE(Button, nullptr);
-    QTest::mouseClick(Button, Qt::LeftButton);
-  }
 };
 
 TEST_F(RobustnessTest, OutOfMemoryInTheUnitSwitchKeepsTheProjectAndTheProgram) {
@@ -60,29 +53,33 @@ TEST_F(RobustnessTest, OutOfMemoryInTheUnitSwitchKeepsTheProjectAndTheProgram) {
   TMainForm& W = StartClean(Kettle);
   const double Total = Project().Root->Result(0);
   const QString Number = W.NumberField(0)->text();
+  // The switch to the other unit.
+  const bool CO2 = W.ShowCO2();
+  QAction* Shown = CO2 ? W.sbShowCO2 : W.sbShowPoints;
+  QAction* Other = CO2 ? W.sbShowPoints : W.sbShowCO2;
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Language);
     ASSERT_TRUE(SetLanguage(C.Language, Folders));
     Dialogs->Messages.clear();
     ProcessMessagesHook = RunOutOfMemory;
     FailOnce = true;
-    Press(W.sbShowCO2);
+    Other->trigger();
     EXPECT_FALSE(FailOnce) << "the recalculation reached the failure";
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
     EXPECT_EQ(Dialogs->Messages[0].Type, TMsgType::Error);
     EXPECT_EQ(Dialogs->Messages[0].Text, C.Shown);
     // The unit shown before stays, with its values.
-    EXPECT_FALSE(W.ShowCO2());
-    EXPECT_TRUE(W.sbShowPoints->isChecked());
+    EXPECT_EQ(W.ShowCO2(), CO2);
+    EXPECT_TRUE(Shown->isChecked());
     EXPECT_EQ(Project().Root->Result(0), Total);
     EXPECT_EQ(W.NumberField(0)->text(), Number);
     EXPECT_FALSE(W.Modified());
     EXPECT_TRUE(W.isVisible());
   }
   // With memory again, the switch does its work.
-  Press(W.sbShowCO2);
-  EXPECT_TRUE(W.ShowCO2());
-  EXPECT_TRUE(W.UnitFieldOf(0)->text().contains("CO2"));
+  Other->trigger();
+  EXPECT_EQ(W.ShowCO2(), !CO2);
+  EXPECT_NE(W.NumberField(0)->text(), Number);
 }
 
 // A chain of production parts, Levels deep, as a block on the clipboard.
@@ -210,10 +207,11 @@ TEST_F(RobustnessTest, StoredWindowBoundsAreFittedToTheScreen) {
     Store("Windows/MainFormWidth", C.Width);
     Store("Windows/MainFormHeight", C.Height);
     Start();
+    // The whole window, its frame included.
     const QRect Area = Window->screen()->availableGeometry();
-    EXPECT_TRUE(Area.contains(Window->geometry()))
-        << Window->geometry().x() << "," << Window->geometry().y() << " "
-        << Window->geometry().width() << "x" << Window->geometry().height();
+    const QRect Frame = Window->frameGeometry();
+    EXPECT_TRUE(Area.contains(Frame))
+        << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x" << Frame.height();
     Window.reset();
   }
 }

@@ -15,6 +15,7 @@
 #include "cellmanager.h"
 #include "dialogservice.h"
 #include "streamregistry.h"
+#include "unitcell.h"
 #include "unitmm.h"
 
 namespace {
