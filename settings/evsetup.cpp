@@ -422,9 +422,9 @@ void CopyMachineSettings() {
 
 namespace {
 
-// The system's words for why File cannot be written, found by doing what
-// writing it needs without changing anything: its folder made, the file (if
-// it exists) opened for appending, or else its folder asked for writing.
+// The system's words for why File cannot be written, found by taking the
+// steps of writing it short of the writing: its folder made, the file (if it
+// exists) opened for appending, or else its folder asked for writing.
 QString WriteFailure(const QString& File) {
   const QFileInfo Info(File);
   const QByteArray Folder = QFile::encodeName(Info.absolutePath());
