@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <cstdio>
+#include <new>
 
 namespace {
 
@@ -63,6 +65,45 @@ void InstallDialogMessageSink(QWidget* Parent) {
 
 void UninstallDialogMessageSink() {
   SetMessageSink(nullptr);
+}
+
+namespace {
+
+const char* const MsgNoMemory =
+    QT_TRANSLATE_NOOP("TMainForm", "Not enough memory for this command.");
+const char* const MsgUnforeseen =
+    QT_TRANSLATE_NOOP("TMainForm", "The command stopped on an error that was not foreseen.");
+
+// Set while the message of an error is shown: the box runs its own event
+// loop, and an error that follows from the same cause (a view that cannot
+// paint) must not stack a box on every repaint.
+bool ShowingError = false;
+
+}  // namespace
+
+void ShowUnforeseenError(QWidget* Parent, std::exception_ptr Error) noexcept {
+  if (ShowingError) return;
+  ShowingError = true;
+  try {
+    try {
+      std::rethrow_exception(Error);
+    } catch (const std::bad_alloc&) {
+      // What failed has been unwound by now, so the box has memory again.
+      DialogService().Message(Parent, TMsgType::Error,
+                              QCoreApplication::translate("TMainForm", MsgNoMemory));
+    } catch (const std::exception& E) {
+      // Our own errors are the core's messages, in its encoding; they are
+      // shown here even before the core's messages have their sink.
+      DialogService().Message(Parent, TMsgType::Error, CoreText(TranslateText(E.what())));
+    } catch (...) {
+      DialogService().Message(Parent, TMsgType::Error,
+                              QCoreApplication::translate("TMainForm", MsgUnforeseen));
+    }
+  } catch (...) {
+    // Not even the message could be shown; the program goes on.
+    std::fputs("vantor: an error could not be shown\n", stderr);
+  }
+  ShowingError = false;
 }
 
 TMsgResult TQtDialogService::Message(QWidget* Parent, TMsgType Type, const QString& Text,

@@ -16,8 +16,10 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "textutil.h"
@@ -61,6 +63,38 @@ TDialogService* SetDialogService(TDialogService* Service);
 // the core its default sink back.
 void InstallDialogMessageSink(QWidget* Parent);
 void UninstallDialogMessageSink();
+
+// Qt cannot carry an exception through its event loop: one that escapes from
+// our code ends the program and the user's unsaved work with it. So every
+// place where Qt calls into our code (a widget's event handler, a slot, a
+// timer) runs its work through Guarded. An exception that leaves the work is
+// shown as an error (lack of memory as "Not enough memory for this
+// command.", our own errors with their message, anything else as an error
+// not foreseen) and goes no further; the answer is then false. Parent is the
+// window the message belongs to.
+//
+//   connect(A, &QAction::triggered, this, [this] { Guarded(this, [this] { Save1Click(); }); });
+//   bool TView::event(QEvent* E) {
+//     bool Done = true;
+//     Guarded(this, [&] { Done = TBase::event(E); });
+//     return Done;
+//   }
+//
+// A command that fails this way must leave the project as it found it: work
+// that changes the project puts its change in place only once nothing that
+// can fail is left (an undo step is pushed after the change is complete).
+void ShowUnforeseenError(QWidget* Parent, std::exception_ptr Error) noexcept;
+
+template <class TWork>
+bool Guarded(QWidget* Parent, TWork&& Work) noexcept {
+  try {
+    std::forward<TWork>(Work)();
+    return true;
+  } catch (...) {
+    ShowUnforeseenError(Parent, std::current_exception());
+    return false;
+  }
+}
 
 // Where the real file dialogs start for a folder (or a file in a folder, a
 // name with an extension or a wildcard) that callers give: a path that does

@@ -39,7 +39,24 @@ void TMainForm::SetShowCO2(bool On) {
   if (On != ::ShowCO2) {
     ::ShowCO2 = On;
     (On ? sbShowCO2 : sbShowPoints)->setChecked(true);
-    if (ProjectOpenValue) Recalculate();
+    if (ProjectOpenValue) {
+      try {
+        Recalculate();
+      } catch (...) {
+        // A recalculation that cannot be done (out of memory) keeps the unit
+        // shown before, with its values: the switch goes back, and the lines
+        // the failed walk reached are calculated again the way they were.
+        ::ShowCO2 = !On;
+        (On ? sbShowPoints : sbShowCO2)->setChecked(true);
+        try {
+          Recalculate();
+        } catch (...) {
+          // The first failure is the one the user is told about.
+        }
+        RefreshViews();
+        throw;
+      }
+    }
     RefreshViews();
     UpdateCommands();
   }

@@ -45,6 +45,7 @@
 #include "project.h"
 #include "qxclipboard.h"
 #include "retranslate.h"
+#include "screenfit.h"
 #include "textutil.h"
 
 TMainForm* MainForm = nullptr;
@@ -54,6 +55,12 @@ namespace {
 const char* const ProgramTitle = "Vantor 1.4";
 const char* const MsgOpenLastUsed = "Open last used project %s?";
 const char* const MsgUnknownDisposal = "#: One or more disposal indicator values are unknown.";
+const char* const MsgSettingsNotKept =
+    QT_TRANSLATE_NOOP("TMainForm",
+                      "The settings cannot be written to %1: %2. Vantor runs on the default "
+                      "settings, and changes to them will not be kept.");
+const char* const MsgNoSettingsReason =
+    QT_TRANSLATE_NOOP("TMainForm", "the file cannot be written");
 const char* const LightStyle = "Light";
 const char* const DarkStyle = "Dark";
 
@@ -100,9 +107,12 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   UpdateTitle();
   HistoryStack = new QUndoStack(this);
   connect(HistoryStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
-    if (ProjectOpenValue) SetModified(!Clean);
+    Guarded(this, [this, Clean] {
+      if (ProjectOpenValue) SetModified(!Clean);
+    });
   });
-  connect(HistoryStack, &QUndoStack::indexChanged, this, [this] { UpdateUndoCommands(); });
+  connect(HistoryStack, &QUndoStack::indexChanged, this,
+          [this] { Guarded(this, [this] { UpdateUndoCommands(); }); });
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -111,8 +121,10 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreateLinkedWindows();
   RegisterTranslatedWindow(this, "TMainForm");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-    TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
-    UpdateCommands();
+    Guarded(this, [this] {
+      TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
+      UpdateCommands();
+    });
   });
   setMinimumSize(543, 324);
   resize(800, 595);
@@ -150,7 +162,7 @@ void TMainForm::showEvent(QShowEvent* Event) {
   BuildStyleMenu();
   // The start-up work runs once the window is on the screen, as at its
   // first activation.
-  QTimer::singleShot(0, this, [this] { FormActivate(); });
+  QTimer::singleShot(0, this, [this] { Guarded(this, [this] { FormActivate(); }); });
 }
 
 void TMainForm::changeEvent(QEvent* Event) {
@@ -160,13 +172,15 @@ void TMainForm::changeEvent(QEvent* Event) {
   // The texts set while the program runs; the widgets' own texts follow the
   // language by the window's registration.
   if (Event->type() == QEvent::LanguageChange && StatusLabel) {
-    UpdateTitle();
-    SetStatusText();
-    RetranslateSteps();
-    for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
-      if (Pages[Phase].Heading) Pages[Phase].Heading->update();
-    // The columns take the width of their new captions.
-    FitColumns();
+    Guarded(this, [this] {
+      UpdateTitle();
+      SetStatusText();
+      RetranslateSteps();
+      for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+        if (Pages[Phase].Heading) Pages[Phase].Heading->update();
+      // The columns take the width of their new captions.
+      FitColumns();
+    });
   }
 }
 
@@ -190,6 +204,14 @@ void TMainForm::FormActivate() {
     };
 
     ShowSplash(Confirmed);
+    if (Confirmed && !SettingsNotKept.File.isEmpty()) {
+      const QString Reason = SettingsNotKept.Reason.isEmpty()
+                                 ? QCoreApplication::translate("TMainForm", MsgNoSettingsReason)
+                                 : SettingsNotKept.Reason;
+      DialogService().Message(this, TMsgType::Warning,
+                              QCoreApplication::translate("TMainForm", MsgSettingsNotKept)
+                                  .arg(QDir::toNativeSeparators(SettingsNotKept.File), Reason));
+    }
     if (Confirmed) {
       OutputMM->OnOutputObject = [this](TOutputMM& Output, const TOutputObject& Object, int Mode,
                                         const TOutputRect& Cell) {
@@ -221,9 +243,9 @@ void TMainForm::FormActivate() {
           OpenProjectFile(EvSetup->ProjectPath);
       }
     }
-  } catch (const std::exception& E) {
+  } catch (...) {
     // A damaged last project ends the sequence; it must not run again.
-    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+    ShowUnforeseenError(this, std::current_exception());
   }
   FirstActivationValue = false;
   Activating = false;
@@ -299,8 +321,8 @@ void TMainForm::PlaceWindow() {
     move((Screen.width() - 543) / 2, (Screen.height() - 324) / 2);
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
-    move(EvSetup->MainFormLeft, EvSetup->MainFormTop);
-    resize(EvSetup->MainFormWidth, EvSetup->MainFormHeight);
+    PlaceOnScreens(*this, EvSetup->MainFormLeft, EvSetup->MainFormTop, EvSetup->MainFormWidth,
+                   EvSetup->MainFormHeight);
   }
 }
 
@@ -384,15 +406,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
   // A refused start-up notice closes the window without saving anything.
   const bool StartupRefused = SplashRefused || FirstActivationValue || Activating;
   bool Allowed = StartupRefused;
-  if (!Allowed) {
-    try {
-      Allowed = FormCloseQuery();
-    } catch (const std::exception& E) {
-      DialogService().Message(this, TMsgType::Error,
-                              QString::fromStdString(Cp1252ToUtf8(E.what())));
-      Allowed = false;
-    }
-  }
+  if (!Allowed && !Guarded(this, [this, &Allowed] { Allowed = FormCloseQuery(); })) Allowed = false;
   if (!Allowed) {
     Event->ignore();
     return;

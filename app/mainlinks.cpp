@@ -12,6 +12,7 @@
 #include "graphform.h"
 #include "mainform.h"
 #include "project.h"
+#include "screenfit.h"
 #include "vantdb.h"
 
 void TMainForm::CreateLinkedWindows() {
@@ -80,8 +81,8 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 
 void TMainForm::RestoreChartWindow() {
   GraphForm->RestoreSettings(*EvSetup);
-  GraphForm->move(EvSetup->GraphFormLeft, EvSetup->GraphFormTop);
-  GraphForm->resize(EvSetup->GraphFormWidth, EvSetup->GraphFormHeight);
+  PlaceOnScreens(*GraphForm, EvSetup->GraphFormLeft, EvSetup->GraphFormTop, EvSetup->GraphFormWidth,
+                 EvSetup->GraphFormHeight);
 }
 
 void TMainForm::Graph1Click() {

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <exception>
 
+#include "dialogservice.h"
 #include "textutil.h"
 
 #include "mainform.h"
@@ -45,13 +46,8 @@ void TMainForm::CreateActions() {
     if (!Key.isEmpty()) A->setShortcut(Key);
     // No error leaves a command: it is shown, as the default handling would.
     if (Handler)
-      connect(A, &QAction::triggered, this, [this, Handler] {
-        try {
-          (this->*Handler)();
-        } catch (const std::exception& E) {
-          ShowMessage(TMsgType::Error, E.what());
-        }
-      });
+      connect(A, &QAction::triggered, this,
+              [this, Handler] { Guarded(this, [this, Handler] { (this->*Handler)(); }); });
     return A;
   };
   const QKeySequence None;
@@ -118,8 +114,10 @@ void TMainForm::CreateActions() {
     FormGroup->addAction(A);
   }
   Showindicatorbars1->setChecked(true);
-  connect(Showindicatorbars1, &QAction::triggered, this, [this] { SetIndicatorBars(true); });
-  connect(Showindicatorvalues1, &QAction::triggered, this, [this] { SetIndicatorBars(false); });
+  connect(Showindicatorbars1, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SetIndicatorBars(true); }); });
+  connect(Showindicatorvalues1, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SetIndicatorBars(false); }); });
   sbShowPoints = Make("Display in LCA points", "Display in LCA points", None, nullptr);
   sbShowPoints->setIconText("Points");
   sbShowCO2 = Make("Display in CO2 Equivalents", "Display in CO2 Equivalents", None, nullptr);
@@ -130,8 +128,10 @@ void TMainForm::CreateActions() {
     UnitGroup->addAction(A);
   }
   sbShowPoints->setChecked(true);
-  connect(sbShowPoints, &QAction::triggered, this, [this] { SetShowCO2(false); });
-  connect(sbShowCO2, &QAction::triggered, this, [this] { SetShowCO2(true); });
+  connect(sbShowPoints, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SetShowCO2(false); }); });
+  connect(sbShowCO2, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SetShowCO2(true); }); });
   Graph1 = Make("&Chart", "Chart", None, &TMainForm::Graph1Click);
 
   Language1 = Make("&Language", {}, None, &TMainForm::Language1Click);
@@ -151,7 +151,8 @@ void TMainForm::CreateActions() {
   TransportWizard = Make("&Transport", "Transport wizard", None, nullptr);
   EnergyWizard = Make("&Energy", "Energy wizard", None, nullptr);
   for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard})
-    connect(A, &QAction::triggered, this, [this, A] { ShowWizard(A->toolTip()); });
+    connect(A, &QAction::triggered, this,
+            [this, A] { Guarded(this, [this, A] { ShowWizard(A->toolTip()); }); });
   // Each command is known by the name of its member, in every language.
   const std::pair<QAction*, const char*> Names[] = {
       {NewProject1, "NewProject1"},
@@ -307,14 +308,20 @@ void TMainForm::CreatePages() {
   setCentralWidget(Central);
   // An in-cell edit is stored before the page changes: a click on a tab is
   // seen before the change, other ways of changing the page right after it.
-  connect(PageControl1, &QTabWidget::tabBarClicked, this, [this](int) { CommitEdit(); });
+  connect(PageControl1, &QTabWidget::tabBarClicked, this,
+          [this](int) { Guarded(this, [this] { CommitEdit(); }); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int Page) {
-    if (TPhaseEditView* Left = EditView(ShownPage))
-      if (Left->Editing()) Left->EndEdit();
+    // A value that cannot be stored is shown; the page changes all the same.
+    Guarded(this, [this] {
+      if (TPhaseEditView* Left = EditView(ShownPage))
+        if (Left->Editing()) Left->EndEdit();
+    });
     ShownPage = Page;
-    RefreshChart();
-    SetStatusText();
-    UpdateCommands();
+    Guarded(this, [this] {
+      RefreshChart();
+      SetStatusText();
+      UpdateCommands();
+    });
   });
 }
 
@@ -360,15 +367,19 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   // Any edit of a header field changes the project; leaving a field stores
   // the fields into it.
   auto Changed = [this] {
-    if (!ShowingFields && ProjectOpenValue) SetModified(true);
-    // Undo names a header edit not stored yet, which it stores first.
-    UpdateUndoCommands();
+    Guarded(this, [this] {
+      if (!ShowingFields && ProjectOpenValue) SetModified(true);
+      // Undo names a header edit not stored yet, which it stores first.
+      UpdateUndoCommands();
+    });
   };
   for (QLineEdit* Field : {LCANameField, DateField1, AuthorField}) {
     connect(Field, &QLineEdit::textChanged, this, Changed);
     connect(Field, &QLineEdit::editingFinished, this, [this] {
-      StoreHeaderFields();
-      RefreshChart();
+      Guarded(this, [this] {
+        StoreHeaderFields();
+        RefreshChart();
+      });
     });
   }
   connect(DescriptionField, &QPlainTextEdit::textChanged, this, Changed);
@@ -496,6 +507,7 @@ void TMainForm::BuildStyleMenu() {
     A->setCheckable(true);
     A->setChecked(Name == SkinNameValue);
     StyleGroup->addAction(A);
-    connect(A, &QAction::triggered, this, [this, A] { SelectStyle(A->data().toString()); });
+    connect(A, &QAction::triggered, this,
+            [this, A] { Guarded(this, [this, A] { SelectStyle(A->data().toString()); }); });
   }
 }

@@ -321,17 +321,17 @@ void TMainForm::InstallViewEvents(int Phase) {
       const TVantNode* Node = NodeAt(Id, Row);
       if (!Node) return false;
       const int K = Node->Kind;
-      try {
+      bool Chosen = false;
+      Guarded(this, [&] {
         if (Id == pgProduction && (K == nkNone || (K >= nkMaterial && K <= nkServices)))
-          return ChooseProcess(phProduction);
-        if (Id == pgUse && (K == nkNone || K == nkEnergy || K == nkTransport || K == nkServices))
-          return ChooseProcess(phUse);
-        if (Id == pgUse && K == nkAdditionalLca) return ChooseLifeCycleFile();
-      } catch (const std::exception& E) {
-        DialogService().Message(this, TMsgType::Error,
-                                QString::fromStdString(Cp1252ToUtf8(E.what())));
-      }
-      return false;
+          Chosen = ChooseProcess(phProduction);
+        else if (Id == pgUse &&
+                 (K == nkNone || K == nkEnergy || K == nkTransport || K == nkServices))
+          Chosen = ChooseProcess(phUse);
+        else if (Id == pgUse && K == nkAdditionalLca)
+          Chosen = ChooseLifeCycleFile();
+      });
+      return Chosen;
     };
   View.OnUpdateCells = [this](TEditView*, int32_t Id, int, int Cell, TUpdateType, int& NextCell,
                               bool& SetEditMode, TUpdateCellArray&) {
@@ -354,11 +354,7 @@ void TMainForm::InstallViewEvents(int Phase) {
   View.OnDataChanged = [this](TEditView*) {
     SetModified(true);
     // No error may leave through the view's event.
-    try {
-      RecalculateAndRefresh();
-    } catch (const std::exception& E) {
-      ShowMessage(TMsgType::Error, E.what());
-    }
+    Guarded(this, [this] { RecalculateAndRefresh(); });
   };
   View.OnSelectCell = [this](TEditView*, int32_t, int, int) { RefreshChart(); };
   View.OnCellDraw = [this](TEditView*, int32_t Id, int Row, int Cell, TCellState, const TRect& Rect,

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <vector>
 
 #include "databaseform.h"
 #include "dialogservice.h"
@@ -49,6 +50,30 @@ const char* const MsgLcaMethod = QT_TRANSLATE_NOOP(
     "different method (%s).");
 // The deepest level a part may be put on.
 constexpr int MaxLevels = 10;
+
+// Whether a pasted line may stand under Target with everything below it: no
+// part deeper than the tree's levels, and no other line deeper than a
+// process of the deepest part. A block on the clipboard may come from
+// anywhere and be nested to any depth, so every line of it is looked at.
+enum class TPasteFit { Fits, WrongPlace, TooDeep };
+
+TPasteFit FitsUnder(const TVantNode& Line, const TVantNode& Target) {
+  if (!Line.CanPasteInto(Target)) return TPasteFit::WrongPlace;
+  struct TAt {
+    const TVantNode* Node;
+    int Depth;
+  };
+  std::vector<TAt> Open{{&Line, Target.Depth() + 1}};
+  while (!Open.empty()) {
+    const TAt At = Open.back();
+    Open.pop_back();
+    const bool Part = At.Node->Kind == nkProductionPart || At.Node->Kind == nkUsePart;
+    if (At.Depth > (Part ? MaxLevels : MaxLevels + 1)) return TPasteFit::TooDeep;
+    for (int I = 0; I < At.Node->ChildCount(); ++I)
+      Open.push_back({At.Node->ChildAt(I), At.Depth + 1});
+  }
+  return TPasteFit::Fits;
+}
 
 void Error(const std::string& Text) {
   ShowMessage(TMsgType::Error, Text);
@@ -175,9 +200,15 @@ void TMainForm::Paste1Click() {
   std::unique_ptr<TVantNode> Pasted(dynamic_cast<TVantNode*>(Obj.get()));
   if (!Pasted) return;
   Obj.release();
-  if (!Pasted->CanPasteInto(*Target)) {
-    Error(MainText(MsgCannotPaste));
-    return;
+  switch (FitsUnder(*Pasted, *Target)) {
+    case TPasteFit::Fits:
+      break;
+    case TPasteFit::WrongPlace:
+      Error(MainText(MsgCannotPaste));
+      return;
+    case TPasteFit::TooDeep:
+      Error(FormatMsg(MainText(MsgMaxLevels), int64_t{MaxLevels}));
+      return;
   }
   std::string Method;
   Project->MethodName(Method);

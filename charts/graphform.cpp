@@ -19,6 +19,7 @@
 #include "evsetup.h"
 #include "outputmm.h"
 #include "qxstream.h"
+#include "screenfit.h"
 #include "textutil.h"
 #include "unitmm.h"
 
@@ -186,14 +187,23 @@ TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   LockItemAction = Add(TIcon::Lock, QStringLiteral("Lock item"), true);
   StayOnTopAction = Add(TIcon::OnTop, QStringLiteral("Stay on top"), true);
 
-  connect(PrintAction, &QAction::triggered, this, [this] { Print1Click(); });
-  connect(CopyColorAction, &QAction::triggered, this, [this] { Copy1Click(false); });
-  connect(CopyMonoAction, &QAction::triggered, this, [this] { Copy1Click(true); });
-  connect(BarChartAction, &QAction::triggered, this, [this] { BarChartSpeedBtnClick(); });
-  connect(PieChartAction, &QAction::triggered, this, [this] { PieChartSpeedBtnClick(); });
-  connect(AutoScaleAction, &QAction::triggered, this, [this](bool On) { SetAutoScale(On); });
-  connect(LockItemAction, &QAction::triggered, this, [this](bool On) { SetLocked(On); });
-  connect(StayOnTopAction, &QAction::triggered, this, [this](bool On) { SetStayOnTop(On); });
+  // No error of a command leaves it (Guarded).
+  connect(PrintAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Print1Click(); }); });
+  connect(CopyColorAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Copy1Click(false); }); });
+  connect(CopyMonoAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Copy1Click(true); }); });
+  connect(BarChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { BarChartSpeedBtnClick(); }); });
+  connect(PieChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { PieChartSpeedBtnClick(); }); });
+  connect(AutoScaleAction, &QAction::triggered, this,
+          [this](bool On) { Guarded(this, [this, On] { SetAutoScale(On); }); });
+  connect(LockItemAction, &QAction::triggered, this,
+          [this](bool On) { Guarded(this, [this, On] { SetLocked(On); }); });
+  connect(StayOnTopAction, &QAction::triggered, this,
+          [this](bool On) { Guarded(this, [this, On] { SetStayOnTop(On); }); });
 
   // The chart writes its values as the rest of the program does.
   Graph->SetValueText([](double X) { return ImpactText(X); });
@@ -416,9 +426,9 @@ void TGraphForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (ChangingStyle || Event->spontaneous()) return;
   if (EvSetup) {
-    setGeometry(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
-                std::max(EvSetup->GraphFormWidth, DesignWidth),
-                std::max(EvSetup->GraphFormHeight, DesignHeight));
+    PlaceOnScreens(*this, EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
+                   std::max(EvSetup->GraphFormWidth, DesignWidth),
+                   std::max(EvSetup->GraphFormHeight, DesignHeight), true);
     EvSetup->GraphForm = true;
   }
   if (LockedOn) {

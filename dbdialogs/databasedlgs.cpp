@@ -176,8 +176,10 @@ TDatabasesDlg::TDatabasesDlg(TDatabaseForm* ABrowser, QWidget* Parent)
   RemoveButton = new QPushButton(QStringLiteral("&Remove"), this);
   CloseButton = new QPushButton(QStringLiteral("&Close"), this);
   CloseButton->setDefault(true);
-  connect(AddButton, &QPushButton::clicked, this, &TDatabasesDlg::AddClick);
-  connect(RemoveButton, &QPushButton::clicked, this, &TDatabasesDlg::RemoveClick);
+  connect(AddButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { AddClick(); }); });
+  connect(RemoveButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { RemoveClick(); }); });
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
   LayOut(this, CaptionRow(this, ListBox, QStringLiteral("Database"), {{MethodCaption, 24}}),
          ListBox, {AddButton, RemoveButton, CloseButton});
@@ -229,7 +231,8 @@ TSelectDatabaseDlg::TSelectDatabaseDlg(TDatabaseForm* ABrowser, QWidget* Parent)
   OkButton = new QPushButton(QStringLiteral("&OK"), this);
   OkButton->setDefault(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  connect(AddButton, &QPushButton::clicked, this, &TSelectDatabaseDlg::AddClick);
+  connect(AddButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { AddClick(); }); });
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   LayOut(this, CaptionRow(this, ListBox, QStringLiteral("Database"), {{MethodCaption, 24}}),
@@ -287,7 +290,8 @@ TUpdateDatabaseDlg::TUpdateDatabaseDlg(TSelectDatabaseDlg* ASelectDlg, QWidget* 
   OkButton = new QPushButton(QStringLiteral("&OK"), this);
   OkButton->setDefault(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  connect(UpdateButton, &QPushButton::clicked, this, &TUpdateDatabaseDlg::UpdateClick);
+  connect(UpdateButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { UpdateClick(); }); });
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &TUpdateDatabaseDlg::reject);
   LayOut(this,

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "dbtext.h"
+#include "dialogservice.h"
 #include "listboxmm.h"
 
 // The list's rows as Qt's model/view sees them. The count is the list box's
@@ -492,7 +493,9 @@ void TTervaneListBox::HandleListEvent(TCollection* Sender, int Action, TQxObject
 TSearchStrField::TSearchStrField(QWidget* Parent) : QLineEdit(Parent) {
   setMaxLength(MaxSearchStr);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& Text) {
-    if (ListBox) ListBox->SetSearchStr(CoreStr(Text), true);
+    Guarded(this, [this, &Text] {
+      if (ListBox) ListBox->SetSearchStr(CoreStr(Text), true);
+    });
   });
 }
 

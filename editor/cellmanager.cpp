@@ -11,6 +11,7 @@
 
 #include "collection.h"
 #include "datetime.h"
+#include "dialogservice.h"
 #include "editview.h"
 #include "qxclipboard.h"
 #include "textutil.h"
@@ -54,7 +55,12 @@ bool SameValue(const TFvRec& A, const TFvRec& B) {
 bool OfferKeyToManager(TCellEditor& Editor, QKeyEvent* Event) {
   TCellManager* Manager = Editor.Manager;
   if (!Manager) return true;
-  const bool Consumed = IsCharacter(Event) ? Manager->KeyPress(Event) : Manager->KeyDown(Event);
+  // The key may end the edit and store through the host; an error of the
+  // host is shown and the key goes no further.
+  bool Consumed = true;
+  Guarded(Manager->View, [&] {
+    Consumed = IsCharacter(Event) ? Manager->KeyPress(Event) : Manager->KeyDown(Event);
+  });
   // The view may have moved on and closed this editor: then the manager is
   // gone and the control, unlinked, must not act on the key any more.
   if (!Editor.Manager) {

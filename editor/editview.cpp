@@ -19,6 +19,7 @@
 #include "cellmanager.h"
 #include "clusterobjlist.h"
 #include "datetime.h"
+#include "dialogservice.h"
 #include "qxclipboard.h"
 
 namespace {
@@ -1011,6 +1012,13 @@ QString TEditView::ElidedTextAt(TPoint P) {
 }
 
 bool TEditView::viewportEvent(QEvent* Event) {
+  // The mouse and the painting reach the host's events from here.
+  bool Done = true;
+  Guarded(this, [&] { Done = HandleViewportEvent(Event); });
+  return Done;
+}
+
+bool TEditView::HandleViewportEvent(QEvent* Event) {
   if (Event->type() == QEvent::ToolTip) {
     const auto* Help = static_cast<QHelpEvent*>(Event);
     const QString Text = ElidedTextAt({Help->pos().x(), Help->pos().y()});
@@ -1034,6 +1042,13 @@ bool TEditView::viewportEvent(QEvent* Event) {
 // ---- Keyboard
 
 bool TEditView::event(QEvent* Event) {
+  // The keys and the focus reach the host's events from here.
+  bool Done = true;
+  Guarded(this, [&] { Done = HandleEvent(Event); });
+  return Done;
+}
+
+bool TEditView::HandleEvent(QEvent* Event) {
   // A host may measure owner-drawn cells by texts of the language.
   if (Event->type() == QEvent::LanguageChange) ForgetMeasures();
   // Tab would move the focus before the view sees it; the view takes it for

@@ -315,6 +315,10 @@ class TEditView : public TScrollView, public TClusterHost {
   void ResolvePosition(int SuperCluster, int Cluster, int Cell);
   // The key handling shared by the view and its editors.
   bool HandleKey(QKeyEvent* Event);
+  // event and viewportEvent behind the exception barrier: a host's event
+  // that throws is shown, and the view goes on.
+  bool HandleEvent(QEvent* Event);
+  bool HandleViewportEvent(QEvent* Event);
   void ConfigureEditor(QWidget* Editor);
   // Shows an open editor again at its place, focused when the view is.
   void ReshowEditor();

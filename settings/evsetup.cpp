@@ -1,9 +1,17 @@
 #include "evsetup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
 #include <QStringList>
@@ -23,6 +31,7 @@ QString ProgramFolder;
 QString DataFolder;
 QString SettingsKey;
 TEvSetup* EvSetup = nullptr;
+TSettingsNotKept SettingsNotKept;
 
 namespace {
 
@@ -273,8 +282,8 @@ constexpr int MaxDatabases = 1000;
 
 }  // namespace
 
-void TEvSetup::ReadSettings() {
-  const auto Store = OpenSettings();
+void TEvSetup::ReadSettings(QSettings::Scope Scope) {
+  const auto Store = OpenSettings(Scope);
 
   // A damaged store may hold any count; no user opens more databases than
   // this, and a count of millions would stall the start with empty entries.
@@ -317,7 +326,7 @@ void TEvSetup::ReadSettings() {
   if (!Unknown.isEmpty()) {
     const std::string First = Utf8ToCp1252(QString(Unknown.front()).toUtf8().toStdString());
     SetUnknownChar(First.empty() ? '?' : First.front());
-  } else {
+  } else if (Scope == QSettings::UserScope) {
     const std::string Current = Cp1252ToUtf8(std::string(1, ::UnknownChar()));
     WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString::fromStdString(Current));
   }
@@ -411,6 +420,28 @@ void CopyMachineSettings() {
   }
 }
 
+namespace {
+
+// The system's words for why File cannot be written, found by taking the
+// steps of writing it short of the writing: its folder made, the file (if it
+// exists) opened for appending, or else its folder asked for writing.
+QString WriteFailure(const QString& File) {
+  const QFileInfo Info(File);
+  const QByteArray Folder = QFile::encodeName(Info.absolutePath());
+  std::error_code Error;
+  std::filesystem::create_directories(std::filesystem::path(Folder.toStdString()), Error);
+  if (Error) return QString::fromLocal8Bit(Error.message());
+  if (Info.exists()) {
+    QFile Probe(File);
+    if (!Probe.open(QIODevice::Append)) return Probe.errorString();
+    return QString();
+  }
+  if (::access(Folder.constData(), W_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+  return QString();
+}
+
+}  // namespace
+
 bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path) {
   Path = QStandardPaths::writableLocation(FolderId);
   return !Path.isEmpty();
@@ -425,7 +456,15 @@ void SettingsStartup(const QFont& PrintFont) {
   ProgramFolder = JoinFolder(QCoreApplication::applicationDirPath(), QString());
   SettingsKey = QLatin1String(SettingsOrganization) + '/' + QLatin1String(SettingsApplication);
 
-  CopyMachineSettings();
+  // A first run that cannot write the user's store still starts, on the
+  // machine-wide defaults in memory.
+  SettingsNotKept = {};
+  try {
+    CopyMachineSettings();
+  } catch (const EFileError&) {
+    const QString File = OpenSettings()->fileName();
+    SettingsNotKept = {File, WriteFailure(File)};
+  }
 
   QString Documents;
   DataFolder = GetSpecialFolder(QStandardPaths::DocumentsLocation, Documents)
@@ -434,7 +473,8 @@ void SettingsStartup(const QFont& PrintFont) {
 
   CreateEvSetup();
   EvSetup->PrintFont = PrintFont;
-  EvSetup->ReadSettings();
+  EvSetup->ReadSettings(SettingsNotKept.File.isEmpty() ? QSettings::UserScope
+                                                       : QSettings::SystemScope);
 
   CreateObjectStream();
   CreateListBoxMM();

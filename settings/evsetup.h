@@ -105,7 +105,9 @@ class TEvSetup : public TQxObject {
   QStringList DatabasePaths() const;
   void SetDatabasePaths(const QStringList& Paths);
 
-  void ReadSettings();
+  // Reads the user's store, or the machine-wide store when the user's
+  // cannot be had (nothing is then written back to either).
+  void ReadSettings(QSettings::Scope Scope = QSettings::UserScope);
   // Writes everything but "UnknownChar". Path values beyond the new count
   // stay in the store; the count tells readers where the list ends.
   void WriteSettings() const;
@@ -133,14 +135,27 @@ void CopyMachineSettings();
 // system gives none.
 bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path);
 
+// Why the user's settings are not kept in this run: a first run whose store
+// could not be written (a folder that cannot be created or written, a full
+// disk). SettingsStartup then reads the machine-wide defaults into memory
+// and the program runs on them; what the user changes is lost at the end.
+// File is the store's file, Reason the system's words for the failure (empty
+// when it gave none). Both are empty while the settings are kept.
+struct TSettingsNotKept {
+  QString File;
+  QString Reason;
+};
+extern TSettingsNotKept SettingsNotKept;
+
 // Creates and frees the clipboard object, installed by the program's
 // clipboard module; start-up and shutdown call them in their place of the
 // order. Empty hooks are skipped.
 using TStartupHook = std::function<void()>;
 void SetClipboardHooks(TStartupHook Create, TStartupHook Free);
 
-// Fixes the folders, copies the machine defaults on a first run, reads the
-// settings into EvSetup (made here when the main window has not) and creates
+// Fixes the folders, copies the machine defaults on a first run (or, when
+// they cannot be copied, notes it in SettingsNotKept), reads the settings
+// into EvSetup (made here when the main window has not) and creates
 // the program-wide objects in order: ObjectStream, ListBoxMM, the clipboard object,
 // UnitMM, OutputMM, LifeCycleCheckList.
 void SettingsStartup(const QFont& PrintFont);

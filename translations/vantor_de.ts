@@ -1018,6 +1018,20 @@
     <message>
         <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
         <translation>&apos;%s&apos; ist kein gültiges Datum. Das Projekt behält sein Datum, %s.</translation>
+        <source>Not enough memory for this command.</source>
+        <translation>Nicht genug Speicher für diesen Befehl.</translation>
+    </message>
+    <message>
+        <source>The command stopped on an error that was not foreseen.</source>
+        <translation>Der Befehl wurde wegen eines unvorhergesehenen Fehlers abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be written to %1: %2. Vantor runs on the default settings, and changes to them will not be kept.</source>
+        <translation>Die Einstellungen können nicht in %1 geschrieben werden: %2. Vantor arbeitet mit den Standardeinstellungen, und Änderungen daran werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
     </message>
 </context>
 <context>

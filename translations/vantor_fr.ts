@@ -1018,6 +1018,20 @@
     <message>
         <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
         <translation>&apos;%s&apos; n&apos;est pas une date valide. Le projet garde sa date, %s.</translation>
+        <source>Not enough memory for this command.</source>
+        <translation>Pas assez de mémoire pour cette commande.</translation>
+    </message>
+    <message>
+        <source>The command stopped on an error that was not foreseen.</source>
+        <translation>La commande s’est arrêtée sur une erreur imprévue.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be written to %1: %2. Vantor runs on the default settings, and changes to them will not be kept.</source>
+        <translation>Impossible d’écrire les paramètres dans %1 : %2. Vantor utilise les paramètres par défaut, et leurs modifications ne seront pas conservées.</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>le fichier ne peut pas être écrit</translation>
     </message>
 </context>
 <context>

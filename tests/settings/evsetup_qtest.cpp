@@ -413,6 +413,36 @@ TEST_F(SettingsStartupTest, CreatesAndFreesTheProgramWideObjectsInOrder) {
   EXPECT_EQ(EvSetup, nullptr);
 }
 
+TEST_F(SettingsStartupTest, FirstRunThatCannotWriteRunsOnTheMachineDefaultsInMemory) {
+  WriteSystemFile(MachineFile);
+  QFile Machine(SystemDir.path() + "/KELMAR/Vantor 1.4.conf");
+  ASSERT_TRUE(Machine.open(QIODevice::ReadOnly));
+  const QByteArray MachineBytes = Machine.readAll();
+  Machine.close();
+  // A file where the store's folder should be: writing fails for root too.
+  QFile Blocker(UserDir.path() + "/" + SettingsOrganization);
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+
+  ASSERT_NO_THROW(SettingsStartup(QFont("Arial", 10)));
+  EXPECT_EQ(SettingsNotKept.File, UserDir.path() + "/KELMAR/Vantor 1.4.conf");
+  EXPECT_EQ(SettingsNotKept.Reason, "Not a directory");
+  EXPECT_EQ(EvSetup->DatabasePaths(), QStringList{"/opt/vantor/Base.VPD"});
+  EXPECT_EQ(EvSetup->SkinName, "Vista");
+  EXPECT_NE(ObjectStream, nullptr) << "the start-up went on";
+  ASSERT_TRUE(Machine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Machine.readAll(), MachineBytes) << "nothing is written to the machine's store";
+  Machine.close();
+
+  // A store that can be written is kept again at the next start.
+  SettingsShutdown();
+  ASSERT_TRUE(QFile::remove(Blocker.fileName()));
+  SettingsStartup(QFont("Arial", 10));
+  EXPECT_TRUE(SettingsNotKept.File.isEmpty());
+  EXPECT_TRUE(SettingsNotKept.Reason.isEmpty());
+  EXPECT_EQ(OpenSettings()->value("Windows/SkinName").toString(), "Vista");
+}
+
 }  // namespace
 
 namespace {
