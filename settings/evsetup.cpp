@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
 #include <QStringList>
@@ -386,6 +387,46 @@ QString ReadDir(TSettingsDir Dir) {
 void WriteDir(TSettingsDir Dir, const QString& Folder) {
   const auto Store = OpenSettings();
   WriteText(*Store, SecDirs, DirName(Dir), Folder);
+}
+
+namespace {
+
+const QString SecRecent = QStringLiteral("Recent");
+
+QString RecentName(int N) {
+  return QStringLiteral("File") + QString::number(N);
+}
+
+// The same file, however its path is spelt.
+QString SameFileKey(const QString& Path) {
+  const QFileInfo Info(Path);
+  const QString Canonical = Info.canonicalFilePath();
+  return Canonical.isEmpty() ? QDir::cleanPath(Info.absoluteFilePath()) : Canonical;
+}
+
+}  // namespace
+
+QStringList ReadRecentProjects() {
+  const auto Store = OpenSettings();
+  const int Count =
+      std::clamp(ReadInt(*Store, SecRecent, QStringLiteral("Count"), 0), 0, MaxRecentProjects);
+  QStringList Paths;
+  for (int N = 1; N <= Count; ++N) {
+    const QString Path = ReadText(*Store, SecRecent, RecentName(N), QString());
+    if (!Path.isEmpty() && !Paths.contains(Path)) Paths.append(Path);
+  }
+  return Paths;
+}
+
+void AddRecentProject(const QString& Path) {
+  if (Path.isEmpty()) return;
+  const QString Key = SameFileKey(Path);
+  QStringList Paths{Path};
+  for (const QString& Old : ReadRecentProjects())
+    if (SameFileKey(Old) != Key && Paths.size() < MaxRecentProjects) Paths.append(Old);
+  const auto Store = OpenSettings();
+  WriteInt(*Store, SecRecent, QStringLiteral("Count"), static_cast<int>(Paths.size()));
+  for (int N = 1; N <= Paths.size(); ++N) WriteText(*Store, SecRecent, RecentName(N), Paths[N - 1]);
 }
 
 void CopyMachineSettings() {

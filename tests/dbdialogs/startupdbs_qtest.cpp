@@ -135,6 +135,15 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   Browser.Prepare(phUse, 2, nkEnergy, "", false);
   QTest::keyClicks(Browser.NameSearchField, "Tap");
   Grab(&Browser, "browser-use-points");
+  // A search over every category, with the processes of the other method
+  // dimmed, and one that finds nothing.
+  Browser.SetProjectMethod(static_cast<const TVantDB*>(Open.At(1))->Method);
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "elec");
+  Grab(&Browser, "browser-search");
+  QTest::keyClicks(Browser.NameSearchField, "zz");
+  Grab(&Browser, "browser-search-none");
+  Browser.SetProjectMethod(std::string());
 
   TSelectDatabaseDlg Select(&Browser);
   TDatabasesDlg List(&Browser);
