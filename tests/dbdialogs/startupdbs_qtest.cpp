@@ -143,6 +143,12 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   Grab(&Browser, "browser-search");
   QTest::keyClicks(Browser.NameSearchField, "zz");
   Grab(&Browser, "browser-search-none");
+  // A project of the food database's method: the greenhouse-gas processes
+  // are refused.
+  Browser.SetProjectMethod(static_cast<const TVantDB*>(Open.At(0))->Method);
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "steel");
+  Grab(&Browser, "browser-refused");
   Browser.SetProjectMethod(std::string());
 
   TSelectDatabaseDlg Select(&Browser);
