@@ -125,7 +125,10 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   NameListBox->OnFocusChanged = [this](TTervaneListBox*, TQxObject* Item) {
     NameFocusChanged(Item);
   };
-  NameListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject*) { accept(); };
+  // A process that cannot be chosen is not chosen by a double click either.
+  NameListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject* Item) {
+    if (!Refused(Item)) accept();
+  };
 
   // Columns: categories, sub-categories, then the processes with their unit
   // and indicator columns.
@@ -386,7 +389,6 @@ bool TDatabaseForm::BrowseProcess(int APhase, int16_t ADbNumber, uint8_t AKind, 
   Prepare(APhase, ADbNumber, AKind, AName, ACO2Mode);
   if (DialogService().Exec(this) != QDialog::Accepted) return false;
   Process = dynamic_cast<TVantBase*>(NameListBox->FocusedItem());
-  if (Refused(Process)) Process = nullptr;
   return Process != nullptr;
 }
 
@@ -483,13 +485,6 @@ void TDatabaseForm::NameFocusChanged(TQxObject* Item) {
 void TDatabaseForm::UpdateOk() {
   const TQxObject* Item = NameListBox->FocusedItem();
   OkButton->setEnabled(Item && !Refused(Item));
-}
-
-void TDatabaseForm::accept() {
-  // Enter with no process, or one that cannot be chosen, inserts nothing.
-  const TQxObject* Item = NameListBox->FocusedItem();
-  if (!Item || Refused(Item)) return;
-  QDialog::accept();
 }
 
 void TDatabaseForm::done(int Result) {

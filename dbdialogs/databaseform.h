@@ -107,7 +107,6 @@ class TDatabaseForm : public QDialog {
   QPushButton* CancelButton;
 
  protected:
-  void accept() override;
   void done(int Result) override;
   void showEvent(QShowEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
