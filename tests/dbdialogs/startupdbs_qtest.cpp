@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "dbfixture.h"
 #include "dialogservice.h"
 #include "evsetup.h"
+#include "language.h"
 #include "project.h"
 #include "startupdbs.h"
 #include "vantdb.h"
@@ -124,6 +126,7 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
   auto Grab = [&](QWidget* W, const QString& Name) {
     W->show();
+    QCoreApplication::processEvents();
     const QPixmap Picture = W->grab();
     EXPECT_FALSE(Picture.isNull()) << Name.toStdString();
     if (!Folder.isEmpty()) Picture.save(Folder + "/" + Name + ".png");
@@ -149,6 +152,15 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   Browser.Prepare(phProduction, 1, nkMaterial, "", true);
   QTest::keyClicks(Browser.NameSearchField, "steel");
   Grab(&Browser, "browser-refused");
+  // The same in German: the count and the reason in the language in use.
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  RegisterProgramWindows();
+  ASSERT_TRUE(SetLanguage("DE", Folders));
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "steel");
+  EXPECT_EQ(Browser.SearchInfo->text(), "5 Prozesse gefunden");
+  Grab(&Browser, "browser-refused-de");
+  ASSERT_TRUE(SetLanguage(BaseLanguage, Folders));
   Browser.SetProjectMethod(std::string());
 
   TSelectDatabaseDlg Select(&Browser);
