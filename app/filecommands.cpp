@@ -40,6 +40,8 @@ const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
     "file:\r%s");
 const char* const MsgInvalidDate =
     QT_TRANSLATE_NOOP("TMainForm", "'%s' is not a valid date. The project keeps its date, %s.");
+const char* const MsgReplaceFile =
+    QT_TRANSLATE_NOOP("TMainForm", "%s already exists. Do you want to replace it?");
 const char* const DateFormat = "dd/MM/yyyy";
 
 // The description as its field shows it: the lines, one per line.
@@ -137,6 +139,7 @@ void TMainForm::OpenProjectFile(const QString& Path) {
 void TMainForm::ShowOpenedProject(bool Recalculated, bool MethodMismatch) {
   NewProjectValue = false;
   SetProjectOpen(true);
+  RememberRecentProject();
   if (Recalculated) {
     // The project differs from its file before any step is made.
     History().resetClean();
@@ -214,12 +217,20 @@ void TMainForm::SaveProjectas1Click() {
   if (!ProjectOpenValue || !CheckProjectName()) return;
   CheckDisposalPercentages(true);
   TSaveFileOptions Options;
-  Options.DefaultSuffix = "VPJ";
-  const QString File = DialogService().SaveFileName(
-      this, QCoreApplication::translate("TMainForm", "Save Project As"),
-      ReadDir(TSettingsDir::Project), QCoreApplication::translate("TMainForm", ProjectFilter),
-      Options);
+  Options.DefaultSuffix = "vpj";
+  QString File = DialogService().SaveFileName(
+      this, QCoreApplication::translate("TMainForm", "Save Project As"), ProposedFile(),
+      QCoreApplication::translate("TMainForm", ProjectFilter), Options);
   if (File.isEmpty()) return;
+  // A name typed without an extension gets the projects' own; an existing
+  // file of that name is replaced only when the user says so.
+  if (QFileInfo(File).suffix().isEmpty()) {
+    File += QStringLiteral(".vpj");
+    if (QFileInfo::exists(File) &&
+        ShowMessage(TMsgType::Confirmation, FormatMsg(MainText(MsgReplaceFile), Stored(File)),
+                    TMsgButtons::YesNo) != TMsgResult::Yes)
+      return;
+  }
   // The project keeps its old file when the new one cannot be written.
   const std::string OldFileName = Project->FileName;
   Project->FileName = FileNameOf(File);
@@ -231,6 +242,18 @@ void TMainForm::SaveProjectas1Click() {
   SetModified(false);
   UpdateTitle();
   WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+  RememberRecentProject();
+}
+
+QString TMainForm::ProposedFile() const {
+  // The project's own file, or its name in the project folder.
+  if (!NewProjectValue && !Project->FileName.empty())
+    return QFile::decodeName(QByteArray::fromStdString(Project->FileName));
+  QString Name = LCANameField->text().trimmed();
+  for (QChar& C : Name)
+    if (C == QLatin1Char('/') || C == QLatin1Char('\\') || C.unicode() < ' ') C = QLatin1Char('_');
+  if (Name.isEmpty()) return ReadDir(TSettingsDir::Project);
+  return ReadDir(TSettingsDir::Project) + QLatin1Char('/') + Name + QStringLiteral(".vpj");
 }
 
 bool TMainForm::WriteProjectFile() {

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -73,12 +75,38 @@ QString ManualPdf(const QString& Language, const QStringList& Folders) {
   return FindIn(Folders, Names);
 }
 
+namespace {
+
+// Whether the desktop names no application for PDF files. Where it cannot be
+// asked, opening the file answers for it.
+bool NoPdfViewer() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  const QString Mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (Mime.isEmpty()) return false;
+  QProcess Query;
+  Query.start(Mime, {QStringLiteral("query"), QStringLiteral("default"),
+                     QStringLiteral("application/pdf")});
+  if (!Query.waitForFinished(3000)) {
+    Query.kill();
+    Query.waitForFinished(1000);
+    return false;
+  }
+  return Query.exitStatus() == QProcess::NormalExit &&
+         Query.readAllStandardOutput().trimmed().isEmpty();
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 void OpenManualPdf(QWidget* Parent) {
   const QString Pdf = ManualPdf(ActiveLanguage());
-  if (Pdf.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(Pdf)))
-    DialogService().Message(
-        Parent, TMsgType::Information,
-        QCoreApplication::translate("THelpWindow", "The user manual is not installed."));
+  if (!Pdf.isEmpty() && !NoPdfViewer() && QDesktopServices::openUrl(QUrl::fromLocalFile(Pdf)))
+    return;
+  // Without the PDF or a program to show it, the same manual in the help
+  // window; the message only when that is missing too.
+  THelpWindow::Open(hcMainWindow, Parent);
 }
 
 THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {

@@ -160,6 +160,7 @@ void TMainForm::showEvent(QShowEvent* Event) {
   TDudMainForm::showEvent(Event);
   if (!FirstActivationValue || Activating) return;
   BuildStyleMenu();
+  BuildRecentMenu();
   // The start-up work runs once the window is on the screen, as at its
   // first activation.
   QTimer::singleShot(0, this, [this] { Guarded(this, [this] { FormActivate(); }); });
@@ -167,13 +168,18 @@ void TMainForm::showEvent(QShowEvent* Event) {
 
 void TMainForm::changeEvent(QEvent* Event) {
   TDudMainForm::changeEvent(Event);
-  if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange)
+  if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::StyleChange) {
     ApplyViewColours();
+    if (ToolBar1) ApplyToolIcons();
+  }
   // The texts set while the program runs; the widgets' own texts follow the
   // language by the window's registration.
   if (Event->type() == QEvent::LanguageChange && StatusLabel) {
     Guarded(this, [this] {
       UpdateTitle();
+      // A link problem is told in the language of its calculation: calculated
+      // again, it is told in the new one.
+      if (ProjectOpenValue && !LinkProblem.isEmpty()) Recalculate();
       SetStatusText();
       RetranslateSteps();
       for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
@@ -346,16 +352,20 @@ void TMainForm::SetModified(bool Value) {
   if (!Value && HistoryStack) HistoryStack->setClean();
   if (Value == ModifiedValue) return;
   ModifiedValue = Value;
+  setWindowModified(ProjectOpenValue && ModifiedValue);
   UpdateCommands();
 }
 
 void TMainForm::UpdateTitle() {
+  // "[*]" shows as "*" while the project has unsaved changes.
   if (!ProjectOpenValue)
     setWindowTitle(QCoreApplication::translate("TMainForm", "No project open"));
   else if (NewProjectValue)
-    setWindowTitle(QCoreApplication::translate("TMainForm", "New project"));
+    setWindowTitle(QCoreApplication::translate("TMainForm", "New project") + QStringLiteral("[*]"));
   else
-    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)));
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)) +
+                   QStringLiteral("[*]"));
+  setWindowModified(ProjectOpenValue && ModifiedValue);
 }
 
 void TMainForm::UpdateCommands() {
@@ -483,6 +493,7 @@ void TMainForm::SelectStyle(const QString& Name) {
   }
   if (SkinNameValue.isEmpty()) SkinNameValue = Chosen;
   ApplyViewColours();
+  ApplyToolIcons();
 }
 
 void TMainForm::ApplyViewColours() {

@@ -179,6 +179,12 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   bool AskSaveChanges();
   bool CloseProjectFile();
   void OpenProjectFile(const QString& Path);
+  // File > Recent Projects: built anew each time it opens; a file that is
+  // gone is shown greyed. RememberRecentProject puts the project's file first.
+  QMenu* RecentProjectsMenu() const { return RecentMenu; }
+  void BuildRecentMenu();
+  void OpenRecentProject(const QString& Path);
+  void RememberRecentProject();
   bool LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch);
   // The project in a file; nil, with the message shown, for a file that is
   // missing or not a project.
@@ -188,6 +194,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   void ShowOpenedProject(bool Recalculated, bool MethodMismatch);
   // False, with the message shown, when the file could not be written.
   bool WriteProjectFile();
+  // Where Save As starts: the project's file, or its name in the project
+  // folder with the extension.
+  QString ProposedFile() const;
   bool CheckProjectName();
   bool CheckDisposalPercentages(bool Warn);
   void ShowProject();
@@ -288,6 +297,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   void CreateStatusStrip();
   void BuildStyleMenu();
   void ApplyViewColours();
+  void ApplyToolIcons();
 
   // mainform.cpp
   void ShowSplash(bool& Confirmed);
@@ -423,6 +433,10 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   QMenu* PopupMenu1 = nullptr;
   QMenu* Style1 = nullptr;
   QActionGroup* StyleGroup = nullptr;
+  // File > Recent Projects; its entries belong to RecentEntries, outside the
+  // window's children, since file names are not translated.
+  QMenu* RecentMenu = nullptr;
+  std::unique_ptr<QObject> RecentEntries;
 
  public:
   // The commands, named after their handlers.

@@ -72,6 +72,10 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
   Process = nullptr;
   Database = nullptr;
   const int16_t DbNumber = Project ? Project->DbNumberOf(Line.DbRefId) : 0;
+  // Processes of another method than the project's are shown, but refused.
+  std::string Method;
+  if (Project) Project->MethodName(Method);
+  Browser->SetProjectMethod(Method);
   if (!Browser->BrowseProcess(Phase, DbNumber, Line.Kind, Process, Line.Name, ShowCO2()) ||
       !Process)
     return false;

@@ -197,7 +197,11 @@ void TMainForm::CreateActions() {
 void TMainForm::CreateMenus() {
   QMenuBar* Bar = menuBar();
   QMenu* File = Bar->addMenu("&File");
-  File->addActions({NewProject1, Open1, Save1, SaveProjectas1, CloseProject1});
+  File->addActions({NewProject1, Open1});
+  RecentMenu = File->addMenu("&Recent Projects");
+  RecentMenu->setToolTipsVisible(true);
+  connect(RecentMenu, &QMenu::aboutToShow, this, [this] { BuildRecentMenu(); });
+  File->addActions({Save1, SaveProjectas1, CloseProject1});
   File->addSeparator();
   File->addAction(Databases1);
   File->addSeparator();
@@ -255,6 +259,23 @@ void TMainForm::CreateToolBar() {
   ToolBar1->setMovable(false);
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ToolBar1->setIconSize(QSize(20, 20));
+  ApplyToolIcons();
+  ToolBar1->addActions({NewProject1, Open1, Save1, Print1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({Undo1, Redo1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({Cut1, Copy1, Paste1, Deleteitem1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({AddPart1, AddProcess1, AddSubLCA1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({Showindicatorbars1, Showindicatorvalues1});
+  ToolBar1->addSeparator();
+  ToolBar1->addActions({sbShowPoints, sbShowCO2});
+  ToolBar1->addSeparator();
+  ToolBar1->addAction(Graph1);
+}
+
+void TMainForm::ApplyToolIcons() {
   const std::pair<QAction*, TToolIcon> Icons[] = {
       {NewProject1, TToolIcon::New},
       {Open1, TToolIcon::Open},
@@ -275,20 +296,9 @@ void TMainForm::CreateToolBar() {
       {sbShowCO2, TToolIcon::CO2},
       {Graph1, TToolIcon::Chart},
   };
-  for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon));
-  ToolBar1->addActions({NewProject1, Open1, Save1, Print1});
-  ToolBar1->addSeparator();
-  ToolBar1->addActions({Undo1, Redo1});
-  ToolBar1->addSeparator();
-  ToolBar1->addActions({Cut1, Copy1, Paste1, Deleteitem1});
-  ToolBar1->addSeparator();
-  ToolBar1->addActions({AddPart1, AddProcess1, AddSubLCA1});
-  ToolBar1->addSeparator();
-  ToolBar1->addActions({Showindicatorbars1, Showindicatorvalues1});
-  ToolBar1->addSeparator();
-  ToolBar1->addActions({sbShowPoints, sbShowCO2});
-  ToolBar1->addSeparator();
-  ToolBar1->addAction(Graph1);
+  // The pictures follow the palette of the style in use.
+  const QPalette Palette = QApplication::palette();
+  for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon, Palette));
 }
 
 void TMainForm::CreatePages() {

@@ -137,6 +137,7 @@ const TWidgetText WidgetTexts[] = {
     {"TMainForm",
      QT_TRANSLATE_NOOP("TMainForm", "#: One or more disposal indicator values are unknown.")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Open last used project %s?")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Recent Projects")},
     // The undo history's commands and the texts of its steps
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "U&ndo")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Redo")},

@@ -150,6 +150,37 @@ void BM_ShowBrowserWithPreselection(benchmark::State& State) {
 }
 BENCHMARK(BM_ShowBrowserWithPreselection)->Unit(benchmark::kMillisecond);
 
+// One keystroke in the browser's Search field with the repaint it causes, on
+// 20,000 processes: "s" then "t" (a word start of a tenth of the names, across
+// every category) and "grade 1407" (one name).
+void BM_BrowserSearchKeystroke(benchmark::State& State) {
+  World();
+  TDatabaseForm Browser;
+  std::unique_ptr<TVantDB> Db = OpenGenerated();
+  Browser.AddDatabase(Db.get());
+  Browser.Prepare(phProduction, 7, nkMaterial, std::string(), true);
+  Browser.show();
+  const QString Typed = State.range(0) ? QStringLiteral("grade 1407") : QStringLiteral("st");
+  auto Paint = [&Browser] {
+    QImage Picture(Browser.size(), QImage::Format_RGB32);
+    Browser.render(&Picture);
+    benchmark::DoNotOptimize(Picture.constBits());
+  };
+  for (auto _ : State) {
+    State.PauseTiming();
+    Browser.NameSearchField->setText(Typed.chopped(1));
+    Paint();
+    State.ResumeTiming();
+    QTest::keyClick(Browser.NameSearchField, Typed.back().toLatin1());
+    Paint();
+  }
+  State.SetLabel(State.range(0) ? "matches one" : "matches many");
+  Browser.NameSearchField->clear();
+  Browser.hide();
+  Browser.RemoveDatabase(Db.get());
+}
+BENCHMARK(BM_BrowserSearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A list box alone, showing a list of Rows processes sorted by name, Height
 // pixels high.
 struct TProcessList {

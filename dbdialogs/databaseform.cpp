@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dbtext.h"
 #include "dialogservice.h"
@@ -68,8 +69,19 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   NameSearchField->setPlaceholderText(QStringLiteral("Search"));
   NameSearchField->setClearButtonEnabled(true);
   NameSearchField->SetTervaneListBox(NameListBox);
+  NameListBox->OnSearch = [this](TTervaneListBox*, const std::string& Text) { Search(Text); };
+  NameListBox->OnItemDimmed = [this](const TQxObject* Item) { return Refused(Item); };
   UnitCaption = Caption(QStringLiteral("Unit"), this);
   IndicatorCaption = Caption(QStringLiteral("mPt"), this);
+  DatabaseCaption = Caption(QStringLiteral("Database"), this);
+  DatabaseCaption->hide();
+  SearchInfo = Caption(QString(), this);
+  RefusalLabel = Caption(QString(), this);
+  RefusalLabel->setWordWrap(true);
+  QFont Bold = RefusalLabel->font();
+  Bold.setBold(true);
+  RefusalLabel->setFont(Bold);
+  RefusalLabel->hide();
   DatabaseField = new QLineEdit(this);
   DatabaseField->setReadOnly(true);
   CommentField = new QPlainTextEdit(this);
@@ -102,13 +114,21 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
     S += '\t';
     const TIndicatorPnts* Grid = CO2Mode ? P->CO2.get() : P->Points.get();
     if (Grid) S += Grid->MainText();
+    if (SeveralDatabases())
+      if (const TVantDB* Db = DatabaseOf(P)) {
+        S += '\t';
+        S += Db->Name;
+      }
   };
   CtListBox->OnFocusChanged = [this](TTervaneListBox*, TQxObject* Item) { CtFocusChanged(Item); };
   ScListBox->OnFocusChanged = [this](TTervaneListBox*, TQxObject* Item) { ScFocusChanged(Item); };
   NameListBox->OnFocusChanged = [this](TTervaneListBox*, TQxObject* Item) {
     NameFocusChanged(Item);
   };
-  NameListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject*) { accept(); };
+  // A process that cannot be chosen is not chosen by a double click either.
+  NameListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject* Item) {
+    if (!Refused(Item)) accept();
+  };
 
   // Columns: categories, sub-categories, then the processes with their unit
   // and indicator columns.
@@ -125,13 +145,18 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   IndicatorCaption->setFixedWidth(Em * 12);
   NameHeader->addWidget(UnitCaption);
   NameHeader->addWidget(IndicatorCaption);
+  DatabaseCaption->setFixedWidth(Em * 16);
+  NameHeader->addWidget(DatabaseCaption);
   NameHeader->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                          2 * NameListBox->frameWidth());
   Grid->addLayout(NameHeader, 0, 2);
   Grid->addWidget(CtListBox, 1, 0);
   Grid->addWidget(ScListBox, 1, 1);
   Grid->addWidget(NameListBox, 1, 2);
-  Grid->addWidget(NameSearchField, 2, 2);
+  auto* SearchRow = new QHBoxLayout;
+  SearchRow->addWidget(NameSearchField, 1);
+  SearchRow->addWidget(SearchInfo);
+  Grid->addLayout(SearchRow, 2, 2);
   Grid->setColumnStretch(0, 2);
   Grid->setColumnStretch(1, 3);
   Grid->setColumnStretch(2, 7);
@@ -148,6 +173,7 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   Details->addWidget(DatabaseField, 0, 1);
   Details->addWidget(Caption(QStringLiteral("Comment"), this), 1, 0, Qt::AlignTop);
   Details->addWidget(CommentField, 1, 1);
+  Details->addWidget(RefusalLabel, 2, 1);
   CommentField->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   CommentField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   CommentField->setFixedHeight(
@@ -189,6 +215,8 @@ TVantDB* TDatabaseForm::DatabaseOf(const TQxObject* Process) const {
 
 void TDatabaseForm::AddDatabase(TVantDB* Database) {
   if (!Database || !Database->Categories) return;
+  if (std::find(Databases.begin(), Databases.end(), Database) == Databases.end())
+    Databases.push_back(Database);
   {
     TSuspendedLists Suspended;
     const int Count = std::min(Database->Categories->Count(), Merged->Count());
@@ -213,7 +241,8 @@ void TDatabaseForm::AddDatabase(TVantDB* Database) {
         for (TQxObject* Process : Sub->ItemList().List()) {
           if (Processes.count(Process)) continue;  // announced twice
           Target->ItemList().Add(Process);
-          Processes.emplace(Process, TMergedProcess{Database, Target});
+          Processes.emplace(Process,
+                            TMergedProcess{Database, Target, SearchKey(Process->GetName())});
         }
       }
     }
@@ -240,6 +269,9 @@ int IndexOfProcess(const TCollection& List, const TQxObject* Process) {
 
 void TDatabaseForm::RemoveDatabase(TVantDB* Database) {
   if (!Database || !Database->Categories) return;
+  std::erase(Databases, Database);
+  // The matches of a search may hold its processes.
+  if (Searching()) NameListBox->SetSearchStr(std::string(), true);
   {
     TSuspendedLists Suspended;
     for (TQxObject* CtItem : Database->Categories->List()) {
@@ -298,7 +330,10 @@ bool TDatabaseForm::FindPreselected(int16_t ADbNumber, uint8_t AKind, const std:
 }
 
 void TDatabaseForm::SetNameTabStops() {
-  NameListBox->SetTabStopsFromLabels({UnitCaption, IndicatorCaption});
+  if (SeveralDatabases())
+    NameListBox->SetTabStopsFromLabels({UnitCaption, IndicatorCaption, DatabaseCaption});
+  else
+    NameListBox->SetTabStopsFromLabels({UnitCaption, IndicatorCaption});
 }
 
 void TDatabaseForm::Prepare(int APhase, int16_t ADbNumber, uint8_t AKind, const std::string& AName,
@@ -310,6 +345,9 @@ void TDatabaseForm::Prepare(int APhase, int16_t ADbNumber, uint8_t AKind, const 
   CO2Mode = ACO2Mode;
 
   IndicatorCaption->setText(CO2Mode ? QStringLiteral("CO2 Eq") : QStringLiteral("mPt"));
+  DatabaseCaption->setVisible(SeveralDatabases());
+  // Each opening starts without a search.
+  NameSearchField->clear();
   if (layout()) layout()->activate();
   SetNameTabStops();
 
@@ -354,15 +392,79 @@ bool TDatabaseForm::BrowseProcess(int APhase, int16_t ADbNumber, uint8_t AKind, 
   return Process != nullptr;
 }
 
+bool TDatabaseForm::Refused(const TQxObject* Process) const {
+  if (ProjectMethod.empty()) return false;
+  const TVantDB* Db = DatabaseOf(Process);
+  return Db && !SameName(Db->Method, ProjectMethod);
+}
+
+QString TDatabaseForm::RefusalReason(const TQxObject* Process) const {
+  if (!Refused(Process)) return QString();
+  return tr("This process was calculated with %1, the project with %2: it cannot be inserted.")
+      .arg(QtText(DatabaseOf(Process)->Method), QtText(ProjectMethod));
+}
+
+void TDatabaseForm::Search(const std::string& Text) {
+  const std::vector<std::string> Words = SearchWords(SearchKey(Text));
+  if (Words.empty()) {
+    SearchInfo->clear();
+    ShowSubCategory();
+    return;
+  }
+  // The matches in the order of the lists: category, sub-category, name.
+  auto Found = std::make_unique<TCollection>();
+  Found->OwnsItems = false;
+  for (TQxObject* CtItem : ShownCategories->List())
+    for (TQxObject* SubItem : static_cast<TCt*>(CtItem)->SubCategories().List())
+      for (TQxObject* Process : static_cast<TSc*>(SubItem)->ItemList().List()) {
+        const auto It = Processes.find(Process);
+        if (It != Processes.end() && StartsWords(It->second.Key, Words)) Found->Add(Process);
+      }
+  const int Count = Found->Count();
+  NameListBox->SetCollection(Found.release(), true);
+  if (Count == 0)
+    SearchInfo->setText(tr("No process matches \"%1\".").arg(QtText(Text)));
+  else if (Count == 1)
+    SearchInfo->setText(tr("1 process found"));
+  else
+    SearchInfo->setText(tr("%1 processes found").arg(Count));
+  UpdateOk();
+}
+
+void TDatabaseForm::ShowSubCategory() {
+  auto* Sc = dynamic_cast<TSc*>(ScListBox->FocusedItem());
+  NameListBox->SetCollection(Sc ? &Sc->ItemList() : nullptr, false);
+}
+
+void TDatabaseForm::FollowInTree(const TQxObject* Process) {
+  const auto It = Processes.find(Process);
+  if (It == Processes.end()) return;
+  for (int C = 0; C < ShownCategories->Count(); ++C) {
+    auto* Ct = static_cast<TCt*>(ShownCategories->At(C));
+    const int S = Ct->SubCategories().IndexOf(It->second.Merged);
+    if (S < 0) continue;
+    Following = true;
+    if (CtListBox->ItemIndex() != C) CtListBox->SetItemIndex(C);
+    if (ScListBox->ItemIndex() != S) ScListBox->SetItemIndex(S);
+    Following = false;
+    return;
+  }
+}
+
 void TDatabaseForm::CtFocusChanged(TQxObject* Item) {
   auto* Ct = dynamic_cast<TCt*>(Item);
   ScListBox->SetCollection(Ct ? &Ct->SubCategories() : nullptr, false);
   UpdateOk();
 }
 
-void TDatabaseForm::ScFocusChanged(TQxObject* Item) {
-  auto* Sc = dynamic_cast<TSc*>(Item);
-  NameListBox->SetCollection(Sc ? &Sc->ItemList() : nullptr, false);
+void TDatabaseForm::ScFocusChanged(TQxObject*) {
+  if (Following) return;
+  // Choosing a category or sub-category ends a search.
+  if (Searching()) {
+    SearchInfo->clear();
+    NameListBox->SetSearchStr(std::string(), false);
+  }
+  ShowSubCategory();
   UpdateOk();
 }
 
@@ -373,11 +475,16 @@ void TDatabaseForm::NameFocusChanged(TQxObject* Item) {
                                                          : QString());
   DatabaseField->setText(Db ? QtText(Db->Name) : QString());
   DatabaseField->setCursorPosition(0);
+  const QString Reason = RefusalReason(Item);
+  RefusalLabel->setText(Reason);
+  RefusalLabel->setVisible(!Reason.isEmpty());
+  if (Item && Searching()) FollowInTree(Item);
   UpdateOk();
 }
 
 void TDatabaseForm::UpdateOk() {
-  OkButton->setEnabled(NameListBox->FocusedItem() != nullptr);
+  const TQxObject* Item = NameListBox->FocusedItem();
+  OkButton->setEnabled(Item && !Refused(Item));
 }
 
 void TDatabaseForm::done(int Result) {

@@ -24,12 +24,23 @@
 // - LastDbNumber, LastKind and LastName remember the process current when the
 //   browser last closed; the next opening falls back to it when the line has
 //   no process that can be found.
+// - SetProjectMethod before an opening names the method of the project's
+//   databases (empty: any method fits). Processes of a database calculated
+//   with another method are shown dimmed, and the window says why they cannot
+//   be chosen when one is current.
+//
+// Typing in the Search field (or in the process list) shows the processes of
+// every category of the phase that have a word beginning with each word typed,
+// without regard to case and accents, with their count; the category and
+// sub-category lists follow the current match. With several databases open
+// each process shows its database in a column of its own.
 
 #include <QDialog>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "category.h"
 #include "listbox.h"
@@ -69,6 +80,11 @@ class TDatabaseForm : public QDialog {
 
   const TCtList& Categories() const { return *Merged; }
 
+  void SetProjectMethod(const std::string& Method) { ProjectMethod = Method; }
+  // Whether Process is offered but cannot be chosen, and why.
+  bool Refused(const TQxObject* Process) const;
+  QString RefusalReason(const TQxObject* Process) const;
+
   int16_t LastDbNumber = 0;
   uint8_t LastKind = 0;
   std::string LastName;
@@ -80,6 +96,11 @@ class TDatabaseForm : public QDialog {
   TSearchStrField* NameSearchField;
   QLabel* UnitCaption;
   QLabel* IndicatorCaption;
+  QLabel* DatabaseCaption;
+  // The count of matches, or that nothing matches.
+  QLabel* SearchInfo;
+  // Why the current process cannot be chosen.
+  QLabel* RefusalLabel;
   QLineEdit* DatabaseField;
   QPlainTextEdit* CommentField;
   QPushButton* OkButton;
@@ -96,6 +117,13 @@ class TDatabaseForm : public QDialog {
   void NameFocusChanged(TQxObject* Item);
   void UpdateOk();
   void SetNameTabStops();
+  void Search(const std::string& Text);
+  // Shows the current sub-category's processes in the name list.
+  void ShowSubCategory();
+  // Makes the category and sub-category of a found process current.
+  void FollowInTree(const TQxObject* Process);
+  bool Searching() const { return !NameListBox->SearchStr().empty(); }
+  bool SeveralDatabases() const { return Databases.size() > 1; }
 
   std::unique_ptr<TCtList> Merged;
   // The category list box's collection: the categories of the phase, not owned.
@@ -103,8 +131,15 @@ class TDatabaseForm : public QDialog {
   struct TMergedProcess {
     TVantDB* Database;
     TSc* Merged;
+    // The name as searches compare it.
+    std::string Key;
   };
   std::unordered_map<const TQxObject*, TMergedProcess> Processes;
+  // The databases announced, in order.
+  std::vector<TVantDB*> Databases;
+  std::string ProjectMethod;
+  // Set while the lists follow a found process.
+  bool Following = false;
   int Phase = 2;
   int16_t DbNumber = 0;
   uint8_t Kind = 0;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <array>
 
 #include "dbtext.h"
 #include "dialogservice.h"
@@ -82,6 +83,8 @@ class TTabDelegate : public QStyledItemDelegate {
         Fore = Qt::black;
       }
       P->fillRect(R, Back);
+    } else if (Box->OnItemDimmed && Box->OnItemDimmed(Box->ItemAt(Index.row()))) {
+      Fore = Pal.color(QPalette::Disabled, QPalette::Text);
     } else if (Box->MultiSelect && Box->IsRowSelected(Index.row())) {
       QColor Mark = Pal.color(QPalette::Active, QPalette::Highlight);
       Mark.setAlpha(90);
@@ -130,6 +133,60 @@ class TTabDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+std::string SearchKey(std::string_view Cp1252) {
+  // Each Windows-1252 character to its lower case letter without accent.
+  static const auto Table = [] {
+    std::array<char, 256> T{};
+    for (int B = 0; B < 256; ++B) {
+      T[B] = static_cast<char>(B);
+      const QString Letter = QtText(std::string(1, static_cast<char>(B)));
+      if (Letter.size() != 1) continue;
+      QString Folded = Letter.toLower().normalized(QString::NormalizationForm_D);
+      const std::string Back = CoreStr(Folded.left(1));
+      if (Back.size() == 1 && (Back != "?" || B == '?')) T[B] = Back[0];
+    }
+    return T;
+  }();
+  std::string Key(Cp1252);
+  for (char& C : Key) C = Table[static_cast<unsigned char>(C)];
+  return Key;
+}
+
+namespace {
+
+bool WordChar(char C) {
+  const auto U = static_cast<unsigned char>(C);
+  return (U >= '0' && U <= '9') || (U >= 'a' && U <= 'z') || (U >= 'A' && U <= 'Z') || U >= 0xC0;
+}
+
+}  // namespace
+
+std::vector<std::string> SearchWords(std::string_view Key) {
+  std::vector<std::string> Words;
+  size_t I = 0;
+  while (I < Key.size()) {
+    while (I < Key.size() && !WordChar(Key[I])) ++I;
+    size_t End = I;
+    while (End < Key.size() && WordChar(Key[End])) ++End;
+    if (End > I) Words.emplace_back(Key.substr(I, End - I));
+    I = End;
+  }
+  return Words;
+}
+
+bool StartsWords(std::string_view Key, const std::vector<std::string>& Words) {
+  for (const std::string& Word : Words) {
+    bool Found = false;
+    for (size_t At = Key.find(Word); At != std::string_view::npos; At = Key.find(Word, At + 1))
+      if (At == 0 || !WordChar(Key[At - 1])) {
+        Found = true;
+        break;
+      }
+    if (!Found) return false;
+  }
+  return true;
+}
 
 TTervaneListBox::TTervaneListBox(QWidget* Parent)
     : QListView(Parent), Model(new TListBoxModel(this)) {
@@ -268,7 +325,9 @@ void TTervaneListBox::SetCollection(TCollection* Collection, bool AOwns) {
   if (RowCount() == 0 && OnFocusChanged) OnFocusChanged(this, nullptr);
   if (OnCountChanged) OnCountChanged(this);
   if (OnSelectedCount) OnSelectedCount(this);
-  // A new collection starts without a search, whatever it is sorted by.
+  // A new collection starts without a search, whatever it is sorted by,
+  // unless the host filters with the search text.
+  if (OnSearch) return;
   if (!Search.empty()) {
     Search.clear();
     if (OnSearchStrChanged) OnSearchStrChanged(this);
@@ -300,14 +359,26 @@ const std::vector<int>& TTervaneListBox::TabStops() const {
 }
 
 void TTervaneListBox::SetSearchStr(const std::string& Text, bool DoSearch) {
-  if (!SearchEnabled || !Shown || !Shown->IsSortedByName()) return;
+  if (!SearchEnabled || (!Shown && !OnSearch)) return;
   const std::string NewText = Text.substr(0, MaxSearchStr);
   if (NewText == Search) return;
   Search = NewText;
-  if (DoSearch) {
+  if (DoSearch && OnSearch) {
+    OnSearch(this, Search);
+  } else if (DoSearch && Shown && Shown->IsSortedByName()) {
     int Index = 0;
     static_cast<TSortedCollection*>(Shown)->Search(TSearchKey{nullptr, Search, 0}, Index);
     if (Index >= 0 && Index < Shown->Count() && Index < RowCount()) SetItemIndex(Index);
+  } else if (DoSearch && Shown && !Search.empty()) {
+    // Not sorted: the first row whose text begins with the search text.
+    const std::string Key = SearchKey(Search);
+    for (int I = 0; I < RowCount(); ++I) {
+      const std::string Row = ItemStr(I);
+      if (SearchKey(std::string_view(Row).substr(0, Row.find('\t'))).starts_with(Key)) {
+        SetItemIndex(I);
+        break;
+      }
+    }
   }
   if (OnSearchStrChanged) OnSearchStrChanged(this);
   if (Field) {
@@ -330,7 +401,7 @@ void TTervaneListBox::TypeText(const QString& Text) {
 }
 
 void TTervaneListBox::keyPressEvent(QKeyEvent* Event) {
-  const bool Searching = SearchEnabled && Shown && Shown->IsSortedByName();
+  const bool Searching = SearchEnabled && (Shown || OnSearch);
   const Qt::KeyboardModifiers Mods = Event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
   switch (Event->key()) {
     case Qt::Key_Left:
@@ -347,7 +418,7 @@ void TTervaneListBox::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-      SetSearchStr(std::string(), false);
+      if (!OnSearch) SetSearchStr(std::string(), false);
       QListView::keyPressEvent(Event);
       return;
     case Qt::Key_Space:
@@ -375,7 +446,7 @@ void TTervaneListBox::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TTervaneListBox::mousePressEvent(QMouseEvent* Event) {
-  SetSearchStr(std::string(), false);
+  if (!OnSearch) SetSearchStr(std::string(), false);
   QListView::mousePressEvent(Event);
   if (MultiSelect && Event->button() == Qt::LeftButton &&
       (Event->modifiers() & Qt::ControlModifier)) {

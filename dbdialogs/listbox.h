@@ -23,13 +23,19 @@
 //
 // Keys, as on the desktop the program was made for: a printable character is
 // appended to the search text (at most 80 characters) and Backspace removes
-// the last one, each followed by a search for the first name at or after the
-// text; the characters go no further (the list does not jump by first letter
-// on its own). Left and Right move the focus to the previous and next control
-// of the window, like dialog navigation. Up, Down, Page Up, Page Down, Home and
-// End clear the search text and move. A mouse press clears the search text.
-// Without a collection sorted by name (IsSortedByName) or with SearchEnabled
-// off, typing does nothing.
+// the last one, each followed by a search: in a collection sorted by name
+// (IsSortedByName) for the first name at or after the text, in any other for
+// the first row whose text begins with it, without regard to case and
+// accents; the characters go no further (the list does not jump by first
+// letter on its own). Left and Right move the focus to the previous and next
+// control of the window, like dialog navigation. Up, Down, Page Up, Page Down,
+// Home and End clear the search text and move. A mouse press clears the
+// search text. With SearchEnabled off, typing does nothing.
+//
+// A host that filters instead (OnSearch set) gets the search text at each
+// change and does the searching itself, usually by showing another
+// collection; the text then stays across collections, movement keys and
+// clicks, until the user changes it.
 
 #include <QLineEdit>
 #include <QListView>
@@ -37,9 +43,18 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection.h"
+
+// A text as searches compare it: Windows-1252 in, lower case and without
+// accents out, byte for byte.
+std::string SearchKey(std::string_view Cp1252);
+// The words of a search key: runs of letters and digits.
+std::vector<std::string> SearchWords(std::string_view Key);
+// Whether each of Words begins a word of Key (both search keys).
+bool StartsWords(std::string_view Key, const std::vector<std::string>& Words);
 
 class TTervaneListBox;
 class TListBoxModel;
@@ -71,6 +86,10 @@ class TTervaneListBox : public QListView {
   TListBoxNotifyEvent OnCountChanged;
   TListBoxNotifyEvent OnSelectedCount;
   TListBoxNotifyEvent OnSearchStrChanged;
+  // Set: the host searches (see above) with the new search text.
+  std::function<void(TTervaneListBox* Sender, const std::string& Text)> OnSearch;
+  // Set: rows for which it answers true are drawn in the disabled colour.
+  std::function<bool(const TQxObject* Item)> OnItemDimmed;
   // Rows carry selection marks, kept in the items' selected bit; Ctrl+click
   // and Ctrl+Space mark and unmark the row.
   bool MultiSelect = false;

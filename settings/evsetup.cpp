@@ -397,6 +397,46 @@ void WriteDir(TSettingsDir Dir, const QString& Folder) {
   WriteText(*Store, SecDirs, DirName(Dir), Folder);
 }
 
+namespace {
+
+const QString SecRecent = QStringLiteral("Recent");
+
+QString RecentName(int N) {
+  return QStringLiteral("File") + QString::number(N);
+}
+
+// The same file, however its path is spelt.
+QString SameFileKey(const QString& Path) {
+  const QFileInfo Info(Path);
+  const QString Canonical = Info.canonicalFilePath();
+  return Canonical.isEmpty() ? QDir::cleanPath(Info.absoluteFilePath()) : Canonical;
+}
+
+}  // namespace
+
+QStringList ReadRecentProjects() {
+  const auto Store = OpenSettings();
+  const int Count =
+      std::clamp(ReadInt(*Store, SecRecent, QStringLiteral("Count"), 0), 0, MaxRecentProjects);
+  QStringList Paths;
+  for (int N = 1; N <= Count; ++N) {
+    const QString Path = ReadText(*Store, SecRecent, RecentName(N), QString());
+    if (!Path.isEmpty() && !Paths.contains(Path)) Paths.append(Path);
+  }
+  return Paths;
+}
+
+void AddRecentProject(const QString& Path) {
+  if (Path.isEmpty()) return;
+  const QString Key = SameFileKey(Path);
+  QStringList Paths{Path};
+  for (const QString& Old : ReadRecentProjects())
+    if (SameFileKey(Old) != Key && Paths.size() < MaxRecentProjects) Paths.append(Old);
+  const auto Store = OpenSettings();
+  WriteInt(*Store, SecRecent, QStringLiteral("Count"), static_cast<int>(Paths.size()));
+  for (int N = 1; N <= Paths.size(); ++N) WriteText(*Store, SecRecent, RecentName(N), Paths[N - 1]);
+}
+
 void CopyMachineSettings() {
   const auto User = OpenSettings(QSettings::UserScope);
   if (User->childGroups().contains(SecDatabase)) return;

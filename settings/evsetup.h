@@ -125,6 +125,15 @@ enum class TSettingsDir { Project, Database };
 QString ReadDir(TSettingsDir Dir);
 void WriteDir(TSettingsDir Dir, const QString& Folder);
 
+// The projects opened or saved last, newest first: "Recent" holds Count and
+// File1 to File8. Read and written at each change, like the folders; they are
+// not fields of TEvSetup.
+inline constexpr int MaxRecentProjects = 8;
+QStringList ReadRecentProjects();
+// Puts Path first, once (the same file by another spelling counts as one),
+// and keeps the newest eight.
+void AddRecentProject(const QString& Path);
+
 // First run of a user: when the user store has no "Database" section, every
 // value of every section of the machine store is copied into it with its
 // name, as the text it is (so with whatever type its text names). Values outside sections and

@@ -293,6 +293,22 @@
         <source>CO2 Eq</source>
         <translation>CO2-Äq.</translation>
     </message>
+    <message>
+        <source>1 process found</source>
+        <translation>1 Prozess gefunden</translation>
+    </message>
+    <message>
+        <source>%1 processes found</source>
+        <translation>%1 Prozesse gefunden</translation>
+    </message>
+    <message>
+        <source>No process matches &quot;%1&quot;.</source>
+        <translation>Kein Prozess passt zu „%1“.</translation>
+    </message>
+    <message>
+        <source>This process was calculated with %1, the project with %2: it cannot be inserted.</source>
+        <translation>Dieser Prozess wurde mit %1 berechnet, das Projekt mit %2: Er kann nicht eingefügt werden.</translation>
+    </message>
 </context>
 <context>
     <name>TDatabaseInfoDlg</name>
@@ -1032,6 +1048,12 @@
     <message>
         <source>the file cannot be written</source>
         <translation>die Datei kann nicht geschrieben werden</translation>
+        <source>&amp;Recent Projects</source>
+        <translation>&amp;Zuletzt verwendete Projekte</translation>
+    </message>
+    <message>
+        <source>%s already exists. Do you want to replace it?</source>
+        <translation>%s existiert bereits. Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>

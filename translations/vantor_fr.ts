@@ -293,6 +293,22 @@
         <source>CO2 Eq</source>
         <translation>éq. CO2</translation>
     </message>
+    <message>
+        <source>1 process found</source>
+        <translation>1 procédé trouvé</translation>
+    </message>
+    <message>
+        <source>%1 processes found</source>
+        <translation>%1 procédés trouvés</translation>
+    </message>
+    <message>
+        <source>No process matches &quot;%1&quot;.</source>
+        <translation>Aucun procédé ne correspond à « %1 ».</translation>
+    </message>
+    <message>
+        <source>This process was calculated with %1, the project with %2: it cannot be inserted.</source>
+        <translation>Ce procédé a été calculé avec %1, le projet avec %2 : il ne peut pas être inséré.</translation>
+    </message>
 </context>
 <context>
     <name>TDatabaseInfoDlg</name>
@@ -1032,6 +1048,12 @@
     <message>
         <source>the file cannot be written</source>
         <translation>le fichier ne peut pas être écrit</translation>
+        <source>&amp;Recent Projects</source>
+        <translation>Projets &amp;récents</translation>
+    </message>
+    <message>
+        <source>%s already exists. Do you want to replace it?</source>
+        <translation>%s existe déjà. Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>

@@ -53,7 +53,7 @@ TEST_F(FileCommandsTest, OpenAsksForTheFileBeforeTheSaveQuestion) {
   ASSERT_EQ(Dialogs->FileDialogs.size(), 1u);
   EXPECT_EQ(LastMessage(), "Data has changed. Save?");
   // Cancel keeps the project and does not remember the folder.
-  EXPECT_EQ(W.windowTitle(), Mine);
+  EXPECT_EQ(W.windowTitle(), Mine + "[*]");
   EXPECT_TRUE(W.Modified());
   EXPECT_NE(NextFolder(), Dir.path() + "/other");
 
@@ -61,14 +61,14 @@ TEST_F(FileCommandsTest, OpenAsksForTheFileBeforeTheSaveQuestion) {
   Dialogs->Files.push_back(Dir.path() + "/other/gone.vpj");
   W.Open1Click();
   EXPECT_EQ(LastMessage(), "Cannot find project file " + Dir.path() + "/other/gone.vpj.");
-  EXPECT_EQ(W.windowTitle(), Mine);
+  EXPECT_EQ(W.windowTitle(), Mine + "[*]");
   EXPECT_EQ(NextFolder(), Dir.path() + "/other");
 
   // No opens the other project, forgetting the changes.
   Dialogs->Files.push_back(Other);
   Dialogs->Answers.push_back(TMsgResult::No);
   W.Open1Click();
-  EXPECT_EQ(W.windowTitle(), Other);
+  EXPECT_EQ(W.windowTitle(), Other + "[*]");
   EXPECT_FALSE(W.NewProject());
 }
 
@@ -103,7 +103,7 @@ TEST_F(FileCommandsTest, AFileThatIsNoProjectIsRefusedAndTheProjectStaysOpen) {
     EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
     EXPECT_TRUE(LastMessage().contains(File)) << LastMessage().toStdString();
     EXPECT_TRUE(W.ProjectOpen());
-    EXPECT_EQ(W.windowTitle(), Mine);
+    EXPECT_EQ(W.windowTitle(), Mine + "[*]");
     EXPECT_TRUE(W.Modified());
   }
 }
@@ -126,7 +126,7 @@ TEST_F(FileCommandsTest, SavingANewProjectAsksForItsFileAndTheName) {
   EXPECT_TRUE(QFileInfo(File).isFile());
   EXPECT_FALSE(W.NewProject());
   EXPECT_FALSE(W.Modified());
-  EXPECT_EQ(W.windowTitle(), File);
+  EXPECT_EQ(W.windowTitle(), File + "[*]");
   EXPECT_EQ(Project().ProjectName(), "   ");
 }
 
@@ -146,7 +146,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheProjectModifiedAndTheOldFile) {
     EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
     EXPECT_TRUE(LastMessage().contains(Target)) << LastMessage().toStdString();
     EXPECT_TRUE(W.Modified());
-    EXPECT_EQ(W.windowTitle(), Mine);
+    EXPECT_EQ(W.windowTitle(), Mine + "[*]");
     EXPECT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
     EXPECT_FALSE(QFileInfo::exists(Target));
   }
@@ -201,7 +201,7 @@ TEST_F(FileCommandsTest, ASaveOverAReadOnlyOrLockedFileKeepsIt) {
     EXPECT_EQ(LastMessage(), "Cannot write file \"" + Mine + "\": " + C.Reason + ".");
     EXPECT_TRUE(W.Modified());
     EXPECT_TRUE(W.ProjectOpen());
-    EXPECT_EQ(W.windowTitle(), Mine);
+    EXPECT_EQ(W.windowTitle(), Mine + "[*]");
     Release();
     EXPECT_EQ(Bytes(Mine), Before);
   }
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
   ASSERT_NE(W.CurrentProject(), Old) << "the updated copy is the project now";
   EXPECT_TRUE(W.Modified());
   EXPECT_FALSE(W.NewProject());
-  EXPECT_EQ(W.windowTitle(), Mine);
+  EXPECT_EQ(W.windowTitle(), Mine + "[*]");
   EXPECT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
   EXPECT_EQ(Bytes(Mine), Before) << "nothing is written before Save";
 

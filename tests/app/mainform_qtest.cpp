@@ -36,7 +36,7 @@ TEST_F(MainFormTest, WithoutAProjectOnlyTheProjectlessCommandsAreEnabled) {
 TEST_F(MainFormTest, CommandsFollowThePageAndTheCurrentRow) {
   TMainForm& W = Start(Kettle);
   ASSERT_TRUE(W.ProjectOpen());
-  EXPECT_EQ(W.windowTitle(), Kettle);
+  EXPECT_EQ(W.windowTitle(), Kettle + "[*]");
   EXPECT_TRUE(W.Copy1->isEnabled()) << "the Life cycle page copies the report";
   EXPECT_FALSE(W.AddProcess1->isEnabled());
   W.SetActivePage(pgProduction);
@@ -80,7 +80,7 @@ TEST_F(MainFormTest, ClosingWithAnUnsavedNewProjectForgetsIt) {
   TMainForm& W = Start();
   W.Newproject1Click();
   ASSERT_TRUE(W.ProjectOpen());
-  EXPECT_EQ(W.windowTitle(), "New project");
+  EXPECT_EQ(W.windowTitle(), "New project[*]");
   W.SetModified(true);
   Dialogs->Answers.push_back(TMsgResult::No);
   ASSERT_TRUE(Close());
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, ClosingWithAnOpenedProjectOffersItAtTheNextStart) {
   ASSERT_FALSE(Dialogs->Messages.empty());
   EXPECT_EQ(Dialogs->Messages.front().Text, "Open last used project kettle.vpj?");
   EXPECT_TRUE(Window->ProjectOpen());
-  EXPECT_EQ(Window->windowTitle(), Kettle);
+  EXPECT_EQ(Window->windowTitle(), Kettle + "[*]");
 }
 
 TEST_F(MainFormTest, CancelInTheSaveQuestionKeepsTheWindowAndTheProject) {

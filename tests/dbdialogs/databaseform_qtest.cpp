@@ -242,4 +242,166 @@ TEST_F(BrowserTest, DoubleClickChoosesTheProcess) {
   EXPECT_FALSE(Browser->isVisible());
 }
 
+// A database whose names share words across categories.
+std::unique_ptr<TVantDB> SearchDb() {
+  return MakeDb("Search", "AR5", 3,
+                {{"Materials", "Metals", "Aluminium, cans and foil"},
+                 {"Materials", "Paper", "Papier recycl\xC3\xA9"},  // UTF-8 in the table
+                 {"Energy", "Electricity", "Electricity, UK grid", "kWh"},
+                 {"Transport", "Rail", "Freight train (UK)", "tkm"},
+                 {"Transport", "Road", "Van, electric", "tkm"}});
+}
+
+// Typing in the Search field finds names by any word, in every category of
+// the phase, without regard to case and accents, and says how many; the
+// category lists follow the current match.
+TEST_F(BrowserTest, SearchFindsWordsInEveryCategory) {
+  auto Db = SearchDb();
+  Browser->AddDatabase(Db.get());
+  Prepare(phProduction, 3, nkTransport, "Freight train (UK)");
+  Browser->show();
+  const struct {
+    const char* Typed;
+    std::vector<std::string> Found;
+    const char* Info;
+    const char* Category;
+  } Cases[] = {
+      {"elec", {"Electricity, UK grid", "Van, electric"}, "2 processes found", "Energy"},
+      {"uk", {"Electricity, UK grid", "Freight train (UK)"}, "2 processes found", "Energy"},
+      {"GRID uk", {"Electricity, UK grid"}, "1 process found", "Energy"},
+      {"recycl\u00e9", {"Papier recycl\xE9"}, "1 process found", "Materials"},
+      {"RECYCLE", {"Papier recycl\xE9"}, "1 process found", "Materials"},
+      {"foil", {"Aluminium, cans and foil"}, "1 process found", "Materials"},
+      // "a" found Aluminium; then nothing matches and the lists stay.
+      {"ain", {}, "No process matches \"ain\".", "Materials"},
+  };
+  for (const auto& C : Cases) {
+    Browser->NameSearchField->clear();
+    Browser->CtListBox->SetItemIndex(2);
+    TypeChars(Browser->NameSearchField, QString::fromUtf8(C.Typed));
+    EXPECT_EQ(Rows(Browser->NameListBox), C.Found) << C.Typed;
+    EXPECT_EQ(Browser->SearchInfo->text().toStdString(), C.Info) << C.Typed;
+    EXPECT_EQ(Current(Browser->CtListBox), C.Category) << C.Typed;
+    EXPECT_EQ(Browser->OkButton->isEnabled(), !C.Found.empty()) << C.Typed;
+  }
+  // Moving through the matches moves the category lists along.
+  Browser->NameSearchField->clear();
+  QTest::keyClicks(Browser->NameSearchField, "elec");
+  QTest::keyClick(Browser->NameSearchField, Qt::Key_Down);
+  EXPECT_EQ(Current(Browser->NameListBox), "Van, electric");
+  EXPECT_EQ(Current(Browser->CtListBox), "Transport");
+  EXPECT_EQ(Current(Browser->ScListBox), "Road");
+  EXPECT_EQ(Rows(Browser->NameListBox).size(), 2u);
+  // Choosing a sub-category ends the search.
+  Browser->ScListBox->SetItemIndex(0);
+  EXPECT_EQ(Rows(Browser->NameListBox), std::vector<std::string>({"Freight train (UK)"}));
+  EXPECT_EQ(Browser->NameSearchField->text(), "");
+  EXPECT_EQ(Browser->SearchInfo->text(), "");
+  // Clearing the field shows the sub-category again.
+  QTest::keyClicks(Browser->NameSearchField, "foil");
+  Browser->NameSearchField->clear();
+  EXPECT_EQ(Current(Browser->ScListBox), "Metals");
+  EXPECT_EQ(Rows(Browser->NameListBox), std::vector<std::string>({"Aluminium, cans and foil"}));
+  Browser->RemoveDatabase(Db.get());
+}
+
+// Enter chooses the current match, and nothing when nothing matches.
+TEST_F(BrowserTest, EnterInsertsTheMatchOrNothing) {
+  auto Db = SearchDb();
+  Browser->AddDatabase(Db.get());
+  const struct {
+    const char* Typed;
+    const char* Chosen;
+  } Cases[] = {{"elec", "Electricity, UK grid"}, {"elecz", nullptr}, {"ain", nullptr}};
+  for (const auto& C : Cases) {
+    TScriptedDialogs Dialogs;
+    Dialogs.OnExec = [&](QDialog* D) {
+      D->show();
+      QTest::keyClicks(Browser->NameSearchField, C.Typed);
+      QTest::keyClick(Browser->NameSearchField, Qt::Key_Return);
+      const int Result = D->result();
+      D->hide();
+      return Result;
+    };
+    TVantBase* Chosen = nullptr;
+    const bool Accepted =
+        Browser->BrowseProcess(phProduction, 3, nkTransport, Chosen, "Freight train (UK)", true);
+    EXPECT_EQ(Accepted, C.Chosen != nullptr) << C.Typed;
+    EXPECT_EQ(Chosen ? Chosen->Name : std::string("nil"), C.Chosen ? C.Chosen : "nil") << C.Typed;
+  }
+  Browser->RemoveDatabase(Db.get());
+}
+
+// Letters typed in the category list choose a category.
+TEST_F(BrowserTest, TypingInTheCategoryListChoosesACategory) {
+  Browser->AddDatabase(Ghg.get());
+  Prepare(phProduction);
+  Browser->show();
+  Browser->CtListBox->setFocus();
+  const struct {
+    const char* Typed;
+    const char* Category;
+  } Cases[] = {{"t", "Transport"}, {"e", "Energy"}, {"ser", "Services&Infrastructure"}};
+  for (const auto& C : Cases) {
+    QTest::keyClick(Browser->CtListBox, Qt::Key_Home);
+    QTest::keyClicks(Browser->CtListBox, C.Typed);
+    EXPECT_EQ(Current(Browser->CtListBox), C.Category) << C.Typed;
+  }
+  EXPECT_TRUE(Rows(Browser->ScListBox).empty());
+}
+
+// With several databases each process shows its database; processes of
+// another method than the project's are offered dimmed, with the reason, and
+// cannot be chosen.
+TEST_F(BrowserTest, SeveralDatabasesShowTheirNamesAndRefuseOtherMethods) {
+  Browser->AddDatabase(Ghg.get());
+  Prepare(phProduction, 1, nkMaterial, "Steel");
+  EXPECT_EQ(Browser->NameListBox->ItemStr(0).find("\tGHG"), std::string::npos);
+  EXPECT_TRUE(Browser->DatabaseCaption->isHidden());
+
+  Browser->AddDatabase(Food.get());
+  Browser->SetProjectMethod("AR5");
+  TScriptedDialogs Dialogs;
+  std::vector<std::string> Seen;
+  Dialogs.OnExec = [&](QDialog* D) {
+    D->show();
+    EXPECT_FALSE(Browser->DatabaseCaption->isHidden());
+    for (int I = 0; I < Browser->NameListBox->RowCount(); ++I)
+      Seen.push_back(Browser->NameListBox->ItemStr(I));
+    // Copper is of the other database, calculated with EF 3.1.
+    QTest::keyClicks(Browser->NameSearchField, "copper");
+    EXPECT_FALSE(Browser->OkButton->isEnabled());
+    EXPECT_TRUE(Browser->Refused(Browser->NameListBox->FocusedItem()));
+    EXPECT_FALSE(Browser->RefusalLabel->isHidden());
+    EXPECT_EQ(Browser->RefusalLabel->text().toStdString(),
+              "This process was calculated with EF 3.1, the project with AR5: it cannot be "
+              "inserted.");
+    QTest::keyClick(Browser->NameSearchField, Qt::Key_Return);
+    const int Result = D->result();
+    D->hide();
+    return Result;
+  };
+  TVantBase* Chosen = nullptr;
+  EXPECT_FALSE(Browser->BrowseProcess(phProduction, 1, nkMaterial, Chosen, "Steel", true));
+  EXPECT_EQ(Chosen, nullptr);
+  // Metals: Aluminium and Steel of GHG, Copper and steel of Food.
+  ASSERT_EQ(Seen.size(), 4u);
+  for (const std::string& Row : Seen) {
+    const bool OfFood = Row.starts_with("Copper") || Row.starts_with("steel");
+    EXPECT_TRUE(Row.ends_with(OfFood ? "\tFood" : "\tGHG")) << Row;
+  }
+  // A process of the project's method is chosen as before.
+  Dialogs.OnExec = [&](QDialog* D) {
+    D->show();
+    QTest::keyClicks(Browser->NameSearchField, "alu");
+    EXPECT_TRUE(Browser->RefusalLabel->isHidden());
+    QTest::keyClick(Browser->NameSearchField, Qt::Key_Return);
+    const int Result = D->result();
+    D->hide();
+    return Result;
+  };
+  EXPECT_TRUE(Browser->BrowseProcess(phProduction, 1, nkMaterial, Chosen, "Steel", true));
+  EXPECT_EQ(Chosen, ProcessOf(*Ghg, nkMaterial, "Aluminium"));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTest>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +66,13 @@ inline TVantBase* ProcessOf(const TVantDB& Db, int Kind, const std::string& Name
   TVantBase* Process = nullptr;
   Db.FindProcess(Kind, Name, Process);
   return Process;
+}
+
+// Types Text into Widget a character at a time, as a keyboard does; unlike
+// QTest::keyClicks also characters beyond ASCII.
+inline void TypeChars(QWidget* Widget, const QString& Text) {
+  for (QChar C : Text)
+    QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(C), Qt::NoModifier);
 }
 
 // The program-wide objects that start-up makes and the dialogs rely on.

@@ -201,22 +201,59 @@ TEST_F(ListBoxTest, SearchTextStopsAt80Characters) {
   EXPECT_EQ(Current(), "b");
 }
 
-// Without a collection sorted by name, or with the search switched off,
-// typing neither searches nor jumps to a first letter.
-TEST_F(ListBoxTest, TypingDoesNothingWithoutASearchableList) {
+// With the search switched off, typing neither searches nor jumps to a first
+// letter.
+TEST_F(ListBoxTest, TypingDoesNothingWithTheSearchOff) {
   auto Plain = NameList({"alpha", "beta", "charlie"}, lkCollection);
   auto Sorted = NameList({"alpha", "beta", "charlie"});
-  struct TCase {
-    TCollection* List;
-    bool SearchEnabled;
-  } Cases[] = {{Plain.get(), true}, {Sorted.get(), false}};
-  for (const TCase& C : Cases) {
-    Box->SearchEnabled = C.SearchEnabled;
-    Box->SetCollection(C.List, false);
+  for (TCollection* List :
+       {static_cast<TCollection*>(Plain.get()), static_cast<TCollection*>(Sorted.get())}) {
+    Box->SearchEnabled = false;
+    Box->SetCollection(List, false);
     Type("c");
     EXPECT_EQ(Box->SearchStr(), "");
     EXPECT_EQ(Current(), "alpha");
   }
+}
+
+// A list not sorted by name searches too: the first row that begins with the
+// text, without regard to case and accents; no such row moves nothing.
+TEST_F(ListBoxTest, UnsortedListSearchesFromTheStartOfEachRow) {
+  auto Plain = NameList(
+      {"Materials", "Energy", "Transport", "\xC9tudes", "Services&Infrastructure"}, lkCollection);
+  Box->SetCollection(Plain.get(), false);
+  Window.show();
+  Box->setFocus();
+  const struct {
+    const char* Typed;
+    const char* Current;
+  } Cases[] = {{"t", "Transport"},   {"s", "Services&Infrastructure"},
+               {"E", "Energy"},      {"\u00e9t", "\xC9tudes"},
+               {"etu", "\xC9tudes"}, {"ENERGY", "Energy"},
+               {"x", "Materials"}};
+  for (const auto& C : Cases) {
+    QTest::keyClick(Box, Qt::Key_Home);
+    TypeChars(Box, QString::fromUtf8(C.Typed));
+    EXPECT_EQ(Current(), C.Current) << C.Typed;
+    EXPECT_EQ(Field->text(), QString::fromUtf8(C.Typed)) << C.Typed;
+  }
+}
+
+TEST(SearchKeyTest, FoldsCaseAndAccentsAndMatchesWordStarts) {
+  EXPECT_EQ(SearchKey("Caf\xE9 \xC0 la CR\xC8ME"), "cafe a la creme");
+  const struct {
+    const char* Name;
+    const char* Typed;
+    bool Matches;
+  } Cases[] = {
+      {"Electricity, UK grid", "elec", true},      {"Electricity, UK grid", "uk", true},
+      {"Electricity, UK grid", "grid elec", true}, {"Freight train (UK)", "elec", false},
+      {"Freight train (UK)", "ain", false},        {"Freight train (UK)", "(uk", true},
+      {"Papier recycl\xE9", "RECYCLE", true},      {"Papier recycl\xE9", "pap x", false},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(StartsWords(SearchKey(C.Name), SearchWords(SearchKey(C.Typed))), C.Matches)
+        << C.Name << " / " << C.Typed;
 }
 
 // Left and Right move the focus through the window like dialog navigation

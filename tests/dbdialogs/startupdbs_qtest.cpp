@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "dbfixture.h"
 #include "dialogservice.h"
 #include "evsetup.h"
+#include "language.h"
 #include "project.h"
 #include "startupdbs.h"
 #include "vantdb.h"
@@ -124,6 +126,7 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
   auto Grab = [&](QWidget* W, const QString& Name) {
     W->show();
+    QCoreApplication::processEvents();
     const QPixmap Picture = W->grab();
     EXPECT_FALSE(Picture.isNull()) << Name.toStdString();
     if (!Folder.isEmpty()) Picture.save(Folder + "/" + Name + ".png");
@@ -135,6 +138,30 @@ TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   Browser.Prepare(phUse, 2, nkEnergy, "", false);
   QTest::keyClicks(Browser.NameSearchField, "Tap");
   Grab(&Browser, "browser-use-points");
+  // A search over every category, with the processes of the other method
+  // dimmed, and one that finds nothing.
+  Browser.SetProjectMethod(static_cast<const TVantDB*>(Open.At(1))->Method);
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "elec");
+  Grab(&Browser, "browser-search");
+  QTest::keyClicks(Browser.NameSearchField, "zz");
+  Grab(&Browser, "browser-search-none");
+  // A project of the food database's method: the greenhouse-gas processes
+  // are refused.
+  Browser.SetProjectMethod(static_cast<const TVantDB*>(Open.At(0))->Method);
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "steel");
+  Grab(&Browser, "browser-refused");
+  // The same in German: the count and the reason in the language in use.
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  RegisterProgramWindows();
+  ASSERT_TRUE(SetLanguage("DE", Folders));
+  Browser.Prepare(phProduction, 1, nkMaterial, "", true);
+  QTest::keyClicks(Browser.NameSearchField, "steel");
+  EXPECT_EQ(Browser.SearchInfo->text(), "5 Prozesse gefunden");
+  Grab(&Browser, "browser-refused-de");
+  ASSERT_TRUE(SetLanguage(BaseLanguage, Folders));
+  Browser.SetProjectMethod(std::string());
 
   TSelectDatabaseDlg Select(&Browser);
   TDatabasesDlg List(&Browser);

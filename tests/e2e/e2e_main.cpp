@@ -256,7 +256,7 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(Keys({"ctrl+s"}));
   ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
   ASSERT_TRUE(QFileInfo(File).isFile());
-  EXPECT_EQ(W.windowTitle(), File);
+  EXPECT_EQ(W.windowTitle(), File + "[*]");
   EXPECT_EQ(CalcTotals(File), ShownTotals());
   const QStringList Saved = ShownTotals();
 
