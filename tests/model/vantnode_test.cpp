@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -323,14 +324,20 @@ TEST_F(ModelTest, LinesOwnTheirChildrenWhateverTheFileSays) {
     AddLine(*Made.UseNode, nkEnergy, "Heating", 90, UnitKg, UnitKg, 1);
     Sources.emplace_back("a project made here", ImageOf(&Made));
   }
+  // The example kettle where the build makes it; a build of the core alone
+  // (such as the one with the sanitizers) is told where one is by
+  // VANTOR_KETTLE.
+  std::string Kettle;
 #ifdef VANTOR_BINARY_DIR
-  {
-    std::ifstream In(std::string(VANTOR_BINARY_DIR) + "/examples/kettle.vpj", std::ios::binary);
-    ASSERT_TRUE(In) << "built with the program";
+  Kettle = std::string(VANTOR_BINARY_DIR) + "/examples/kettle.vpj";
+#endif
+  if (const char* Given = std::getenv("VANTOR_KETTLE")) Kettle = Given;
+  if (!Kettle.empty()) {
+    std::ifstream In(Kettle, std::ios::binary);
+    ASSERT_TRUE(In) << Kettle;
     Sources.emplace_back("the kettle", TBytes((std::istreambuf_iterator<char>(In)),
                                               std::istreambuf_iterator<char>()));
   }
-#endif
   for (const auto& [Name, Original] : Sources) {
     SCOPED_TRACE(Name);
     TBytes Patched;
