@@ -75,7 +75,7 @@ TEST_F(ReportTest, EveryReferenceHasALineInTheValueColumn) {
   TProject Project("Anna", 0);
   const int32_t Steel = Project.FindOrAddDbRef("Steel DB", "Quillmark 12", 1);
   const int32_t Base = Project.FindOrAddDbRef("Base", "Quillmark 12", 2);
-  const int32_t Energy = Project.FindOrAddDbRef("Energy", "eco 99", 3);
+  const int32_t Energy = Project.FindOrAddDbRef("Energy", "quillmark 12", 3);
   AddLine(*Project.ProductNode, nkMaterial, "Steel", 1, UnitKg, UnitKg, 1, Steel);
   AddLine(*Project.ProductNode, nkMaterial, "Glass", 1, UnitKg, UnitKg, 1, Base);
   AddLine(*Project.ProductNode, nkProcessing, "Pressing", 1, UnitKg, UnitKg, 1, Base);
