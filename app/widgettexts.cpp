@@ -246,6 +246,21 @@ const TWidgetText WidgetTexts[] = {
                                "calculating life cycle '%s'.")},
     {"Core",
      QT_TRANSLATE_NOOP("Core", "Circular reference to life cycle '%s' (%s) in life cycle '%s'.")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "Cannot read project file %s with additional life cycle when "
+                               "calculating life cycle '%s':\r%s")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "Project file %s with additional life cycle is damaged "
+                               "(calculating life cycle '%s'):\r%s")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "File %s with additional life cycle is a process database, not a "
+                               "project (calculating life cycle '%s').")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "File %s with additional life cycle is not a project file of this "
+                               "program (calculating life cycle '%s').")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "The total of life cycle '%s' (%s) is beyond what a project file "
+                               "can store; it is not taken over into life cycle '%s'.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Value is higher than 100. Value will be rounded to 100.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Value is lower than 0. Value will be rounded to 0.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Database '%s' already exists.")},

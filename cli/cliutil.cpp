@@ -370,9 +370,10 @@ std::vector<std::string> LinkedFiles(const TProject& Project) {
   return Files;
 }
 
-void CalculateAsOpened(TProject& Project, bool AutoScale) {
+bool CalculateAsOpened(TProject& Project, bool AutoScale) {
   int Count = 0;
   bool MethodMismatch = false, Changed = false;
-  Project.RecalcAdditional(Count, MethodMismatch, Changed);
+  const bool Linked = Project.RecalcAdditional(Count, MethodMismatch, Changed);
   Project.Calculate(AutoScale);
+  return Linked;
 }

@@ -11,10 +11,12 @@ class TProject;
 class TVantDB;
 
 // Exit status of every command: 0 success, 1 a file that cannot be used,
-// 2 wrong usage.
+// 2 wrong usage, 3 calculated with problems (results printed, but a linked
+// life cycle kept its stored total).
 constexpr int ExitOk = 0;
 constexpr int ExitBadFile = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitProblems = 3;
 
 // Texts of the files are Windows-1252; the terminal gets UTF-8.
 std::string Utf8(const std::string& Text);
@@ -101,5 +103,6 @@ std::unique_ptr<TVantDB> OpenDatabaseFile(const std::string& FileName);
 std::vector<std::string> LinkedFiles(const TProject& Project);
 
 // Brings the additional life cycles up to date and calculates with
-// auto-scaling unless told not to, as after opening a project.
-void CalculateAsOpened(TProject& Project, bool AutoScale = true);
+// auto-scaling unless told not to, as after opening a project. False when
+// a linked life cycle could not be brought up to date (the message shown).
+bool CalculateAsOpened(TProject& Project, bool AutoScale = true);

@@ -1,22 +1,29 @@
 #include "dump.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "category.h"
 #include "cliutil.h"
+#include "clusterobjlist.h"
 #include "collection.h"
 #include "commands.h"
 #include "dynamicarea.h"
+#include "fvrec.h"
+#include "indicator.h"
 #include "keyedvalues.h"
+#include "project.h"
 #include "qxerrors.h"
 #include "qxstream.h"
 #include "streamregistry.h"
 #include "textutil.h"
 #include "vantdb.h"
+#include "vantnode.h"
 
 namespace {
 
@@ -27,6 +34,57 @@ void Line(std::ostream& Out, int Depth, const std::string& Text) {
 void DumpList(std::ostream& Out, const char* Label, const TCollection& List, int Depth) {
   Line(Out, Depth, std::string(Label) + ": " + std::to_string(List.Count()) + " items");
   for (const TQxObject* Item : List.List()) DumpObject(Out, Item, Depth + 1);
+}
+
+void Field(std::ostream& Out, int Depth, const char* Name, const std::string& Value) {
+  Line(Out, Depth, std::string(Name) + " = " + Value);
+}
+
+std::string Quoted(const std::string& Text) {
+  return "\"" + Cp1252ToUtf8(Text) + "\"";
+}
+
+// A real as it reads back, to the last digit.
+std::string Real(double X) {
+  return FormatGeneral(X, 17);
+}
+
+// A stored value in the notation it keeps.
+std::string StoredFv(const TFvRec& Value) {
+  return IsUnknownFv(Value) ? "unknown" : FormatFv(Value);
+}
+
+// An object held in a field of another: its name, then the object below it.
+void Member(std::ostream& Out, int Depth, const char* Name, const TQxObject* Obj) {
+  Line(Out, Depth, std::string(Name) + ":");
+  DumpObject(Out, Obj, Depth + 1);
+}
+
+void DumpLine(std::ostream& Out, const TVantBase& Base, int Depth) {
+  Field(Out, Depth, "Kind", std::to_string(Base.Kind));
+  Field(Out, Depth, "UnitId", std::to_string(Base.UnitId));
+  Field(Out, Depth, "RefValue", StoredFv(Base.RefValue));
+  const auto* Node = dynamic_cast<const TVantNode*>(&Base);
+  if (Node) {
+    Field(Out, Depth, "Amount", StoredFv(Node->Amount));
+    Field(Out, Depth, "ProcessUnit", std::to_string(Node->ProcessUnit));
+    std::string Shares;
+    for (const TShare& Slot : Node->Shares)
+      Shares += (Shares.empty() ? "" : " ") + std::string(Slot.Own ? "own " : "") +
+                std::to_string(Slot.Share);
+    Field(Out, Depth, "Shares", Shares);
+    Field(Out, Depth, "DbRefId", std::to_string(Node->DbRefId));
+  }
+  if (Base.Comment && !Base.Comment->Lines.empty())
+    Member(Out, Depth, "Comment", Base.Comment.get());
+  if (Base.Remarks && !Base.Remarks->Lines.empty())
+    Member(Out, Depth, "Remarks", Base.Remarks.get());
+  Member(Out, Depth, "Points", Base.Points.get());
+  Member(Out, Depth, "CO2", Base.CO2.get());
+  if (Node && Node->ChildCount() > 0) {
+    Line(Out, Depth, "children: " + std::to_string(Node->ChildCount()));
+    for (int I = 0; I < Node->ChildCount(); ++I) DumpObject(Out, Node->ChildAt(I), Depth + 1);
+  }
 }
 
 std::string Heading(const TQxObject& Obj) {
@@ -48,6 +106,7 @@ std::string Heading(const TQxObject& Obj) {
     Text += " = " + std::to_string(Real->Value);
   if (const auto* Code = dynamic_cast<const TObjCodeObj*>(&Obj))
     Text += " = " + std::to_string(Code->Value);
+  if (const auto* Pnt = dynamic_cast<const TVantPnt*>(&Obj)) Text += " = " + StoredFv(Pnt->Value);
   return Text;
 }
 
@@ -63,7 +122,27 @@ void DumpObject(std::ostream& Out, const TQxObject* Obj, int Depth) {
   if (const auto* Main = dynamic_cast<const TMainObject*>(Obj);
       Main && Main->GetAttributes().Count() > 0)
     DumpList(Out, "attributes", Main->GetAttributes(), Depth);
-  if (const auto* List = dynamic_cast<const TCollection*>(Obj)) {
+  if (const auto* Project = dynamic_cast<const TProject*>(Obj)) {
+    Field(Out, Depth, "Date", Real(Project->Date));
+    Member(Out, Depth, "Author", Project->Author.get());
+    Member(Out, Depth, "Description", Project->Description.get());
+    Member(Out, Depth, "Root", Project->Root.get());
+    Field(Out, Depth, "RefCounter", std::to_string(Project->RefCounter));
+    Member(Out, Depth, "DbRefs", &Project->DbRefs());
+  } else if (const auto* Base = dynamic_cast<const TVantBase*>(Obj)) {
+    DumpLine(Out, *Base, Depth);
+  } else if (const auto* Db = dynamic_cast<const TVantDB*>(Obj)) {
+    Field(Out, Depth, "Method", Quoted(Db->Method));
+    Field(Out, Depth, "DbNumber", std::to_string(Db->DbNumber));
+    Field(Out, Depth, "Date", Real(Db->Date));
+    Member(Out, Depth, "Comment", Db->Comment.get());
+    Member(Out, Depth, "Categories", Db->Categories.get());
+  } else if (const auto* Ref = dynamic_cast<const TVantDBRef*>(Obj)) {
+    Field(Out, Depth, "Method", Quoted(Ref->Method));
+    Field(Out, Depth, "DbNumber", std::to_string(Ref->DbNumber));
+  } else if (const auto* Cluster = dynamic_cast<const TClusterObjList*>(Obj)) {
+    DumpObject(Out, &Cluster->Items, Depth);
+  } else if (const auto* List = dynamic_cast<const TCollection*>(Obj)) {
     for (const TQxObject* Item : List->List()) DumpObject(Out, Item, Depth);
   } else if (const auto* Strings = dynamic_cast<const TQxStrings*>(Obj)) {
     for (const std::string& Text : Strings->Lines) Line(Out, Depth, "| " + Cp1252ToUtf8(Text));
@@ -102,7 +181,10 @@ int Dump(const std::string& FileName) {
   } catch (const EQxError& E) {
     return FailUtf8(FileName + ": " + E.what());
   }
-  std::cout << FileName << ": " << Stream.Size() << " bytes\n";
+  // The stream lets go of the image once it has read it: the size is the file's.
+  std::error_code Error;
+  const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
+  std::cout << EscapeControls(FileName) << ": " << (Error ? 0 : Size) << " bytes\n";
   DumpObject(std::cout, Root.get());
   return ExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "cliutil.h"
 #include "collection.h"
 #include "datetime.h"
+#include "displaymode.h"
 #include "fvrec.h"
 #include "project.h"
 #include "qxerrors.h"
@@ -212,6 +214,8 @@ class TBuilder {
                                             std::to_string(MaxTextBlock) + " a project file holds");
     OpenDatabases();
 
+    Places[Project->ProductNode] = "production";
+    Places[Project->UseNode] = "use";
     AddItems(*Project->ProductNode, ArrayOf(Description, "production", ""), "production");
     AddItems(*Project->UseNode, ArrayOf(Description, "use", ""), "use");
     if (Description.contains("disposal"))
@@ -228,6 +232,7 @@ class TBuilder {
     }
     if (MethodMismatch)
       throw EProjectJson("use", "a linked life cycle uses another method than the processes");
+    CheckTotals();
     Project->Calculate(true);
     const TVantNode* Offending = nullptr;
     if (!Project->ProductNode->CheckShares(Offending))
@@ -358,6 +363,7 @@ class TBuilder {
     }
     TVantNode& Added = *Node;
     Parent.AddChild(std::move(Node));
+    Places[&Added] = Where;
     if (Item.contains("disposal")) SetShares(Added, Item["disposal"], Member(Where, "disposal"));
     AddItems(Added, ArrayOf(Item, "items", Where), Member(Where, "items"));
   }
@@ -439,6 +445,7 @@ class TBuilder {
     }
     TVantNode& Added = *Node;
     Parent.AddChild(std::move(Node));
+    Places[&Added] = Where;
     if (Item.contains("disposal")) SetShares(Added, Item["disposal"], Member(Where, "disposal"));
   }
 
@@ -459,6 +466,7 @@ class TBuilder {
     CheckLink(*Node, Path, Member(Where, "life_cycle"));
     TVantNode& Added = *Node;
     Parent.AddChild(std::move(Node));
+    Places[&Added] = Where;
 
     // As after choosing the file in the program: the line takes the linked
     // project's name and total, and a failure is reported for this line.
@@ -478,6 +486,42 @@ class TBuilder {
     if (!Real48Holds(Added.ActiveGrid().MainValue().Value))
       throw EProjectJson(Where, "the total of '" + Cp1252ToUtf8(Added.Name) +
                                     "' is beyond what a project file can store (about 1.7e38)");
+  }
+
+  // A project linking to this one takes over its life cycle's total in its
+  // display mode; a total beyond what a file stores would make every save
+  // of such a project fail. The line named is the deepest whose own result
+  // is already beyond it.
+  void CheckTotals() {
+    struct TModeBack {
+      bool Shown = ShowCO2;
+      ~TModeBack() { ShowCO2 = Shown; }
+    } ModeBack;
+    for (const bool Co2 : {true, false}) {
+      ShowCO2 = Co2;
+      Project->Calculate(false);
+      if (Real48Holds(Project->Root->Result(0))) continue;
+      const TVantNode* Line = Project->Root.get();
+      for (bool Deeper = true; Deeper;) {
+        Deeper = false;
+        for (int I = 0; I < Line->ChildCount() && !Deeper; ++I) {
+          const TVantNode* Child = Line->ChildAt(I);
+          if (!Real48Holds(Child->Production) || !Real48Holds(Child->Disposal)) {
+            Line = Child;
+            Deeper = true;
+          }
+        }
+      }
+      const auto Place = Places.find(Line);
+      const std::string What = Line == Project->Root.get()
+                                   ? "the life cycle's total"
+                                   : "the impact of '" + Cp1252ToUtf8(Line->Name) + "'";
+      throw EProjectJson(Place == Places.end() ? "" : Place->second,
+                         What + " in " +
+                             Cp1252ToUtf8(UnitMM->UnitName(Co2 ? UnitKgCO2Eq : UnitMPt)) +
+                             " is beyond what a project file can store (about 1.7e38), so no "
+                             "project could link to this one");
+    }
   }
 
   // The line must lead back to the file it was made for: the stored path
@@ -522,6 +566,8 @@ class TBuilder {
   fs::path JsonDir;
   std::string OutputFile;
   std::unique_ptr<TProject> Project;
+  // Where in the description each line comes from.
+  std::map<const TVantNode*, std::string> Places;
   std::vector<TOpenDatabase> Databases;
 };
 

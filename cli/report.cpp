@@ -29,7 +29,14 @@ struct TCalcOptions {
   std::string Part = "life-cycle";
   std::string Today;
   std::string PdfFileName;
+  bool AllowMissingLinks = false;
 };
+
+// Results with a linked life cycle that kept its stored total are printed,
+// but the status says so unless the caller accepts them.
+int LinkStatus(bool Linked, const TCalcOptions& Options) {
+  return Linked || Options.AllowMissingLinks ? ExitOk : ExitProblems;
+}
 
 // CO2 equivalents unless points are asked for, as the settings default.
 void SetDisplayMode(const TCalcOptions& Options) {
@@ -95,14 +102,18 @@ int Report(const TCalcOptions& Options) {
     if (std::string Problem = OutputFileProblem(Options.PdfFileName, Inputs); !Problem.empty())
       return FailUtf8(Problem);
   }
-  CalculateAsOpened(*Project);
+  const bool Linked = CalculateAsOpened(*Project);
 
   TOutputMM Output;
   Output.FixedDate = Today;
-  if (!Options.PdfFileName.empty()) return PrintToPdf(Options, Output, *Project);
+  if (!Options.PdfFileName.empty()) {
+    const int Status = PrintToPdf(Options, Output, *Project);
+    return Status == ExitOk ? LinkStatus(Linked, Options) : Status;
+  }
   Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
-  return WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4") ? ExitOk
-                                                                                      : ExitBadFile;
+  if (!WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4"))
+    return ExitBadFile;
+  return LinkStatus(Linked, Options);
 }
 
 int Calc(const TCalcOptions& Options) {
@@ -110,9 +121,20 @@ int Calc(const TCalcOptions& Options) {
   TMessageLog Log(false);
   std::unique_ptr<TProject> Project = OpenProjectFile(Options.FileName);
   if (!Project) return ExitBadFile;
-  CalculateAsOpened(*Project, !Options.NoAutoScale);
+  const bool Linked = CalculateAsOpened(*Project, !Options.NoAutoScale);
   WriteCalcJson(std::cout, *Project, Log.Messages());
-  return ExitOk;
+  // The JSON holds the messages; stderr gives them too when the status
+  // reports them.
+  const int Status = LinkStatus(Linked, Options);
+  if (Status != ExitOk)
+    for (const std::string& Message : Log.Messages()) Fail(Message);
+  return Status;
+}
+
+void AddLinkFlag(CLI::App& Command, TCalcOptions& Options) {
+  Command.add_flag("--allow-missing-links", Options.AllowMissingLinks,
+                   "Exit with status 0 when a linked life cycle keeps its stored total because "
+                   "its file cannot be used (else 3)");
 }
 
 void AddModeFlags(CLI::App& Command, TCalcOptions& Options) {
@@ -131,6 +153,7 @@ void AddReportCommands(CLI::App& App, int& Result) {
   Report->add_option("--part", Options->Part, "Part of the report")
       ->check(CLI::IsMember({"life-cycle", "production", "use", "disposal"}));
   AddModeFlags(*Report, *Options);
+  AddLinkFlag(*Report, *Options);
   Report->add_option("--today", Options->Today, "Date of the header line, YYYY-MM-DD");
   Report->add_option("--pdf", Options->PdfFileName,
                      "Print the report into this PDF file instead of writing text");
@@ -140,6 +163,7 @@ void AddReportCommands(CLI::App& App, int& Result) {
   auto* Calc = App.add_subcommand("calc", "Calculate a project and print the results as JSON");
   Calc->add_option("PROJECT", CalcOptions->FileName, "Project file (.vpj)")->required();
   AddModeFlags(*Calc, *CalcOptions);
+  AddLinkFlag(*Calc, *CalcOptions);
   Calc->add_flag("--no-autoscale", CalcOptions->NoAutoScale,
                  "Results in the base unit, not in a unit chosen by magnitude");
   Calc->callback([CalcOptions, &Result] { Result = ::Calc(*CalcOptions); });

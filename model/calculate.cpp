@@ -31,6 +31,27 @@ bool SameAsStored(double Old, double New) {
 
 const char* const MsgCannotFindLinked =
     "Cannot find project file %s with additional life cycle when calculating life cycle '%s'.";
+const char* const MsgCannotReadLinked =
+    "Cannot read project file %s with additional life cycle when calculating life cycle '%s':\r%s";
+const char* const MsgDamagedLinked =
+    "Project file %s with additional life cycle is damaged (calculating life cycle '%s'):\r%s";
+const char* const MsgDatabaseLinked =
+    "File %s with additional life cycle is a process database, not a project (calculating life "
+    "cycle '%s').";
+const char* const MsgNotProjectLinked =
+    "File %s with additional life cycle is not a project file of this program (calculating life "
+    "cycle '%s').";
+const char* const MsgLinkedTooLarge =
+    "The total of life cycle '%s' (%s) is beyond what a project file can store; it is not taken "
+    "over into life cycle '%s'.";
+
+// The reason of a file error without the file's name, which the message
+// gives already.
+std::string FileErrorReason(const EFileError& Error) {
+  const std::string Text = Error.what();
+  const size_t At = Text.find("\": ");
+  return At == std::string::npos ? Text : Text.substr(At + 3);
+}
 const char* const MsgCircular = "Circular reference to life cycle '%s' (%s) in life cycle '%s'.";
 
 void ProcessMessages() {
@@ -296,7 +317,7 @@ class TLinkWalk {
     NoteDep(Cache, Head.Path, Head.Dep);
     NoteChecked(Cache, Head.SelfKey);
     if (!Head.Readable) {
-      Report(Cache, FormatMsg(MsgCannotFindLinked, Utf8ToCp1252(Path), Project.ProjectName()));
+      Report(Cache, UnusableMessage(Head, Path, Project));
       return false;
     }
 
@@ -337,6 +358,12 @@ class TLinkWalk {
     for (const std::string& Message : Body.Messages) Report(Cache, Message);
     for (const std::string& Key : Body.Checked) NoteChecked(Cache, Key);
     for (const auto& [DepPath, Dep] : Body.Deps) NoteDep(Cache, DepPath, Dep);
+    if (Body.Succeeded && !Real48Holds(Body.Total)) {
+      // Taken over, it would make every save of this project fail.
+      Report(Cache,
+             FormatMsg(MsgLinkedTooLarge, {Head.Name, Utf8ToCp1252(Path), Project.ProjectName()}));
+      return false;
+    }
     if (Body.Succeeded) {
       TIndicatorPnts& Grid = Line.ActiveGrid();
       if (!SameAsStored(Grid.MainValue(MainRowId).Value, Body.Total)) Changed = true;
@@ -356,6 +383,24 @@ class TLinkWalk {
   }
 
  private:
+  static std::string UnusableMessage(const TCache::THead& Head, const std::string& Path,
+                                     const TProject& Project) {
+    const std::string File = Utf8ToCp1252(Path);
+    const std::string Name = Project.ProjectName();
+    switch (Head.Problem) {
+      case TCache::lpUnreadable:
+        return FormatMsg(MsgCannotReadLinked, {File, Name, Head.Reason});
+      case TCache::lpDamaged:
+        return FormatMsg(MsgDamagedLinked, {File, Name, Head.Reason});
+      case TCache::lpDatabase:
+        return FormatMsg(MsgDatabaseLinked, File, Name);
+      case TCache::lpNotProject:
+        return FormatMsg(MsgNotProjectLinked, File, Name);
+      default:
+        return FormatMsg(MsgCannotFindLinked, File, Name);
+    }
+  }
+
   static std::string PathKey(const std::string& Resolved) {
     if (!FileNamesIgnoreCase()) return Resolved;
     std::string Key = Resolved;
@@ -391,22 +436,30 @@ class TLinkWalk {
       const bool Read = ObjectStream->LoadFromFile(Path, Root, &Head.Dep.Identity);
       ++Cache.Reads;
       Head.Dep.Exists = true;
+      Head.Problem = TCache::lpNotProject;
       if (Read) {
         // A database or any other file of this format is not a project.
         Linked.reset(dynamic_cast<TProject*>(Root.get()));
         if (Linked) Root.release();
+        if (dynamic_cast<const TVantDB*>(Root.get())) Head.Problem = TCache::lpDatabase;
       }
-    } catch (const EFileError&) {
-      // Missing, unreadable and damaged files are all reported alike; what
-      // cannot be opened stays absent for the cache.
-    } catch (const EQxError&) {
+    } catch (const EFileNotFound&) {
+      // What cannot be opened stays absent for the cache.
+      Head.Problem = TCache::lpMissing;
+    } catch (const EFileError& E) {
+      Head.Problem = TCache::lpUnreadable;
+      Head.Reason = FileErrorReason(E);
+    } catch (const EQxError& E) {
       ++Cache.Reads;
       Head.Dep.Exists = CurrentFileIdentity(Path, Head.Dep.Identity);
+      Head.Problem = TCache::lpDamaged;
+      Head.Reason = E.what();
     }
     Head.SelfKey = PathKey(Head.Dep.Exists ? Head.Dep.Identity.Path : ResolvedPath(Path));
     if (!Linked) return Head;
     Linked->FileName = Path;
     Head.Readable = true;
+    Head.Problem = TCache::lpNone;
     Head.Name = Linked->ProjectName();
     Linked->MethodName(Head.Method);
     return Head;

@@ -55,8 +55,13 @@ class TLinkCache {
   };
   using TDeps = std::map<std::string, TDep>;  // by path as used
   // What reading the file gives.
+  // Why a file could not be used, when it could not.
+  enum TProblem { lpNone, lpMissing, lpUnreadable, lpDamaged, lpDatabase, lpNotProject };
   struct THead {
     bool Readable = false;
+    TProblem Problem = lpNone;
+    // The reason a read failed, as the file or the stream gave it.
+    std::string Reason;
     std::string Name;
     std::string Method;
     std::string SelfKey;

@@ -635,6 +635,9 @@ void TVantNode::AdoptChildren() {
   // class in a damaged file is refused here rather than met later.
   ChildrenChanged();
   if (!Children) return;
+  // A line owns its children, whatever the stored flag of the list says:
+  // the tree's calls hand them in and out as owned.
+  Children->OwnItems();
   for (TQxObject* Item : Children->List()) {
     auto* Child = dynamic_cast<TVantNode*>(Item);
     if (!Child)

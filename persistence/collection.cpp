@@ -159,6 +159,8 @@ void TCollection::SetSelected(bool On) {
 void TCollection::Assign(const TQxObject& Source) {
   if (const auto* Other = dynamic_cast<const TCollection*>(&Source)) {
     OwnsItems = Other->OwnsItems;
+    const bool StoredNotOwning = Other->Extras && Other->Extras->StoredNotOwning;
+    if (StoredNotOwning || Extras) Extra().StoredNotOwning = StoredNotOwning;
     // Assigning a collection to itself appends copies of what it held before.
     const std::vector<TQxObject*> SourceItems = Other->Items;
     // A list that does not own its items shares them, except those it keeps
@@ -187,7 +189,25 @@ void TCollection::TakeOver(TCollection& Other) {
   Tag = Other.Tag;
   OwnsItems = Other.OwnsItems;
   Items.swap(Other.Items);
-  if (Extras || Other.Extras) Extra().Adopted.swap(Other.Extra().Adopted);
+  if (Extras || Other.Extras) {
+    Extra().Adopted.swap(Other.Extra().Adopted);
+    std::swap(Extras->StoredNotOwning, Other.Extras->StoredNotOwning);
+  }
+}
+
+void TCollection::OwnItems() {
+  if (OwnsItems) return;
+  if (Extras) {
+    // Adopted items still in the list become its own; one taken out before
+    // stays adopted and goes with the list as before.
+    auto& Adopted = Extras->Adopted;
+    const std::unordered_set<const TQxObject*> Held(Items.begin(), Items.end());
+    for (auto& Item : Adopted)
+      if (Held.count(Item.get())) static_cast<void>(Item.release());
+    Adopted.erase(std::remove(Adopted.begin(), Adopted.end(), nullptr), Adopted.end());
+  }
+  Extra().StoredNotOwning = true;
+  OwnsItems = true;
 }
 
 void TCollection::Store(TQxStream& Stream) const {
@@ -195,7 +215,7 @@ void TCollection::Store(TQxStream& Stream) const {
   if (Items.size() > 65535)
     throw EQxStream("A list of " + std::to_string(Items.size()) +
                     " items is too long to be stored (at most 65535)");
-  Stream.WriteBool(OwnsItems);
+  Stream.WriteBool(OwnsItems && !(Extras && Extras->StoredNotOwning));
   Stream.WriteUInt16(static_cast<uint16_t>(Items.size()));
   for (const TQxObject* Item : Items) Stream.WriteObject(Item);
 }
@@ -203,6 +223,7 @@ void TCollection::Store(TQxStream& Stream) const {
 void TCollection::Load(TQxStream& Stream) {
   TQxObject::Load(Stream);
   Clear();
+  if (Extras) Extras->StoredNotOwning = false;
   OwnsItems = Stream.ReadBool();
   const uint16_t ItemCount = Stream.ReadUInt16();
   for (uint16_t I = 0; I < ItemCount; ++I) {

@@ -106,6 +106,11 @@ class TCollection : public TQxObject {
   // Moves the items and the stored fields of Other, a list of the same class,
   // into this empty list; Other is left empty.
   virtual void TakeOver(TCollection& Other);
+  // Makes the list the owner of every item it holds, as a holder does whose
+  // list must own its items whatever a file says: the items it adopted are
+  // owned from now on. Only for a list whose items nothing else holds. The
+  // flag as read is still what the list writes, so its image stays the same.
+  void OwnItems();
 
  protected:
   // How a loaded or copied item enters the list.
@@ -123,6 +128,8 @@ class TCollection : public TQxObject {
   struct TExtras {
     std::vector<std::unique_ptr<TListEventObj>> Listeners;
     std::vector<std::unique_ptr<TQxObject>> Adopted;
+    // Read with the flag off and owning its items since OwnItems.
+    bool StoredNotOwning = false;
   };
   TExtras& Extra() {
     if (!Extras) Extras = std::make_unique<TExtras>();

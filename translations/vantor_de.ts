@@ -203,6 +203,26 @@
         <source>Project</source>
         <translation>Projekt</translation>
     </message>
+    <message>
+        <source>Cannot read project file %s with additional life cycle when calculating life cycle &apos;%s&apos;:<byte value="xd"/>%s</source>
+        <translation>Die Projektdatei %s mit dem zusätzlichen Lebenszyklus kann bei der Berechnung des Lebenszyklus &apos;%s&apos; nicht gelesen werden:<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Project file %s with additional life cycle is damaged (calculating life cycle &apos;%s&apos;):<byte value="xd"/>%s</source>
+        <translation>Die Projektdatei %s mit dem zusätzlichen Lebenszyklus ist beschädigt (Berechnung des Lebenszyklus &apos;%s&apos;):<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>File %s with additional life cycle is a process database, not a project (calculating life cycle &apos;%s&apos;).</source>
+        <translation>Die Datei %s mit dem zusätzlichen Lebenszyklus ist eine Prozessdatenbank, kein Projekt (Berechnung des Lebenszyklus &apos;%s&apos;).</translation>
+    </message>
+    <message>
+        <source>File %s with additional life cycle is not a project file of this program (calculating life cycle &apos;%s&apos;).</source>
+        <translation>Die Datei %s mit dem zusätzlichen Lebenszyklus ist keine Projektdatei dieses Programms (Berechnung des Lebenszyklus &apos;%s&apos;).</translation>
+    </message>
+    <message>
+        <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
+        <translation>Die Summe des Lebenszyklus &apos;%s&apos; (%s) ist größer, als eine Projektdatei speichern kann; sie wird nicht in den Lebenszyklus &apos;%s&apos; übernommen.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

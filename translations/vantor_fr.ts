@@ -203,6 +203,26 @@
         <source>Project</source>
         <translation>Projet</translation>
     </message>
+    <message>
+        <source>Cannot read project file %s with additional life cycle when calculating life cycle &apos;%s&apos;:<byte value="xd"/>%s</source>
+        <translation>Impossible de lire le fichier de projet %s du cycle de vie additionnel lors du calcul du cycle de vie &apos;%s&apos; :<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Project file %s with additional life cycle is damaged (calculating life cycle &apos;%s&apos;):<byte value="xd"/>%s</source>
+        <translation>Le fichier de projet %s du cycle de vie additionnel est endommagé (calcul du cycle de vie &apos;%s&apos;) :<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>File %s with additional life cycle is a process database, not a project (calculating life cycle &apos;%s&apos;).</source>
+        <translation>Le fichier %s du cycle de vie additionnel est une base de données de processus, pas un projet (calcul du cycle de vie &apos;%s&apos;).</translation>
+    </message>
+    <message>
+        <source>File %s with additional life cycle is not a project file of this program (calculating life cycle &apos;%s&apos;).</source>
+        <translation>Le fichier %s du cycle de vie additionnel n&apos;est pas un fichier de projet de ce programme (calcul du cycle de vie &apos;%s&apos;).</translation>
+    </message>
+    <message>
+        <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
+        <translation>Le total du cycle de vie &apos;%s&apos; (%s) dépasse ce qu&apos;un fichier de projet peut enregistrer ; il n&apos;est pas repris dans le cycle de vie &apos;%s&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

@@ -206,6 +206,19 @@ TEST_F(ProjectJsonTest, WhatAProjectFileCannotHoldIsRefusedWithItsPlace) {
       {"list of lines",
        {{"production", Lines}},
        "production: 65536 items, more than the 65535 a list holds"},
+      // A project linking to one of these could never be saved.
+      {"impact of a line",
+       {{"production", {Steel, {{"part", "Box"}, {"items", {Steel, SteelOf("1.7e38")}}}}}},
+       "production[1].items[1]: the impact of 'Steel, cans' in kg CO2-eq is beyond what a "
+       "project file can store (about 1.7e38), so no project could link to this one"},
+      {"impact of a part",
+       {{"production", {{{"part", "Box"}, {"items", {SteelOf("6e37"), SteelOf("6e37")}}}}}},
+       "production[0]: the impact of 'Box' in kg CO2-eq is beyond"},
+      {"sum of lines",
+       {{"production",
+         {{{"part", "Box"}, {"items", {SteelOf("6e37")}}},
+          {{"part", "Lid"}, {"items", {SteelOf("6e37")}}}}}},
+       "production: the impact of 'Product' in kg CO2-eq is beyond"},
   };
   for (const TErrorCase& Case : Cases) {
     SCOPED_TRACE(Case.Title);
@@ -215,10 +228,11 @@ TEST_F(ProjectJsonTest, WhatAProjectFileCannotHoldIsRefusedWithItsPlace) {
   }
 
   // Right at the limits everything is taken, and the file stores it.
-  json Limits = {
-      {"name", Accented(255)},
-      {"description", {std::string(32765, 'd')}},
-      {"production", {{{"part", std::string(255, 'p')}, {"items", {SteelOf("1.7e38")}}}}}};
+  json Limits = {{"name", Accented(255)},
+                 {"description", {std::string(32765, 'd')}},
+                 {"production",
+                  {{{"part", std::string(255, 'p')},
+                    {"items", {{{"process", "Electricity"}, {"amount", "1.7e38"}}}}}}}};
   const TProjectJsonBuild Result = Build(Limits);
   ASSERT_TRUE(Result.Project) << Result.Error;
   EXPECT_NO_THROW(Result.Project->SaveProject());

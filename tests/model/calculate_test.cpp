@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <tuple>
@@ -257,6 +258,12 @@ TEST_F(LinkedProjectTest, FilesThatAreNoProjectAreNotUsed) {
   TVantDB Database;
   ObjectStream->SaveToFile(&Database, PathOf("processes.vpd"));
   std::ofstream(PathOf("garbage.vpj")) << "not a project";
+  {
+    const std::string Whole = PathOf("Whole.vpj");
+    SaveProject("Whole", 3);
+    std::filesystem::resize_file(Whole, std::filesystem::file_size(Whole) / 2);
+    std::filesystem::rename(Whole, PathOf("damaged.vpj"));
+  }
 
   TProject House("me", 0);
   House.Root->Name = "House";
@@ -269,15 +276,70 @@ TEST_F(LinkedProjectTest, FilesThatAreNoProjectAreNotUsed) {
   ASSERT_EQ(mkfifo(PathOf("fifo.vpj").c_str(), 0600), 0);
   AddLink(House, PathOf("folder.vpj"));
   AddLink(House, PathOf("fifo.vpj"));
+  AddLink(House, PathOf("damaged.vpj"));
+  AddLink(House, PathOf("missing.vpj"));
   TVantNode& Unnamed = AddLine(*House.UseNode, nkAdditionalLca, "", 1, UnitX, UnitX, 0);
   int Count = 0;
   bool Mismatch = false, Changed = false;
   EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
-  EXPECT_EQ(Count, 5);
-  ASSERT_EQ(Messages.size(), 4u) << "a line without a file fails without a message";
-  EXPECT_EQ(Messages[2], "Cannot find project file " + PathOf("folder.vpj") +
-                             " with additional life cycle when calculating life cycle 'House'.");
+  EXPECT_EQ(Count, 7);
+  // Each with its own reason.
+  const std::string Expected[] = {
+      "File " + PathOf("processes.vpd") +
+          " with additional life cycle is a process database, not a project (calculating life "
+          "cycle 'House').",
+      "File " + PathOf("garbage.vpj") +
+          " with additional life cycle is not a project file of this program (calculating life "
+          "cycle 'House').",
+      "Cannot read project file " + PathOf("folder.vpj") +
+          " with additional life cycle when calculating life cycle 'House':\rit is a folder, not "
+          "a file.",
+      "Cannot read project file " + PathOf("fifo.vpj") +
+          " with additional life cycle when calculating life cycle 'House':\rit is not a regular "
+          "file.",
+      "Project file " + PathOf("damaged.vpj") +
+          " with additional life cycle is damaged (calculating life cycle 'House'):\r",
+      "Cannot find project file " + PathOf("missing.vpj") +
+          " with additional life cycle when calculating life cycle 'House'.",
+  };
+  ASSERT_EQ(Messages.size(), std::size(Expected))
+      << "a line without a file fails without a message";
+  for (size_t I = 0; I < std::size(Expected); ++I)
+    EXPECT_EQ(Messages[I].substr(0, Expected[I].size()), Expected[I]);
+  EXPECT_GT(Messages[4].size(), Expected[4].size()) << "the stream's reason follows";
   EXPECT_EQ(Unnamed.Name, "");
+}
+
+TEST_F(LinkedProjectTest, TotalBeyondWhatAFileStoresIsNotTakenOver) {
+  // Fits a file as an amount, not as the total of a line that links to it.
+  auto Huge = std::make_unique<TProject>("me", 0);
+  Huge->Root->Name = "Huge";
+  AddLine(*Huge->UseNode, nkEnergy, "Power", 1.7e38, 9, 9, 10);
+  Huge->FileName = PathOf("huge.vpj");
+  Huge->SaveProject();
+
+  TProject House("me", 0);
+  House.Root->Name = "House";
+  House.FileName = PathOf("house.vpj");
+  TVantNode& Link = AddLink(House, Huge->FileName);
+  Link.ActiveGrid().SetMainValue(MainRowId, MakeFv(7));
+  int Count = 0;
+  bool Mismatch = false, Changed = false;
+  EXPECT_FALSE(House.RecalcAdditional(Count, Mismatch, Changed));
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0], "The total of life cycle 'Huge' (" + Huge->FileName +
+                             ") is beyond what a project file can store; it is not taken over "
+                             "into life cycle 'House'.");
+  EXPECT_EQ(Link.ActiveGrid().MainValue(MainRowId).Value, 7) << "the line keeps its value";
+  House.Calculate(true);
+  EXPECT_NO_THROW(House.SaveProject());
+
+  // Also when chosen for the line alone.
+  Messages.clear();
+  std::string Method;
+  EXPECT_FALSE(Link.CalcLinkedLifeCycle(House.FileName, Count, Mismatch, Changed, Method, House));
+  EXPECT_EQ(Messages.size(), 1u);
+  EXPECT_NO_THROW(House.SaveProject());
 }
 
 TEST_F(LinkedProjectTest, OtherMethodIsReported) {

@@ -1,14 +1,29 @@
 // Every bit the calculation leaves behind, over a few hundred random projects
 // in both display modes, calculated again and again, after edits, after
 // copying lines and after reading the saved file, folded into fingerprints
-// taken from the calculation as it stood before it was made faster. A change
-// of the calculation or of the stored bytes shows as a different fingerprint.
+// per project and per line and compared with those in fingerprints.txt. A
+// change of the calculation or of the stored bytes shows as a different
+// fingerprint, named by its project and its first line that differs.
+//
+// The fingerprints were taken from the calculation as it stood while the
+// earlier ones still held: those were taken before the calculation was made
+// faster, over projects drawn with the library's own mapping of random
+// numbers. To take them anew after a change meant to alter results, run the
+// test with VANTOR_FINGERPRINTS_OUT naming a file and replace
+// fingerprints.txt by it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "modelfixture.h"
 #include "randomtree.h"
@@ -36,7 +51,8 @@ class TFingerprint {
     Add(Bits);
   }
 
-  void Node(const TVantNode& Line) {
+  // What the calculation leaves in one line, without its children.
+  void Line(const TVantNode& Line) {
     Add(Line.Kind);
     Add(Line.Number);
     Add(Line.Production);
@@ -51,11 +67,10 @@ class TFingerprint {
       Add(Line.IsOwnShare(Route));
     }
     Add(Line.ChildCount());
-    for (int I = 0; I < Line.ChildCount(); ++I) Node(*Line.ChildAt(I));
   }
 
-  void Project(TProject& Project) {
-    Node(*Project.Root);
+  // What the calculation leaves in the project itself.
+  void ProjectFields(TProject& Project) {
     Add(Project.DisplayUnit);
     Add(Project.ScaleFactor);
     for (const TRange& Range : Project.PhaseRanges) {
@@ -70,6 +85,66 @@ class TFingerprint {
     }
   }
 };
+
+// The lines of a tree, depth-first from its root.
+void LinesOf(TVantNode& Node, std::vector<TVantNode*>& Lines) {
+  Lines.push_back(&Node);
+  for (int I = 0; I < Node.ChildCount(); ++I) LinesOf(*Node.ChildAt(I), Lines);
+}
+
+// Where a line stands: the names from the root down.
+std::string PathOf(const TVantNode& Line) {
+  std::string Path = "'" + Line.Name + "'";
+  for (const TVantNode* Node = Line.Parent; Node; Node = Node->Parent)
+    Path = "'" + Node->Name + "' / " + Path;
+  return Path;
+}
+
+// The fingerprints of one project: of everything, of its saved image, and
+// of each line (what the calculation left in it and its own stored fields).
+struct TProjectPrint {
+  uint64_t Results = 0;
+  uint64_t Image = 0;
+  std::vector<uint32_t> Lines;
+};
+using TPrints = std::map<std::pair<bool, unsigned>, TProjectPrint>;
+
+const char* ModeName(bool CO2) {
+  return CO2 ? "CO2" : "points";
+}
+
+std::string Hex(uint64_t Value, int Digits) {
+  std::ostringstream Text;
+  Text << std::hex << std::setw(Digits) << std::setfill('0') << Value;
+  return Text.str();
+}
+
+// One row per project: mode, seed, results, image, then the lines.
+TPrints ReadPrints(const std::string& File) {
+  TPrints Prints;
+  std::ifstream In(File);
+  std::string Row;
+  while (std::getline(In, Row)) {
+    std::istringstream Fields(Row);
+    std::string Mode;
+    unsigned Seed = 0;
+    TProjectPrint Print;
+    Fields >> Mode >> Seed >> std::hex >> Print.Results >> Print.Image;
+    for (uint32_t Line; Fields >> Line;) Print.Lines.push_back(Line);
+    Prints[{Mode == "CO2", Seed}] = Print;
+  }
+  return Prints;
+}
+
+void WritePrints(const std::string& File, const TPrints& Prints) {
+  std::ofstream Out(File);
+  for (const auto& [Key, Print] : Prints) {
+    Out << ModeName(Key.first) << ' ' << Key.second << ' ' << Hex(Print.Results, 16) << ' '
+        << Hex(Print.Image, 16);
+    for (uint32_t Line : Print.Lines) Out << ' ' << Hex(Line, 8);
+    Out << '\n';
+  }
+}
 
 // Main values scaled by a power of ten, so that the display unit changes
 // upwards, downwards or not at all.
@@ -96,46 +171,54 @@ void EditLines(TVantNode& Node, int& Counter) {
   }
 }
 
-struct TExpected {
-  bool CO2;
-  uint64_t Results;
-  uint64_t Images;
-};
-
 }  // namespace
 
 TEST_F(ModelTest, CalculationFingerprintsStayTheSame) {
-  // Taken from the calculation and the stream before they were made faster.
-  const TExpected Expected[] = {
-      {false, 0xf9997f2a2ad2e430ULL, 0x5ca547eb476b6aa0ULL},
-      {true, 0x1a22b16c959e9cdbULL, 0x433edb2ed937f654ULL},
-  };
-  for (const TExpected& Mode : Expected) {
-    SCOPED_TRACE(Mode.CO2 ? "CO2" : "points");
-    TFingerprint Results, Images;
+  const std::string File = std::string(VANTOR_SOURCE_DIR) + "/tests/model/fingerprints.txt";
+  const TPrints Expected = ReadPrints(File);
+  TPrints Taken;
+  std::string FirstDifference;
+  for (const bool CO2 : {false, true}) {
     for (unsigned Seed = 1; Seed <= 300; ++Seed) {
-      ShowCO2 = Mode.CO2;
+      ShowCO2 = CO2;
       std::unique_ptr<TProject> Project = TRandomTree(Seed * 7919).Make();
       ScaleMainValues(*Project->Root, std::pow(10.0, static_cast<int>(Seed % 11) - 5));
       // A reference no line uses, which the calculation drops.
       if (Seed % 4 == 0) Project->FindOrAddDbRef("Unused", "Method", 3);
 
+      TFingerprint Results, Image;
+      std::vector<TFingerprint> Lines;
+      std::vector<TVantNode*> Names;
+      // The tree keeps its shape through every step, the saved file's too.
+      auto Record = [&](TProject& Calculated) {
+        std::vector<TVantNode*> Now;
+        LinesOf(*Calculated.Root, Now);
+        if (Lines.empty()) Lines.resize(Now.size());
+        ASSERT_EQ(Now.size(), Lines.size());
+        for (size_t I = 0; I < Now.size(); ++I) {
+          Lines[I].Line(*Now[I]);
+          Results.Line(*Now[I]);
+        }
+        Results.ProjectFields(Calculated);
+        Names = Now;
+      };
+
       for (bool AutoScale : {true, true, false, true}) {
         Project->Calculate(AutoScale);
-        Results.Project(*Project);
+        Record(*Project);
       }
       // The other display mode and back, with the same objects.
-      ShowCO2 = !Mode.CO2;
+      ShowCO2 = !CO2;
       Project->Calculate(true);
-      Results.Project(*Project);
-      ShowCO2 = Mode.CO2;
+      Record(*Project);
+      ShowCO2 = CO2;
       Project->Calculate(true);
-      Results.Project(*Project);
+      Record(*Project);
 
       int Counter = static_cast<int>(Seed);
       EditLines(*Project->Root, Counter);
       Project->Calculate(true);
-      Results.Project(*Project);
+      Record(*Project);
 
       // A line replaced by a copy of itself.
       if (Project->ProductNode->ChildCount() > 0) {
@@ -143,21 +226,73 @@ TEST_F(ModelTest, CalculationFingerprintsStayTheSame) {
         Copy->Assign(*Project->ProductNode->ChildAt(0));
         Project->ProductNode->ReplaceChild(0, std::move(Copy));
         Project->Calculate(true);
-        Results.Project(*Project);
+        Record(*Project);
       }
 
-      const TBytes Image = ImageOf(Project.get());
-      Images.Bytes(Image.data(), Image.size());
-      std::unique_ptr<TQxObject> Root = ReadImage(Image);
+      const TBytes Saved = ImageOf(Project.get());
+      Image.Bytes(Saved.data(), Saved.size());
+      std::unique_ptr<TQxObject> Root = ReadImage(Saved);
       auto* Read = dynamic_cast<TProject*>(Root.get());
       ASSERT_NE(Read, nullptr);
       Read->Calculate(true);
-      Results.Project(*Read);
-      EXPECT_EQ(ImageOf(Read), Image);
+      Record(*Read);
+      EXPECT_EQ(ImageOf(Read), Saved);
+      // Each line's own stored fields, without its children.
+      for (size_t I = 0; I < Names.size(); ++I) {
+        TVantNode Own;
+        Own.Assign(*Names[I]);
+        while (Own.ChildCount() > 0) Own.RemoveChild(Own.ChildAt(0));
+        const TBytes OwnImage = ImageOf(&Own);
+        Lines[I].Bytes(OwnImage.data(), OwnImage.size());
+      }
+
+      TProjectPrint& Print = Taken[{CO2, Seed}];
+      Print.Results = Results.Value;
+      Print.Image = Image.Value;
+      for (const TFingerprint& Line : Lines)
+        Print.Lines.push_back(static_cast<uint32_t>(Line.Value ^ (Line.Value >> 32)));
+
+      if (!FirstDifference.empty()) continue;
+      const std::string Which =
+          std::string("project of seed ") + std::to_string(Seed) + " (" + ModeName(CO2) + ")";
+      const auto Known = Expected.find({CO2, Seed});
+      if (Known == Expected.end()) {
+        FirstDifference = Which + ": no fingerprint in " + File;
+        continue;
+      }
+      const TProjectPrint& Old = Known->second;
+      if (Old.Results == Print.Results && Old.Image == Print.Image && Old.Lines == Print.Lines)
+        continue;
+      const char* What = Old.Results != Print.Results ? "its results differ"
+                         : Old.Image != Print.Image   ? "its saved image differs"
+                                                      : "a line's fingerprint differs";
+      if (Old.Lines.size() != Print.Lines.size()) {
+        FirstDifference = Which + ": " + What + "; it has " + std::to_string(Print.Lines.size()) +
+                          " lines, " + std::to_string(Old.Lines.size()) + " before";
+        continue;
+      }
+      FirstDifference = Which + ": " + What + " in the project's own fields, in no line";
+      // A line's results go into those of the lines above it: the line named
+      // is the first that differs while none of its sub-lines does.
+      const auto Differs = [&](size_t I) { return Old.Lines[I] != Print.Lines[I]; };
+      size_t At = 0;
+      while (At < Print.Lines.size() && !Differs(At)) ++At;
+      if (At == Print.Lines.size()) continue;
+      for (bool Deeper = true; Deeper;) {
+        Deeper = false;
+        for (size_t I = At + 1; I < Names.size() && Names[I]->Depth() > Names[At]->Depth(); ++I)
+          if (Names[I]->Parent == Names[At] && Differs(I)) {
+            At = I;
+            Deeper = true;
+            break;
+          }
+      }
+      FirstDifference = Which + ": " + What + ", starting in line " + std::to_string(At) + " " +
+                        PathOf(*Names[At]);
     }
-    EXPECT_EQ(Results.Value, Mode.Results) << std::hex << Results.Value;
-    EXPECT_EQ(Images.Value, Mode.Images) << std::hex << Images.Value;
   }
+  if (const char* Out = std::getenv("VANTOR_FINGERPRINTS_OUT")) WritePrints(Out, Taken);
+  EXPECT_EQ(FirstDifference, "");
 }
 
 #ifdef VANTOR_BINARY_DIR

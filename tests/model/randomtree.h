@@ -3,6 +3,7 @@
 // Random projects of every kind of line: parts, every process kind, lines of
 // no kind, unknown values, units the table does not know, own and inherited
 // disposal shares. The same seed gives the same project.
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,7 +30,14 @@ class TRandomTree {
   std::mt19937 Random;
   int32_t Refs[2] = {};
 
-  int Pick(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Random); }
+  // Low to High from the generator's next number. The standard fixes the
+  // generator's numbers but leaves the mapping of uniform_int_distribution
+  // to each library, so the mapping is our own: the same projects with any
+  // standard library.
+  int Pick(int Low, int High) {
+    const uint64_t Range = static_cast<uint64_t>(static_cast<int64_t>(High) - Low) + 1;
+    return Low + static_cast<int>((static_cast<uint64_t>(Random()) * Range) >> 32);
+  }
   bool Chance(int Percent) { return Pick(1, 100) <= Percent; }
 
   // Multiples of 1/64 are kept exactly by the 6-byte reals of the files, so

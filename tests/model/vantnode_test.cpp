@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "filepath.h"
 #include "modelfixture.h"
 #include "qxerrors.h"
@@ -284,4 +288,102 @@ TEST_F(ModelTest, LinesMadeAndFreedInAnyOrderKeepTheirContents) {
   std::unique_ptr<TQxObject> Copy = Lines.back()->Clone();
   Lines.clear();
   EXPECT_EQ(static_cast<TVantNode*>(Copy.get())->Name, "Line 1999");
+}
+
+namespace {
+
+// A comment that tells when its line is freed.
+class TTrackedComment : public TQxStrings {
+ public:
+  explicit TTrackedComment(bool* AFreed) : Freed(AFreed) {}
+  ~TTrackedComment() override { *Freed = true; }
+
+ private:
+  bool* Freed;
+};
+
+void SetChildListsOwning(TVantNode& Node, bool Owning) {
+  if (Node.ChildCount() == 0) return;
+  const_cast<TCollection&>(Node.GetChildren()).OwnsItems = Owning;
+  for (int I = 0; I < Node.ChildCount(); ++I) SetChildListsOwning(*Node.ChildAt(I), Owning);
+}
+
+}  // namespace
+
+// A file decides nothing about who owns a line's children: with the flag of
+// every child list stored off, a line added, deleted and put back by undo,
+// and a loaded line deleted, are freed exactly once, by whoever holds them.
+// The file is written back as it was read.
+TEST_F(ModelTest, LinesOwnTheirChildrenWhateverTheFileSays) {
+  std::vector<std::pair<std::string, TBytes>> Sources;
+  {
+    TProject Made("Ownership", 46000);
+    TVantNode& Part = AddPart(*Made.ProductNode, nkProductionPart, "Base", 1);
+    AddLine(Part, nkMaterial, "Steel", 0.4, UnitKg, UnitKg, 2);
+    AddLine(Part, nkEnergy, "Power", 3, UnitKg, UnitKg, 1);
+    AddLine(*Made.UseNode, nkEnergy, "Heating", 90, UnitKg, UnitKg, 1);
+    Sources.emplace_back("a project made here", ImageOf(&Made));
+  }
+  // The example kettle where the build makes it; a build of the core alone
+  // (such as the one with the sanitizers) is told where one is by
+  // VANTOR_KETTLE.
+  std::string Kettle;
+#ifdef VANTOR_BINARY_DIR
+  Kettle = std::string(VANTOR_BINARY_DIR) + "/examples/kettle.vpj";
+#endif
+  if (const char* Given = std::getenv("VANTOR_KETTLE")) Kettle = Given;
+  if (!Kettle.empty()) {
+    std::ifstream In(Kettle, std::ios::binary);
+    ASSERT_TRUE(In) << Kettle;
+    Sources.emplace_back("the kettle", TBytes((std::istreambuf_iterator<char>(In)),
+                                              std::istreambuf_iterator<char>()));
+  }
+  for (const auto& [Name, Original] : Sources) {
+    SCOPED_TRACE(Name);
+    TBytes Patched;
+    {
+      std::unique_ptr<TQxObject> Root = ReadImage(Original);
+      auto* Project = dynamic_cast<TProject*>(Root.get());
+      ASSERT_NE(Project, nullptr);
+      SetChildListsOwning(*Project->Root, false);
+      Patched = ImageOf(Project);
+      SetChildListsOwning(*Project->Root, true);
+    }
+    ASSERT_NE(Patched, Original);
+
+    std::unique_ptr<TQxObject> Root = ReadImage(Patched);
+    std::unique_ptr<TProject> Project(dynamic_cast<TProject*>(Root.release()));
+    ASSERT_NE(Project, nullptr);
+    EXPECT_EQ(ImageOf(Project.get()), Patched);
+    EXPECT_EQ(ImageOf(Project->Clone().get()), Patched);
+
+    TVantNode* Part = Project->ProductNode;
+    while (Part->ChildCount() > 0 && Part->ChildAt(0)->ChildCount() > 0) Part = Part->ChildAt(0);
+    ASSERT_GT(Part->ChildCount(), 0);
+
+    // Added, deleted (the step keeps it out of the tree) and put back by undo.
+    bool AddedFreed = false;
+    auto New = std::make_unique<TVantNode>();
+    New->Kind = nkMaterial;
+    New->Comment = std::make_unique<TTrackedComment>(&AddedFreed);
+    TVantNode* Added = New.get();
+    Part->InsertChild(Part->ChildCount(), std::move(New));
+    std::unique_ptr<TVantNode> Out = Part->DetachChild(Added);
+    Part->InsertChild(Part->ChildCount(), std::move(Out));
+
+    // A line of the file deleted and kept by the step.
+    bool LoadedFreed = false;
+    TVantNode* Loaded = Part->ChildAt(0);
+    Loaded->Comment = std::make_unique<TTrackedComment>(&LoadedFreed);
+    std::unique_ptr<TVantNode> Kept = Part->DetachChild(Loaded);
+
+    Project.reset();
+    EXPECT_TRUE(AddedFreed) << "the added line went with its project";
+    if (LoadedFreed) {
+      static_cast<void>(Kept.release());
+      FAIL() << "the project freed a line it had handed out";
+    }
+    Kept.reset();
+    EXPECT_TRUE(LoadedFreed);
+  }
 }

@@ -73,9 +73,9 @@ TEST_F(ReportTest, PagePartsHoldTheHeaderAndTheirTable) {
 
 TEST_F(ReportTest, EveryReferenceHasALineInTheValueColumn) {
   TProject Project("Anna", 0);
-  const int32_t Steel = Project.FindOrAddDbRef("Steel DB", "Eco 99", 1);
-  const int32_t Base = Project.FindOrAddDbRef("Base", "Eco 99", 2);
-  const int32_t Energy = Project.FindOrAddDbRef("Energy", "eco 99", 3);
+  const int32_t Steel = Project.FindOrAddDbRef("Steel DB", "Quillmark 12", 1);
+  const int32_t Base = Project.FindOrAddDbRef("Base", "Quillmark 12", 2);
+  const int32_t Energy = Project.FindOrAddDbRef("Energy", "quillmark 12", 3);
   AddLine(*Project.ProductNode, nkMaterial, "Steel", 1, UnitKg, UnitKg, 1, Steel);
   AddLine(*Project.ProductNode, nkMaterial, "Glass", 1, UnitKg, UnitKg, 1, Base);
   AddLine(*Project.ProductNode, nkProcessing, "Pressing", 1, UnitKg, UnitKg, 1, Base);
@@ -86,7 +86,7 @@ TEST_F(ReportTest, EveryReferenceHasALineInTheValueColumn) {
   ASSERT_GE(Lines.size(), 10u);
   EXPECT_EQ(TLines(Lines.begin() + 4, Lines.begin() + 10),
             (TLines{"Description:\tA kettle", "\tfor two", "Databases used:\tBase (2 processes)",
-                    "\tEnergy (1 process)", "\tSteel DB (1 process)", "Method:\tEco 99"}));
+                    "\tEnergy (1 process)", "\tSteel DB (1 process)", "Method:\tQuillmark 12"}));
 }
 
 TEST_F(ReportTest, UnknownRouteValueIsMarkedInItsColumn) {
@@ -108,7 +108,7 @@ TEST_F(ReportTest, CalculatedProjectGolden) {
   TProject Project("Anna", EncodeDate(2024, 1, 31));
   Project.Root->Name = "Kettle";
   Project.ProductNode->Name = Project.UseNode->Name = "Kettle";
-  const int32_t Ref = Project.FindOrAddDbRef("Base", "Eco 99", 1);
+  const int32_t Ref = Project.FindOrAddDbRef("Base", "Quillmark 12", 1);
   SetOwnShares(*Project.ProductNode, {0, 0, 0, 0, 10000});
   TVantNode& Housing = AddPart(*Project.ProductNode, nkProductionPart, "Housing", 2);
   TVantNode& Steel = AddLine(Housing, nkMaterial, "Steel", 0.5, UnitKg, UnitKg, 10, Ref);
@@ -126,7 +126,7 @@ TEST_F(ReportTest, CalculatedProjectGolden) {
                 "Author:\tAnna",
                 "Description:\t",
                 "Databases used:\tBase (3 processes)",
-                "Method:\tEco 99",
+                "Method:\tQuillmark 12",
                 "",
                 "Total impact per phase (in mPt):",
                 "Life cycle:\t75",
