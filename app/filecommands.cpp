@@ -38,7 +38,6 @@ const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
     "TMainForm",
     "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
     "file:\r%s");
-const char* const DateFormat = "dd/MM/yyyy";
 
 // The description as its field shows it: the lines, one per line.
 std::string DescriptionText(const TProject& Project) {
@@ -63,10 +62,15 @@ std::string Stored(const QString& Text) {
   return Utf8ToCp1252(Text.toStdString());
 }
 
+// The date field writes the day as every other date is written, in the
+// locale's short form with the whole year.
 QString DateFieldText(double Date) {
-  int Y = 0, M = 0, D = 0;
-  DecodeDate(Date, Y, M, D);
-  return QDate(Y, M, D).toString(DateFormat);
+  return Shown(FormatShortDate(Date));
+}
+
+QString DateFormat() {
+  QString Format = Shown(ShortDateFormat());
+  return Format.replace(QLatin1Char('m'), QLatin1Char('M'));
 }
 
 }  // namespace
@@ -317,7 +321,7 @@ void TMainForm::StoreHeaderFields() {
   const std::string Name = Stored(LCANameField->text());
   if (Project->Root->Name != Name) Project->Root->SetName(Name);
   // The field shows the day only: an unchanged day keeps the time of day.
-  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
+  const QDate Day = QDate::fromString(DateField1->text(), DateFormat());
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Project->Date = EncodeDate(Day.year(), Day.month(), Day.day());
   const std::string Author = Stored(AuthorField->text());

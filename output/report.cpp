@@ -57,9 +57,12 @@ void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
     Output.ResetColumns();
     Output.AddLastField(FormatMsg("Total impact per phase (in %s):", Project.DisplayUnitText()));
     SetLabelColumns(Output, 15);
-    WritePhaseTotal(Output, phLifeCycle, Project.Root->ResultText(0));
-    WritePhaseTotal(Output, phProduction, Project.ProductNode->ProductionText());
-    WritePhaseTotal(Output, phUse, Project.UseNode->ProductionText());
+    const std::string Unknown = std::string(" ") + UnknownChar();
+    WritePhaseTotal(Output, phLifeCycle,
+                    Project.Root->ResultText(0) +
+                        (Project.Root->ProductionUnknown() ? Unknown : std::string()));
+    WritePhaseTotal(Output, phProduction, Project.ProductNode->MarkedProductionText());
+    WritePhaseTotal(Output, phUse, Project.UseNode->MarkedProductionText());
     WritePhaseTotal(Output, phDisposal, Project.ProductNode->ResultText(1));
     Output.ResetColumns();
     Output.EndLine();
@@ -125,7 +128,7 @@ void WriteTreeRows(TOutputMM& Output, TVantNode& Node, int Phase, bool DisposalC
     Output.AddField(Node.AmountText());
     Output.AddField(Node.UnitText());
     Output.AddField(Node.NumberText());
-    Output.AddLastField(Node.ProductionText());
+    Output.AddLastField(Node.MarkedProductionText());
   }
   for (int I = 0; I < Node.ChildCount(); ++I)
     WriteTreeRows(Output, *Node.ChildAt(I), Phase, DisposalColumns);
