@@ -138,8 +138,8 @@ const TWidgetText WidgetTexts[] = {
      QT_TRANSLATE_NOOP("TMainForm", "#: One or more disposal indicator values are unknown.")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Open last used project %s?")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Automatic &Units")},
-    {"TMainForm",
-     QT_TRANSLATE_NOOP("TMainForm", "#: One or more production or use indicator values are "
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm",
+                                    "#: One or more production or use indicator values are "
                                     "unknown and count as 0.")},
     {"TMainForm",
      QT_TRANSLATE_NOOP("TMainForm",
@@ -277,9 +277,9 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "Total impact per phase (in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Detailed impacts per phase (all scores in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Data has changed. Save?")},
-    {"Core", QT_TRANSLATE_NOOP(
-                 "Core",
-                 "Cannot find %d processes in database '%s'. Processes will not be updated:")},
+    {"Core",
+     QT_TRANSLATE_NOOP(
+         "Core", "Cannot find %d processes in database '%s'. Processes will not be updated:")},
     {"Core", QT_TRANSLATE_NOOP("Core", "%s process '%s'")},
     {"Core", QT_TRANSLATE_NOOP("Core", "%d lines were updated.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "1 line was updated.")},

@@ -683,8 +683,7 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   };
   // Above and below, room for a label at 12 or 6 o'clock.
   const int32_t Above = std::max(Th * 5 / 2, Th * 3 / 2 + Tallest / 2 + Th / 4);
-  TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side,
-             FooterY - Above - CreditHeight};
+  TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side, FooterY - Above - CreditHeight};
   int32_t Wd = Room.Width(), Ht = Room.Height();
   if (Wd % 2 == 0) --Wd;
   if (Ht % 2 == 0) --Ht;

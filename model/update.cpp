@@ -80,8 +80,8 @@ bool TProject::UpdateProcesses(int32_t RefId, const TVantDB& NewDb, int& Updated
     return false;
   }
   if (!Missing.empty()) {
-    std::string Text = FormatMsg(MsgProcessesMissing,
-                                 {static_cast<int64_t>(Missing.size()), NewDb.Name});
+    std::string Text =
+        FormatMsg(MsgProcessesMissing, {static_cast<int64_t>(Missing.size()), NewDb.Name});
     for (const TMissing& Entry : Missing)
       Text += "\r" + FormatMsg(MsgMissingProcess, KindName(Entry.Kind), Entry.Name);
     ShowMessage(TMsgType::Error, Text);

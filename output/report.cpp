@@ -57,13 +57,18 @@ void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
     Output.ResetColumns();
     Output.AddLastField(FormatMsg("Total impact per phase (in %s):", Project.DisplayUnitText()));
     SetLabelColumns(Output, 15);
+    // The totals are marked as the window marks them: a total resting on an
+    // unknown value, of the shown indicator or of a disposal route.
     const std::string Unknown = std::string(" ") + UnknownChar();
+    const TVantNode& Root = *Project.Root;
+    const TVantNode& Product = *Project.ProductNode;
     WritePhaseTotal(Output, phLifeCycle,
-                    Project.Root->ResultText(0) +
-                        (Project.Root->ProductionUnknown() ? Unknown : std::string()));
-    WritePhaseTotal(Output, phProduction, Project.ProductNode->MarkedProductionText());
+                    Root.ResultText(0) +
+                        (Root.ProductionUnknown() || Root.Status != 0 ? Unknown : std::string()));
+    WritePhaseTotal(Output, phProduction, Product.MarkedProductionText());
     WritePhaseTotal(Output, phUse, Project.UseNode->MarkedProductionText());
-    WritePhaseTotal(Output, phDisposal, Project.ProductNode->ResultText(1));
+    WritePhaseTotal(Output, phDisposal,
+                    Product.ResultText(1) + (Product.Status != 0 ? Unknown : std::string()));
     Output.ResetColumns();
     Output.EndLine();
     Output.EndLine();

@@ -9,6 +9,7 @@
 
 #include "databasedlgs.h"
 #include "datetime.h"
+#include "fvrec.h"
 #include "helpwindow.h"
 #include "kelgraph.h"
 #include "language.h"
@@ -547,6 +548,12 @@ TEST_F(MainFormTest, TheTotalsShowTheirNumbersBesideTheBars) {
 // The View menu's switch turns the automatic units off and on; the choice
 // is kept in the settings.
 TEST_F(MainFormTest, AutomaticUnitsCanBeSwitchedOffAndAreKept) {
+  // A hundred kettles' use: a life cycle of tons.
+  auto Enlarge = [this](TMainForm& W) {
+    TVantNode& Line = *Project().UseNode->ChildAt(0);
+    Line.Amount = MakeFv(Line.Amount.Value * 100);
+    W.RecalculateAndRefresh();
+  };
   TMainForm& W = Start(Kettle);
   EXPECT_TRUE(W.AutoScaleUnits1->isChecked());
   QMenu* ViewMenu = nullptr;
@@ -555,20 +562,21 @@ TEST_F(MainFormTest, AutomaticUnitsCanBeSwitchedOffAndAreKept) {
   ASSERT_NE(ViewMenu, nullptr);
   EXPECT_TRUE(ViewMenu->actions().contains(W.AutoScaleUnits1));
   W.SetIndicatorBars(false);
-  const QString Scaled = W.UnitFieldOf(1)->text();
-  EXPECT_EQ(Scaled, "g CO2-eq") << "the production of a kettle in grams";
+  Enlarge(W);
+  EXPECT_EQ(W.UnitFieldOf(0)->text(), "ton CO2-eq");
   W.AutoScaleUnits1->trigger();
   EXPECT_FALSE(W.AutoScaleUnits());
-  EXPECT_EQ(W.UnitFieldOf(1)->text(), "kg CO2-eq");
+  EXPECT_EQ(W.UnitFieldOf(0)->text(), "kg CO2-eq");
   EXPECT_EQ(Project().DisplayUnitText(), "kg CO2-eq");
   W.SetModified(false);
   ASSERT_TRUE(Close());
   EXPECT_EQ(Stored("Windows/AutoScaleUnits").toString(), "0");
   TMainForm& Again = Start(Kettle);
   EXPECT_FALSE(Again.AutoScaleUnits1->isChecked());
-  EXPECT_EQ(Again.UnitFieldOf(1)->text(), "kg CO2-eq");
+  Enlarge(Again);
+  EXPECT_EQ(Again.UnitFieldOf(0)->text(), "kg CO2-eq");
   Again.AutoScaleUnits1->trigger();
-  EXPECT_EQ(Again.UnitFieldOf(1)->text(), Scaled);
+  EXPECT_EQ(Again.UnitFieldOf(0)->text(), "ton CO2-eq");
 }
 
 // The project's date is written as every other date of the program: the

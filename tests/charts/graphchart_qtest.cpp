@@ -282,7 +282,8 @@ TEST_F(ChartLayout, PieSharesOutThePositiveItemsAndNamesTheCredits) {
   };
   const TCase Cases[] = {
       {{2, -1, 3}, {true, false, true}, "Item 1 credit -1 kg not shown"},
-      {{-0.5, 4, -2}, {false, true, false},
+      {{-0.5, 4, -2},
+       {false, true, false},
        "Item 0 credit -0.5 kg not shown; Item 2 credit -2 kg not shown"},
       {{-1}, {false}, "Item 0 credit -1 kg not shown"},
       {{1, 3}, {true, true}, ""},

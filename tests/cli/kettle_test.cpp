@@ -45,8 +45,9 @@ TEST_F(KettleTest, ReportShowsHeaderTotalsAndTables) {
       "Name:\tElectric kettle 1.7 l\n",
       "Databases used:\tSample GHG factors (UK DESNZ 2025, US EPA v1.3) (19 processes)\n",
       "Method:\tIPCC AR5 GWP100\n",
-      "Total impact per phase (in kg CO2-eq):\nLife cycle:\t166\nProduction:\t5.6\nUse:\t160\n"
-      "Disposal:\t-0.29\n",
+      // Municipal and household disposal have no source: unknown.
+      "Total impact per phase (in kg CO2-eq):\nLife cycle:\t166 #\nProduction:\t5.6\nUse:\t160\n"
+      "Disposal:\t-0.29 #\n",
       "Production\tAmount\tUnit\tNumber\tImpact\n",
       "Use\tAmount\tUnit\tNumber\tImpact\n",
       "Disposal\tMunicipal\tHousehold\tRecycling\tIncineration\tLandfill\tImpact\n",
@@ -71,7 +72,9 @@ TEST_F(KettleTest, PointsOfADatabaseWithoutSingleScoresAreMarkedUnknown) {
   for (const nlohmann::json& Line : Doc["lines"]) {
     const int Kind = Line["kind"].get<int>();
     EXPECT_EQ(Line["production"].get<double>(), 0) << Line["name"];
-    if (Kind <= 3) EXPECT_EQ(Line["production_status"], 2) << Line["name"];
+    if (Kind <= 3) {
+      EXPECT_EQ(Line["production_status"], 2) << Line["name"];
+    }
     // Material to services; a linked life cycle brings its own total.
     if (Kind < 6 || Kind > 10) continue;
     EXPECT_EQ(Line["production_status"], 1) << Line["name"];
@@ -79,8 +82,7 @@ TEST_F(KettleTest, PointsOfADatabaseWithoutSingleScoresAreMarkedUnknown) {
   }
   EXPECT_GT(Processes, 10);
   // In CO2 equivalents every value is known.
-  const nlohmann::json Co2 =
-      nlohmann::json::parse(Run("calc " + Quoted(PathOf("kettle.vpj"))).Out);
+  const nlohmann::json Co2 = nlohmann::json::parse(Run("calc " + Quoted(PathOf("kettle.vpj"))).Out);
   EXPECT_FALSE(Co2["unknown"]["production"].get<bool>());
   for (const nlohmann::json& Line : Co2["lines"]) EXPECT_EQ(Line["production_status"], 0);
 
@@ -88,7 +90,7 @@ TEST_F(KettleTest, PointsOfADatabaseWithoutSingleScoresAreMarkedUnknown) {
   ASSERT_EQ(Report.Exit, 0) << Report.Err;
   std::erase(Report.Out, '\r');
   for (const char* Text : {"Life cycle:\t0 #\n", "Production:\t0 #\n", "Use:\t0 #\n",
-                           "\tkg\t1\t0 #\n"})
+                           "Disposal:\t0 #\n", "\tkg\t1\t0 #\n"})
     EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
 }
 

@@ -79,8 +79,7 @@ TEST_F(ModelTest, UnknownMainValuesMarkTheResultsThatRestOnThem) {
       SCOPED_TRACE(std::string(C.Name) + (ShowingCO2 ? " shown in CO2" : " shown in points"));
       TProject Project("me", 0);
       TVantNode& Phase = C.UnderUse ? *Project.UseNode : *Project.ProductNode;
-      TVantNode& Part =
-          AddPart(Phase, C.UnderUse ? nkUsePart : nkProductionPart, "Part", 2);
+      TVantNode& Part = AddPart(Phase, C.UnderUse ? nkUsePart : nkProductionPart, "Part", 2);
       TVantNode& Known = AddLine(Phase, C.Kind, "Known", 1, UnitKg, UnitKg, 3);
       TVantNode& Line = AddLine(Part, C.Kind, "Line", 1, UnitKg, UnitKg, 0);
       (C.Co2Unknown ? *Line.CO2 : *Line.Points).SetMainValue(MainRowId, UnknownFv);
@@ -425,16 +424,15 @@ TEST_F(ModelTest, UpdateIsAllOrNothing) {
 
   // One missing process keeps the message of one.
   Messages.clear();
-  auto Fewer = MakeDatabase("Zeta", "M2", 7,
-                            {{nkMaterial, "Steel", 27, 5}, {nkTransport, "Truck", 36, 1}});
+  auto Fewer =
+      MakeDatabase("Zeta", "M2", 7, {{nkMaterial, "Steel", 27, 5}, {nkTransport, "Truck", 36, 1}});
   EXPECT_FALSE(Project.UpdateProcesses(Old, *Fewer));
   EXPECT_EQ(Messages, std::vector<std::string>{"Cannot find Energy process 'Power' in database "
                                                "'Zeta'. Processes will not be updated."});
   // With every process there, the count of the lines switched.
-  auto All = MakeDatabase("Zeta", "M2", 7,
-                          {{nkMaterial, "Steel", 27, 5},
-                           {nkTransport, "Truck", 36, 1},
-                           {nkEnergy, "Power", 9, 1}});
+  auto All = MakeDatabase(
+      "Zeta", "M2", 7,
+      {{nkMaterial, "Steel", 27, 5}, {nkTransport, "Truck", 36, 1}, {nkEnergy, "Power", 9, 1}});
   int Updated = 0;
   EXPECT_TRUE(Project.UpdateProcesses(Old, *All, Updated));
   EXPECT_EQ(Updated, 4);

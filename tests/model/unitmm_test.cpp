@@ -236,7 +236,6 @@ TEST(UnitMMGlobal, IsNeverMissing) {
   EXPECT_EQ(UnitMM->UnitName(UnitKg), "kg");
 }
 
-
 // A unit the manual names in an example must be one the program shows:
 // every "<unit> CO2-eq" and every points unit in the three manuals.
 TEST(ManualUnitsTest, TheManualsNameTheProgramsIndicatorUnits) {
