@@ -610,7 +610,14 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
     if (Item(I).Total < 0) {
       PieNegative = true;
       if (!Credits.empty()) Credits += "; ";
-      Credits += FormatMsg(MsgCreditNotShown, Item(I).Name, ValueLine(I));
+      // A name marked unknown gives its marker to the value.
+      std::string Name = Item(I).Name, Value = ValueLine(I);
+      const std::string Marker = std::string(" ") + UnknownChar();
+      if (Name.size() > Marker.size() && Name.ends_with(Marker)) {
+        Name.resize(Name.size() - Marker.size());
+        Value += Marker;
+      }
+      Credits += FormatMsg(MsgCreditNotShown, Name, Value);
     } else {
       Total += Item(I).Total;
     }

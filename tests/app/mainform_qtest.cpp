@@ -594,4 +594,42 @@ TEST_F(MainFormTest, TheDateFieldShowsTheLocalesShortDate) {
   EXPECT_EQ(Y * 10000 + M * 100 + D, 20261213);
 }
 
+// Pictures of the figures of the kettle, when VANTOR_GRAB_DIR names a
+// folder: the totals with bars and numbers, the points of a database without
+// single scores, the life cycle's pie with its credit and the View menu.
+TEST_F(MainFormTest, PicturesOfTheFigures) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  TMainForm& W = Start(Kettle);
+  W.resize(800, 595);
+  W.SetIndicatorBars(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-totals.png"));
+  W.sbShowPoints->trigger();
+  W.SetActivePage(pgProduction);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points-bars.png"));
+  W.SetIndicatorBars(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points.png"));
+  W.SetActivePage(pgLifeCycle);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points-totals.png"));
+  W.sbShowCO2->trigger();
+  W.Graph1->trigger();
+  W.ChartWindow()->SetChartType(ctPie);
+  W.ChartWindow()->resize(600, 420);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.ChartWindow()->grab().save(Folder + "/figures-pie.png"));
+  W.ChartWindow()->hide();
+  for (QAction* A : W.menuBar()->actions())
+    if (A->menu() && A->menu()->actions().contains(W.AutoScaleUnits1)) {
+      A->menu()->popup(W.mapToGlobal(QPoint(60, 20)));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(A->menu()->grab().save(Folder + "/figures-viewmenu.png"));
+      A->menu()->hide();
+    }
+}
+
 }  // namespace
