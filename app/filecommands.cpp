@@ -42,7 +42,6 @@ const char* const MsgInvalidDate =
     QT_TRANSLATE_NOOP("TMainForm", "'%s' is not a valid date. The project keeps its date, %s.");
 const char* const MsgReplaceFile =
     QT_TRANSLATE_NOOP("TMainForm", "%s already exists. Do you want to replace it?");
-const char* const DateFormat = "dd/MM/yyyy";
 
 // The description as its field shows it: the lines, one per line.
 std::string DescriptionText(const TProject& Project) {
@@ -67,10 +66,15 @@ std::string Stored(const QString& Text) {
   return Utf8ToCp1252(Text.toStdString());
 }
 
+// The date field writes the day as every other date is written, in the
+// locale's short form with the whole year.
 QString DateFieldText(double Date) {
-  int Y = 0, M = 0, D = 0;
-  DecodeDate(Date, Y, M, D);
-  return QDate(Y, M, D).toString(DateFormat);
+  return Shown(FormatShortDate(Date));
+}
+
+QString DateFormat() {
+  QString Format = Shown(ShortDateFormat());
+  return Format.replace(QLatin1Char('m'), QLatin1Char('M'));
 }
 
 }  // namespace
@@ -338,7 +342,7 @@ THeaderState TMainForm::FieldsHeader() const {
   THeaderState Header = THeaderState::Of(*Project);
   Header.Name = Stored(LCANameField->text());
   // The field shows the day only: an unchanged day keeps the time of day.
-  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
+  const QDate Day = QDate::fromString(DateField1->text(), DateFormat());
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Header.Date = EncodeDate(Day.year(), Day.month(), Day.day());
   const std::string Author = Stored(AuthorField->text());
@@ -365,7 +369,7 @@ void TMainForm::StoreHeaderFields() {
   // A day that does not exist (31/02) is refused; the field shows the
   // project's date again before the message, which takes the focus.
   const QString Typed = DateField1->text();
-  if (DateField1->isModified() && !QDate::fromString(Typed, DateFormat).isValid()) {
+  if (DateField1->isModified() && !QDate::fromString(Typed, DateFormat()).isValid()) {
     const QString Kept = DateFieldText(Project->Date);
     const bool Was = ShowingFields;
     ShowingFields = true;

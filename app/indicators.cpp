@@ -35,6 +35,16 @@ void TMainForm::SetIndicatorBars(bool On) {
   UpdateCommands();
 }
 
+void TMainForm::SetAutoScaleUnits(bool On) {
+  if (On == AutoScaleUnitsValue) return;
+  AutoScaleUnitsValue = On;
+  AutoScaleUnits1->setChecked(On);
+  if (ProjectOpenValue) {
+    Recalculate();
+    RefreshViews();
+  }
+}
+
 void TMainForm::SetShowCO2(bool On) {
   if (On != ::ShowCO2) {
     ::ShowCO2 = On;
@@ -64,7 +74,12 @@ void TMainForm::SetShowCO2(bool On) {
 }
 
 void TMainForm::SetMethodField() {
-  edMethodName->setText(::ShowCO2 ? MethodCO2 : MethodPoints);
+  // The results are those of the method the project's databases were
+  // calculated with; the fixed names stand for a project without any.
+  std::string Method;
+  if (Project && ProjectOpenValue) Project->MethodName(Method);
+  edMethodName->setText(Method.empty() ? QString::fromLatin1(::ShowCO2 ? MethodCO2 : MethodPoints)
+                                       : Text(Method));
 }
 
 void TMainForm::Recalculate() {
@@ -87,10 +102,11 @@ void TMainForm::Recalculate() {
     throw;
   }
   SetMessageSink(Previous);
-  Project->Calculate(true);
+  Project->Calculate(AutoScaleUnitsValue);
   ShowScoreHeading();
   ShowLifeCycleTotals();
   ShowDatabaseNames();
+  SetMethodField();
 }
 
 void TMainForm::RecalculateAndRefresh() {
@@ -112,9 +128,9 @@ void TMainForm::ShowLifeCycleTotals() {
     double Value;
     uint8_t Status;
   };
-  const TBar Bars[4] = {{Root.Result(0), Root.Status},
-                        {Product.Production, 0},
-                        {Use.Production, 0},
+  const TBar Bars[4] = {{Root.Result(0), std::max(Root.Status, Root.MainStatus)},
+                        {Product.Production, Product.MainStatus},
+                        {Use.Production, Use.MainStatus},
                         {Product.Disposal, Product.Status}};
   const QString Unknown(QChar::fromLatin1(UnknownChar()));
   for (int Row = 0; Row < 4; ++Row) {
@@ -128,7 +144,9 @@ void TMainForm::ShowLifeCycleTotals() {
 }
 
 void TMainForm::ShowTotalsMode() {
-  const bool Numbers = ProjectOpenValue && !IndicatorBarsValue;
+  // A bar alone tells neither the amount nor, by its length, a credit from
+  // an impact: the numbers stay beside the bars.
+  const bool Numbers = ProjectOpenValue;
   const bool Bars = ProjectOpenValue && IndicatorBarsValue;
   for (int Row = 0; Row < 4; ++Row) {
     PntFields[Row]->setVisible(Numbers);
@@ -177,8 +195,17 @@ int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect
     return DrawTextIn(Canvas, std::string_view(" "), R, dtCalcRect | dtSingleLine, TextColor,
                       BackColor);
   if (!IndicatorBarsValue) {
-    const std::string Score = Phase == pgDisposal ? Node->DisposalText() : Node->ProductionText();
+    const std::string Score =
+        Phase == pgDisposal ? Node->DisposalText() : Node->MarkedProductionText();
     return DrawTextIn(Canvas, Score, R, dtRight | dtSingleLine, TextColor, BackColor);
+  }
+  if (Phase != pgDisposal && Node->ProductionUnknown()) {
+    // The marker keeps its place at the right end, the bar the rest.
+    const std::string Marker = std::string(" ") + UnknownChar();
+    TRect Mark = R;
+    Mark.Left = std::max(R.Left, R.Right - Canvas.TextMeasurer().TextWidth(Text(Marker)));
+    DrawTextIn(Canvas, Marker, Mark, dtRight | dtSingleLine, TextColor, BackColor);
+    R.Right = Mark.Left;
   }
   if (Scale != 0)
     DrawBar(Canvas, R, 1, BackColor, RgbColor(255, 0, 0), RgbColor(255, 255, 0), Value / Scale);

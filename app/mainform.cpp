@@ -61,6 +61,8 @@ const char* const MsgSettingsNotKept =
                       "settings, and changes to them will not be kept.");
 const char* const MsgNoSettingsReason =
     QT_TRANSLATE_NOOP("TMainForm", "the file cannot be written");
+const char* const MsgUnknownMain =
+    "#: One or more production or use indicator values are unknown and count as 0.";
 const char* const LightStyle = "Light";
 const char* const DarkStyle = "Dark";
 
@@ -231,6 +233,7 @@ void TMainForm::FormActivate() {
       PlaceWindow();
       SetIndicatorBars(EvSetup->IndicatorBar);
       SetShowCO2(EvSetup->ShowCO2Equivalents);
+      SetAutoScaleUnits(EvSetup->AutoScaleUnits);
       SetUpViews();
       OpenSettingsDatabases();
       RestoreChartWindow();
@@ -340,6 +343,7 @@ void TMainForm::SetProjectOpen(bool Value) {
   PageControl1->setCurrentIndex(pgLifeCycle);
   PageControl1->setVisible(Value);
   ShowProject();
+  SetMethodField();
   RefreshViews();
   UpdateTitle();
   UpdateCommands();
@@ -449,6 +453,7 @@ void TMainForm::SaveSettings() {
   EvSetup->ProjectOpen = ProjectOpenValue;
   EvSetup->IndicatorBar = IndicatorBarsValue;
   EvSetup->ShowCO2Equivalents = ::ShowCO2;
+  EvSetup->AutoScaleUnits = AutoScaleUnitsValue;
   EvSetup->MainFormState = isMinimized() ? wsMinimized : isMaximized() ? wsMaximized : wsNormal;
   const QRect Normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
   EvSetup->MainFormLeft = isMaximized() || isMinimized() ? Normal.left() : x();
@@ -515,6 +520,8 @@ void TMainForm::ApplyViewColours() {
 void TMainForm::SetStatusText() {
   QStringList Parts;
   const int Page = ActivePhase();
+  if (ProjectOpenValue && Project && Page != pgDisposal && Project->Root->ProductionUnknown())
+    Parts << QCoreApplication::translate("TMainForm", MsgUnknownMain);
   if (ProjectOpenValue && Project && (Page == pgLifeCycle || Page == pgDisposal) &&
       (Project->Root->Status == 1 || Project->Root->Status == 2))
     Parts << QCoreApplication::translate("TMainForm", MsgUnknownDisposal);

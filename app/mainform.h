@@ -104,6 +104,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   bool NewProject() const { return NewProjectValue; }
   bool Modified() const { return ModifiedValue; }
   bool IndicatorBars() const { return IndicatorBarsValue; }
+  bool AutoScaleUnits() const { return AutoScaleUnitsValue; }
   bool ShowCO2() const;
   const QString& SkinName() const { return SkinNameValue; }
   bool FirstActivation() const { return FirstActivationValue; }
@@ -158,6 +159,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
 
   // ---- Indicator display
   void SetIndicatorBars(bool On);
+  void SetAutoScaleUnits(bool On);
   void SetShowCO2(bool On);
   void Recalculate();
   void RecalculateAndRefresh();
@@ -368,6 +370,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   bool NewProjectValue = false;
   bool ModifiedValue = false;
   bool IndicatorBarsValue = true;
+  bool AutoScaleUnitsValue = true;
   QString SkinNameValue;
   bool FirstActivationValue = true;
   bool Activating = false;
@@ -447,7 +450,8 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
           *AddPart1 = nullptr, *AddProcess1 = nullptr, *AddSubLCA1 = nullptr,
           *UpdateProject1 = nullptr;
   QAction *Expandwholetree1 = nullptr, *Showprojectfilepath1 = nullptr,
-          *Showindicatorbars1 = nullptr, *Showindicatorvalues1 = nullptr, *Graph1 = nullptr;
+          *Showindicatorbars1 = nullptr, *Showindicatorvalues1 = nullptr, *Graph1 = nullptr,
+          *AutoScaleUnits1 = nullptr;
   QAction *sbShowPoints = nullptr, *sbShowCO2 = nullptr;
   QAction *Language1 = nullptr, *Helpcontents = nullptr, *Informationaboutdatabase1 = nullptr,
           *Manual = nullptr, *KLwebsite1 = nullptr, *EmailtoHelpdesk1 = nullptr, *About1 = nullptr;

@@ -118,6 +118,14 @@ void TMainForm::CreateActions() {
           [this] { Guarded(this, [this] { SetIndicatorBars(true); }); });
   connect(Showindicatorvalues1, &QAction::triggered, this,
           [this] { Guarded(this, [this] { SetIndicatorBars(false); }); });
+  AutoScaleUnits1 = Make("Automatic &Units",
+                         "Show results in a unit chosen by their size (g, kg or ton CO2-eq); "
+                         "off: always in mPt or kg CO2-eq.",
+                         None, nullptr);
+  AutoScaleUnits1->setCheckable(true);
+  AutoScaleUnits1->setChecked(true);
+  connect(AutoScaleUnits1, &QAction::toggled, this,
+          [this](bool On) { Guarded(this, [this, On] { SetAutoScaleUnits(On); }); });
   sbShowPoints = Make("Display in LCA points", "Display in LCA points", None, nullptr);
   sbShowPoints->setIconText("Points");
   sbShowCO2 = Make("Display in CO2 Equivalents", "Display in CO2 Equivalents", None, nullptr);
@@ -178,6 +186,7 @@ void TMainForm::CreateActions() {
       {Showindicatorbars1, "Showindicatorbars1"},
       {Showindicatorvalues1, "Showindicatorvalues1"},
       {Graph1, "Graph1"},
+      {AutoScaleUnits1, "AutoScaleUnits1"},
       {sbShowPoints, "sbShowPoints"},
       {sbShowCO2, "sbShowCO2"},
       {Language1, "Language1"},
@@ -221,6 +230,7 @@ void TMainForm::CreateMenus() {
   View->addAction(Showprojectfilepath1);
   View->addSeparator();
   View->addActions({Showindicatorbars1, Showindicatorvalues1});
+  View->addAction(AutoScaleUnits1);
   View->addSeparator();
   View->addAction(Graph1);
   QMenu* Wizards = Bar->addMenu("&Wizards");
@@ -423,6 +433,9 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   Totals->setVerticalSpacing(6);
   const char* Captions[4] = {"Life cycle:", "Production:", "Use:", "Disposal:"};
   const int LabelWidth = Chars(fontMetrics(), 11);
+  const char* const BarHint =
+      "A red bar is an impact, a yellow bar a credit (a negative total, as recycling gives); the "
+      "longest bar is the largest total.";
   for (int Row = 0; Row < 4; ++Row) {
     auto* Caption = new QLabel(Captions[Row]);
     Caption->setMinimumWidth(LabelWidth);
@@ -441,6 +454,7 @@ QWidget* TMainForm::CreateLifeCyclePage() {
     PntFields[Row]->setMinimumWidth(Chars(fontMetrics(), 10));
     UnitFields[Row] = new QLabel;
     BarFields[Row] = new TBarField;
+    BarFields[Row]->setToolTip(BarHint);
     Box->addWidget(PntFields[Row]);
     Box->addWidget(UnitFields[Row]);
     Box->addStretch(0);

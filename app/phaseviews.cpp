@@ -285,7 +285,7 @@ void TMainForm::InstallViewEvents(int Phase) {
         Rec->Text = Node->NumberText();
         return true;
       case pcScore:
-        Rec->Text = Node->ProductionText();
+        Rec->Text = Node->MarkedProductionText();
         return true;
     }
     return false;

@@ -138,6 +138,18 @@ const TWidgetText WidgetTexts[] = {
      QT_TRANSLATE_NOOP("TMainForm", "#: One or more disposal indicator values are unknown.")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Open last used project %s?")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Recent Projects")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Automatic &Units")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm",
+                                    "#: One or more production or use indicator values are "
+                                    "unknown and count as 0.")},
+    {"TMainForm",
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "A red bar is an impact, a yellow bar a credit (a negative total, as "
+                       "recycling gives); the longest bar is the largest total.")},
+    {"TMainForm",
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "Show results in a unit chosen by their size (g, kg or ton CO2-eq); off: "
+                       "always in mPt or kg CO2-eq.")},
     // The undo history's commands and the texts of its steps
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "U&ndo")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Redo")},
@@ -229,7 +241,7 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "Impact")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Project")},
     // Core: messages
-    {"Core", QT_TRANSLATE_NOOP("Core", "Negative values cannot be displayed in a pie chart")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "%s credit %s not shown")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Invalid data")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Chart")},
     // Core
@@ -281,6 +293,12 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "Total impact per phase (in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Detailed impacts per phase (all scores in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Data has changed. Save?")},
+    {"Core",
+     QT_TRANSLATE_NOOP(
+         "Core", "Cannot find %d processes in database '%s'. Processes will not be updated:")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "%s process '%s'")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "%d lines were updated.")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "1 line was updated.")},
 };
 
 void RegisterProgramWindows() {

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+
+const char* const MsgCreditNotShown = "%s credit %s not shown";
 // How far a pie label moves when it overlaps its predecessor.
 constexpr double LabelStep = 0.025 * Pi / 180;
 
@@ -364,6 +366,7 @@ void TGraphChart::ClearLayout() {
   Labels.clear();
   Leaders.clear();
   PieNegative = PieEmpty = false;
+  CreditLines.clear();
   for (int C = 0; C < ItemCount(); ++C) {
     THeading& H = Item(C);
     H.LabelRect = H.NegativeLabelRect = H.PositiveLabelRect = TRect{};
@@ -594,14 +597,44 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   const TTextMeasurer& Measurer = Canvas.TextMeasurer();
   const int32_t Th = M.Height, Cw = std::max(1, M.AveCharWidth);
   const int Items = ItemCount();
-  MessageBox = {Rect.Left, Rect.Top + Th, Rect.Right, Rect.Top + 2 * Th};
+  auto ValueLine = [&](int I) {
+    std::string Text = FormatValue(Item(I).Total);
+    if (!AxisUnitText.empty()) Text += " " + AxisUnitText;
+    return Text;
+  };
+  // A credit (a recycling credit, most often) is no share of a whole: the
+  // pie shares out the positive items, and the credits are named under it.
   double Total = 0;
+  std::string Credits;
   for (int I = 0; I < Items; ++I) {
-    if (Item(I).HasNegative) PieNegative = true;
-    Total += Item(I).Total;
+    if (Item(I).Total < 0) {
+      PieNegative = true;
+      if (!Credits.empty()) Credits += "; ";
+      // A name marked unknown gives its marker to the value.
+      std::string Name = Item(I).Name, Value = ValueLine(I);
+      const std::string Marker = std::string(" ") + UnknownChar();
+      if (Name.size() > Marker.size() && Name.ends_with(Marker)) {
+        Name.resize(Name.size() - Marker.size());
+        Value += Marker;
+      }
+      Credits += FormatMsg(MsgCreditNotShown, Name, Value);
+    } else {
+      Total += Item(I).Total;
+    }
   }
-  // Negative values, or nothing to share out: only the circle.
-  PieEmpty = Items > 0 && (PieNegative || !(Total > 0));
+  // Nothing to share out: only the circle.
+  PieEmpty = Items > 0 && !(Total > 0);
+  int32_t CreditHeight = 0;
+  if (!Credits.empty()) {
+    TTextWidths CreditWidths(Measurer);
+    int32_t Widest = 0;
+    const std::vector<std::string> Lines =
+        WrapAndElide(CreditWidths, Credits, std::max(Rect.Width() - 2 * Cw, 1), 2, Widest);
+    CreditLines = JoinLines(Lines);
+    CreditHeight = Th * static_cast<int32_t>(Lines.size());
+    MessageBox = {Rect.Left + Cw, FooterY - Th / 4 - CreditHeight, Rect.Right - Cw,
+                  FooterY - Th / 4};
+  }
 
   // A label is the name, wrapped to half the label's width (and a little),
   // over the value and its unit, which stay together so that a number is
@@ -615,11 +648,6 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   // Values are written only for the labels that find a place (a pie of
   // hundreds of slices labels a few dozen); the room beside the pie counts
   // with the longer text of the largest and the smallest value.
-  auto ValueLine = [&](int I) {
-    std::string Text = FormatValue(Item(I).Total);
-    if (!AxisUnitText.empty()) Text += " " + AxisUnitText;
-    return Text;
-  };
   int Largest = -1, Smallest = -1;
   for (int I = 0; I < Items; ++I) {
     const double V = Item(I).Total;
@@ -662,7 +690,7 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   };
   // Above and below, room for a label at 12 or 6 o'clock.
   const int32_t Above = std::max(Th * 5 / 2, Th * 3 / 2 + Tallest / 2 + Th / 4);
-  TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side, FooterY - Above};
+  TRect Room{Rect.Left + Side, Rect.Top + Above, Rect.Right - Side, FooterY - Above - CreditHeight};
   int32_t Wd = Room.Width(), Ht = Room.Height();
   if (Wd % 2 == 0) --Wd;
   if (Ht % 2 == 0) --Ht;
@@ -688,6 +716,13 @@ bool TGraphChart::LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMet
   bool Full = false;
   const double LabelRadius = D / 2.0 + Th * 1.5;
   for (int I = 0; I < Items; ++I) {
+    if (Item(I).Total < 0) {
+      // No slice: the angles stay in order for the search of ItemAt.
+      TGraphValue& V = Value(0, I);
+      V.Rect = Pie;
+      V.StartAngle = V.EndAngle = Previous;
+      continue;
+    }
     Cumulative += Item(I).Total;
     const double Angle = Cumulative / Total * 2 * Pi;
     const TPoint Point = EndPoint(Angle);
@@ -869,13 +904,16 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
   P.setRenderHint(QPainter::Antialiasing, true);
   P.setPen(QPen(Ink, Pen));
   const QRectF Square(Pie.Left, Pie.Top, Pie.Width() - 1, Pie.Height() - 1);
+  auto DrawCredits = [&] {
+    if (!CreditLines.empty() && !MessageBox.IsEmpty())
+      DrawTextIn(Canvas, CreditLines, MessageBox, dtCenter | dtNoClip, Colors.Ink,
+                 Colors.Background);
+  };
   if (PieEmpty || !Valid) {
     P.setBrush(Qt::NoBrush);
     P.drawEllipse(Square);
     P.restore();
-    if (PieNegative)
-      DrawTextIn(Canvas, TranslateText("Negative values cannot be displayed in a pie chart"),
-                 MessageBox, dtCenter | dtSingleLine | dtNoClip, Colors.Ink, Colors.Background);
+    DrawCredits();
     return;
   }
   const QPointF Centre = Square.center();
@@ -956,6 +994,7 @@ void TGraphChart::DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const {
     DrawTextIn(Canvas, ItemTexts[static_cast<size_t>(I)], Head.LabelRect,
                LabelFormats[static_cast<size_t>(I)] | dtNoClip, Colors.Ink, Colors.Background);
   }
+  DrawCredits();
 }
 
 int TGraphChart::ItemAt(TPoint Point) const {

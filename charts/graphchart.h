@@ -200,10 +200,13 @@ class TGraphChart {
   const TRect& FooterRect() const { return FooterBox; }
   const TRect& UnitRect() const { return UnitBox; }
   const std::vector<TAxisLabel>& AxisLabels() const { return Labels; }
-  // Pie: the square of the pie, and whether negative values forbid slices.
+  // Pie: the square of the pie, and whether items with negative values (the
+  // credits) were left out of it; they are named in the credit text under
+  // the pie (lines separated by line feeds), in PieMessageRect.
   const TRect& PieRect() const { return Pie; }
   bool PieHasNegative() const { return PieNegative; }
   const TRect& PieMessageRect() const { return MessageBox; }
+  const std::string& PieCreditText() const { return CreditLines; }
   // Pie labels by item; a label not drawn has an empty LabelRect.
   const std::vector<TLeaderLine>& LeaderLines() const { return Leaders; }
   // An item's label text as laid out: lines separated by line feeds.
@@ -244,6 +247,7 @@ class TGraphChart {
   bool PieNegative = false;
   bool PieEmpty = false;
   TRect MessageBox;
+  std::string CreditLines;
   std::vector<TLeaderLine> Leaders;
   // The item labels as drawn: names under the bars (wrapped, elided), the
   // pie's name-value-unit labels (wrapped); and how each pie label aligns.

@@ -107,6 +107,12 @@ bool UnknownStatus(const TVantNode& Node) {
   return Node.Status == 1 || Node.Status == 2;
 }
 
+// A name followed by the unknown character when its value rests on an
+// unknown one.
+std::string Marked(const std::string& Name, bool Unknown) {
+  return Unknown ? Name + " " + UnknownChar() : Name;
+}
+
 // Whether Target is Root or stands below it; only pointers are compared,
 // so Target may be a node that no longer exists.
 bool InTree(const TVantNode& Root, const TVantNode* Target) {
@@ -129,8 +135,9 @@ void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
   if (Node.Kind == nkLifeCycle) {
     const TVantNode* Product = Node.ChildAt(0);
     const TVantNode* Use = Node.ChildAt(1);
-    Visit(PhaseName(phProduction), Product ? Product->Production : 0.0);
-    Visit(PhaseName(phUse), Use ? Use->Production : 0.0);
+    Visit(Marked(PhaseName(phProduction), Product && Product->ProductionUnknown()),
+          Product ? Product->Production : 0.0);
+    Visit(Marked(PhaseName(phUse), Use && Use->ProductionUnknown()), Use ? Use->Production : 0.0);
     std::string Disposal = PhaseName(phDisposal);
     if (UnknownStatus(Node)) Disposal += std::string(" ") + UnknownChar();
     Visit(Disposal, Product ? Product->Disposal : 0.0);
@@ -141,6 +148,7 @@ void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
     if (!Child.BelongsToPhase(Phase)) continue;
     std::string Name = Child.Name;
     if (Phase == phDisposal && UnknownStatus(Child)) Name += std::string(" ") + UnknownChar();
+    if (Phase != phDisposal) Name = Marked(Name, Child.ProductionUnknown());
     Visit(Name, Child.Result(Which));
   }
 }

@@ -47,6 +47,8 @@ void WriteLines(TJsonWriter& Json, const TVantNode& Node, int Depth) {
   WriteText(Json, "number_text", Node.NumberText());
   Json.Key("production");
   Json.Double(Node.Production);
+  Json.Key("production_status");
+  Json.Integer(Node.MainStatus);
   WriteText(Json, "production_text", Node.ProductionText());
   WriteText(Json, "result_unit", Node.ResultUnitText());
   Json.Key("route_status");
@@ -140,7 +142,11 @@ void WriteCalcJson(std::ostream& Out, const TProject& P, const std::vector<std::
   Json.Key("disposal");
   Json.Bool(P.ProductNode->Status != 0);
   Json.Key("life_cycle");
-  Json.Bool(P.Root->Status != 0);
+  Json.Bool(P.Root->Status != 0 || P.Root->MainStatus != 0);
+  Json.Key("production");
+  Json.Bool(P.ProductNode->MainStatus != 0);
+  Json.Key("use");
+  Json.Bool(P.UseNode->MainStatus != 0);
   Json.End();
   Json.End();
   Json.Finish();

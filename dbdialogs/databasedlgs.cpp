@@ -27,6 +27,8 @@ const char* const MsgSameDatabaseName =
     "The selected databases have the same name ('%s'). Continue?";
 const char* const MsgUpdateAllProcesses =
     "Update all processes from database '%s' to database '%s'?";
+const char* const MsgLinesUpdated = "%d lines were updated.";
+const char* const MsgLineUpdated = "1 line was updated.";
 const char* const MsgCancelChanges = "Data has changed. Cancel these changes?";
 const char* const MsgDatabaseUnreadable = "Cannot read database file %s:\r%s";
 const char* const MsgNotADatabase = "Chosen file '%s' is not a process database.";
@@ -333,10 +335,14 @@ void TUpdateDatabaseDlg::UpdateClick() {
     return;
   if (!Confirm(this, Message(MsgUpdateAllProcesses, {QtText(Ref->Name), QtText(NewDb->Name)})))
     return;
-  if (!Project->UpdateProcesses(Ref->Id, *NewDb)) return;
+  int Updated = 0;
+  if (!Project->UpdateProcesses(Ref->Id, *NewDb, Updated)) return;
   ListBox->viewport()->update();
   HasChanged = true;
   UpdateOk();
+  DialogService().Message(this, TMsgType::Information,
+                          QtText(Updated == 1 ? FormatMsg(MsgLineUpdated, std::vector<TMsgArg>{})
+                                              : FormatMsg(MsgLinesUpdated, Updated)));
   ListBox->setFocus();
 }
 

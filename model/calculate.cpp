@@ -107,6 +107,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
   Number = Multiplier;
   std::array<uint8_t, 6> Reported{};
   uint8_t NodeStatus = 0;
+  uint8_t NodeMain = 0;
   for (size_t Route = 0; Route < Shares.size(); ++Route)
     if (Shares[Route].Own == 0) Shares[Route].Share = ParentShares[Route].Share;
   Project.CountDbUse(DbRefId);
@@ -135,6 +136,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
                                                          Child, A * Multiplier, Scale);
         P += Child.Production;
         D += Child.Disposal;
+        if (static_cast<const TVantNode*>(Items[I])->MainStatus != 0) NodeMain = 2;
         if (I == 0) First = Child;
         if (I == 1) Second = Child;
         for (size_t Route = 0; Route < ChildStatus.size(); ++Route) {
@@ -149,6 +151,8 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkMaterial: {
       const TActiveRow& Values = ActiveRow();
       P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
+      // An unknown main value counts as 0, and the result says so.
+      if (Values.Unknown & 1u) NodeMain = 1;
       double PerUnit = 0;
       for (size_t Route = 1; Route <= RouteCount; ++Route) {
         if (Values.Unknown & (1u << Route)) {
@@ -166,9 +170,12 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkTransport:
     case nkProcessing:
     case nkServices:
-    case nkAdditionalLca:
-      P = ProcessImpact(ProcessUnit, ActiveRow().Main, A, Multiplier);
+    case nkAdditionalLca: {
+      const TActiveRow& Values = ActiveRow();
+      P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
+      if (Values.Unknown & 1u) NodeMain = 1;
       break;
+    }
     default:
       break;
   }
@@ -186,6 +193,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
   }
 
   Status = NodeStatus;
+  MainStatus = NodeMain;
   RouteStatus = Reported;
   OutStatus = Reported;
   Production = Scale.Scaled ? P * Scale.Factor : P;

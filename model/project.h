@@ -69,7 +69,10 @@ class TProject : public TMainObject {
   bool RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed);
   bool RecalcAdditional(int& Count, bool& MethodMismatch, bool& Changed, TLinkCache& Cache);
   // Switches the lines of one reference to the processes of another database.
+  // Refused, with a message naming every missing process, when the new
+  // database lacks any; Updated is the number of lines switched.
   bool UpdateProcesses(int32_t RefId, const TVantDB& NewDb);
+  bool UpdateProcesses(int32_t RefId, const TVantDB& NewDb, int& Updated);
 
   void Assign(const TQxObject& Source) override;
   void Store(TQxStream& Stream) const override;

@@ -8,6 +8,32 @@ namespace {
 
 const char* const MsgProcessMissing =
     "Cannot find %s process '%s' in database '%s'. Processes will not be updated.";
+const char* const MsgProcessesMissing =
+    "Cannot find %d processes in database '%s'. Processes will not be updated:";
+const char* const MsgMissingProcess = "%s process '%s'";
+
+struct TMissing {
+  uint8_t Kind;
+  std::string Name;
+};
+
+// Every process of the reference's lines that the new database lacks, each
+// once, in the order of the tree; the count of the reference's lines.
+void FindMissing(const TVantNode& Node, int32_t RefId, const TVantDB& NewDb,
+                 std::vector<TMissing>& Missing, int& Lines) {
+  if (IsProcessKind(Node.Kind) && Node.DbRefId == RefId) {
+    ++Lines;
+    TVantBase* Process = nullptr;
+    if (!NewDb.FindProcess(Node.Kind, Node.Name, Process)) {
+      bool Known = false;
+      for (const TMissing& Entry : Missing)
+        Known = Known || (Entry.Kind == Node.Kind && SameName(Entry.Name, Node.Name));
+      if (!Known) Missing.push_back({Node.Kind, Node.Name});
+    }
+  }
+  for (int I = 0; I < Node.ChildCount(); ++I)
+    FindMissing(*Node.ChildAt(I), RefId, NewDb, Missing, Lines);
+}
 
 }  // namespace
 
@@ -35,9 +61,32 @@ bool TVantNode::UpdateNodeProcesses(int32_t RefId, const TVantDB& NewDb, bool Ch
 }
 
 bool TProject::UpdateProcesses(int32_t RefId, const TVantDB& NewDb) {
+  int Updated = 0;
+  return UpdateProcesses(RefId, NewDb, Updated);
+}
+
+bool TProject::UpdateProcesses(int32_t RefId, const TVantDB& NewDb, int& Updated) {
+  Updated = 0;
   TVantDBRef* Ref = nullptr;
   if (!FindDbRef(RefId, Ref)) return false;
-  if (!Root->UpdateNodeProcesses(RefId, NewDb, true)) return false;
+  // The user learns every process to add to the new database at once, not
+  // one per attempt.
+  std::vector<TMissing> Missing;
+  int Lines = 0;
+  FindMissing(*Root, RefId, NewDb, Missing, Lines);
+  if (Missing.size() == 1) {
+    ShowMessage(TMsgType::Error, FormatMsg(MsgProcessMissing, KindName(Missing[0].Kind),
+                                           Missing[0].Name, NewDb.Name));
+    return false;
+  }
+  if (!Missing.empty()) {
+    std::string Text =
+        FormatMsg(MsgProcessesMissing, {static_cast<int64_t>(Missing.size()), NewDb.Name});
+    for (const TMissing& Entry : Missing)
+      Text += "\r" + FormatMsg(MsgMissingProcess, KindName(Entry.Kind), Entry.Name);
+    ShowMessage(TMsgType::Error, Text);
+    return false;
+  }
   Root->UpdateNodeProcesses(RefId, NewDb, false);
   // The reference list is sorted by name: take the reference out and put it
   // back at the place of its new name. Another reference of that name stays
@@ -49,5 +98,6 @@ bool TProject::UpdateProcesses(int32_t RefId, const TVantDB& NewDb) {
   int Index;
   Refs->Search(TSearchKey{Ref, {}, 0}, Index);
   Refs->Insert(Index, Ref);
+  Updated = Lines;
   return true;
 }

@@ -295,8 +295,9 @@ void TVantNode::GridChanged(const TIndicatorPnts& Grid) {
 const TVantNode::TActiveRow& TVantNode::ActiveRow() {
   TIndicatorPnts& Grid = ActiveGrid();
   if (Row.Grid == &Grid) return Row;
-  Row.Main = Grid.MainValue(MainRowId).Value;
-  Row.Unknown = 0;
+  const TFvRec Main = Grid.MainValue(MainRowId);
+  Row.Main = Main.Value;
+  Row.Unknown = IsUnknownFv(Main) ? 1u : 0u;
   for (int Route = 1; Route <= RouteCount; ++Route) {
     const TFvRec Cell = Grid.CellValue(MainRowId, Route);
     Row.Routes[static_cast<size_t>(Route - 1)] = Cell.Value;
@@ -406,6 +407,9 @@ std::string TVantNode::ResultText(int Which) const {
 }
 std::string TVantNode::ProductionText() const {
   return ImpactText(Production);
+}
+std::string TVantNode::MarkedProductionText() const {
+  return MainStatus != 0 ? ProductionText() + ' ' + UnknownChar() : ProductionText();
 }
 std::string TVantNode::DisposalText() const {
   return ImpactText(Disposal);
@@ -587,6 +591,7 @@ void TVantNode::Assign(const TQxObject& Source) {
     Production = Other->Production;
     Disposal = Other->Disposal;
     Status = Other->Status;
+    MainStatus = Other->MainStatus;
     ResultUnit = Other->ResultUnit;
     DbRefId = Other->DbRefId;
     // The list is copied whole, with its own stored fields, so that the copy

@@ -152,6 +152,11 @@ class TVantNode : public TVantBase {
   // Computed by the calculation, never stored.
   std::array<uint8_t, 6> RouteStatus{};
   uint8_t Status = 0;
+  // Whether Production rests on an unknown value of the shown indicator: 0
+  // known, 1 this line's own main value is unknown (it counts as 0), 2 a
+  // descendant's is. Computed, not stored.
+  uint8_t MainStatus = 0;
+  bool ProductionUnknown() const { return MainStatus != 0; }
 
   // The tree; Parent stays consistent. Most lines never have children (every
   // process line), so the list is made with the first child.
@@ -175,6 +180,9 @@ class TVantNode : public TVantBase {
   double Result(int Which) const;
   std::string ResultText(int Which) const;
   std::string ProductionText() const;
+  // ProductionText followed by a space and the unknown character when the
+  // result rests on an unknown value (MainStatus).
+  std::string MarkedProductionText() const;
   std::string DisposalText() const;
   std::string AmountText() const;
   std::string UnitText() const;
@@ -250,6 +258,7 @@ class TVantNode : public TVantBase {
     double Main = 0;
     // Routes 1 to 5.
     std::array<double, RouteCount> Routes{};
+    // Bit 0 the main value, bits 1 to 5 the routes.
     uint8_t Unknown = 0;
   };
   const TActiveRow& ActiveRow();

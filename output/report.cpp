@@ -57,10 +57,18 @@ void WriteDocument(TOutputMM& Output, TProject& Project, int Part) {
     Output.ResetColumns();
     Output.AddLastField(FormatMsg("Total impact per phase (in %s):", Project.DisplayUnitText()));
     SetLabelColumns(Output, 15);
-    WritePhaseTotal(Output, phLifeCycle, Project.Root->ResultText(0));
-    WritePhaseTotal(Output, phProduction, Project.ProductNode->ProductionText());
-    WritePhaseTotal(Output, phUse, Project.UseNode->ProductionText());
-    WritePhaseTotal(Output, phDisposal, Project.ProductNode->ResultText(1));
+    // The totals are marked as the window marks them: a total resting on an
+    // unknown value, of the shown indicator or of a disposal route.
+    const std::string Unknown = std::string(" ") + UnknownChar();
+    const TVantNode& Root = *Project.Root;
+    const TVantNode& Product = *Project.ProductNode;
+    WritePhaseTotal(Output, phLifeCycle,
+                    Root.ResultText(0) +
+                        (Root.ProductionUnknown() || Root.Status != 0 ? Unknown : std::string()));
+    WritePhaseTotal(Output, phProduction, Product.MarkedProductionText());
+    WritePhaseTotal(Output, phUse, Project.UseNode->MarkedProductionText());
+    WritePhaseTotal(Output, phDisposal,
+                    Product.ResultText(1) + (Product.Status != 0 ? Unknown : std::string()));
     Output.ResetColumns();
     Output.EndLine();
     Output.EndLine();
@@ -125,7 +133,7 @@ void WriteTreeRows(TOutputMM& Output, TVantNode& Node, int Phase, bool DisposalC
     Output.AddField(Node.AmountText());
     Output.AddField(Node.UnitText());
     Output.AddField(Node.NumberText());
-    Output.AddLastField(Node.ProductionText());
+    Output.AddLastField(Node.MarkedProductionText());
   }
   for (int I = 0; I < Node.ChildCount(); ++I)
     WriteTreeRows(Output, *Node.ChildAt(I), Phase, DisposalColumns);

@@ -100,7 +100,11 @@ std::string SystemShortDateFormat() {
   const bool Complete = Text.find("dd") != std::string::npos &&
                         Text.find("mm") != std::string::npos &&
                         Text.find("yy") != std::string::npos;
-  return Complete ? Text : "yyyy-mm-dd";
+  if (!Complete) return "yyyy-mm-dd";
+  // Years are written whole: "26" could be any century, and a project
+  // outlives the one it was made in.
+  if (Text.find("yyyy") == std::string::npos) Text.replace(Text.find("yy"), 2, "yyyy");
+  return Text;
 }
 
 std::string& ShortDateSetting() {

@@ -16,7 +16,8 @@ bool IsValidDate(int Year, int Month, int Day);
 double Today();
 
 // The short date format: d, dd, m, mm, yy and yyyy stand for the day, month
-// and year, anything else is copied. By default the one of the system locale.
+// and year, anything else is copied. By default the one of the system locale
+// (LC_TIME), with the year in four digits.
 std::string ShortDateFormat();
 void SetShortDateFormat(const std::string& Format);
 void ResetShortDateFormat();

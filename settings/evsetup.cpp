@@ -309,6 +309,7 @@ void TEvSetup::ReadSettings(QSettings::Scope Scope) {
   MainFormHeight = ReadInt(*Store, SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
   IndicatorBar = ReadBool(*Store, SecWindows, QStringLiteral("IndicatorBar"), true);
   ShowCO2Equivalents = ReadBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), true);
+  AutoScaleUnits = ReadBool(*Store, SecWindows, QStringLiteral("AutoScaleUnits"), true);
   GraphForm = ReadBool(*Store, SecWindows, QStringLiteral("GraphForm"), false);
   GraphFormLeft = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
   GraphFormTop = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
@@ -354,6 +355,7 @@ void TEvSetup::WriteSettings() const {
   WriteInt(*Store, SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
   WriteBool(*Store, SecWindows, QStringLiteral("IndicatorBar"), IndicatorBar);
   WriteBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), ShowCO2Equivalents);
+  WriteBool(*Store, SecWindows, QStringLiteral("AutoScaleUnits"), AutoScaleUnits);
   WriteBool(*Store, SecWindows, QStringLiteral("GraphForm"), GraphForm);
   WriteInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
   WriteInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);

@@ -78,6 +78,9 @@ class TEvSetup : public TQxObject {
   int MainFormHeight = 595;
   bool IndicatorBar = true;
   bool ShowCO2Equivalents = true;
+  // Results in a unit chosen by their size (g, kg, ton CO2-eq) or always in
+  // the base unit.
+  bool AutoScaleUnits = true;
   bool GraphForm = false;
   int GraphFormLeft = 446;
   int GraphFormTop = 98;

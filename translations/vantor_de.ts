@@ -96,8 +96,8 @@
         <translation>Die Daten wurden geändert. Speichern?</translation>
     </message>
     <message>
-        <source>Negative values cannot be displayed in a pie chart</source>
-        <translation>Negative Werte können in einem Kreisdiagramm nicht dargestellt werden</translation>
+        <source>%s credit %s not shown</source>
+        <translation>Gutschrift aus %0:s (%1:s) nicht dargestellt</translation>
     </message>
     <message>
         <source>Invalid data</source>
@@ -222,6 +222,20 @@
     <message>
         <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
         <translation>Die Summe des Lebenszyklus &apos;%s&apos; (%s) ist größer, als eine Projektdatei speichern kann; sie wird nicht in den Lebenszyklus &apos;%s&apos; übernommen.</translation>
+        <source>Cannot find %d processes in database &apos;%s&apos;. Processes will not be updated:</source>
+        <translation>%d Prozesse wurden in der Datenbank &apos;%s&apos; nicht gefunden. Die Prozesse werden nicht aktualisiert:</translation>
+    </message>
+    <message>
+        <source>%s process &apos;%s&apos;</source>
+        <translation>%s-Prozess &apos;%s&apos;</translation>
+    </message>
+    <message>
+        <source>%d lines were updated.</source>
+        <translation>%d Zeilen wurden aktualisiert.</translation>
+    </message>
+    <message>
+        <source>1 line was updated.</source>
+        <translation>1 Zeile wurde aktualisiert.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1088,20 @@
     <message>
         <source>%s already exists. Do you want to replace it?</source>
         <translation>%s existiert bereits. Möchten Sie die Datei ersetzen?</translation>
+        <source>Automatic &amp;Units</source>
+        <translation>Automatische &amp;Einheiten</translation>
+    </message>
+    <message>
+        <source>Show results in a unit chosen by their size (g, kg or ton CO2-eq); off: always in mPt or kg CO2-eq.</source>
+        <translation>Ergebnisse in einer nach ihrer Größe gewählten Einheit zeigen (g, kg oder ton CO2-eq); aus: immer in mPt oder kg CO2-eq.</translation>
+    </message>
+    <message>
+        <source>A red bar is an impact, a yellow bar a credit (a negative total, as recycling gives); the longest bar is the largest total.</source>
+        <translation>Ein roter Balken ist eine Belastung, ein gelber Balken eine Gutschrift (eine negative Summe, wie sie Recycling ergibt); der längste Balken ist die größte Summe.</translation>
+    </message>
+    <message>
+        <source>#: One or more production or use indicator values are unknown and count as 0.</source>
+        <translation>#: Ein oder mehrere Indikatorwerte der Herstellung oder Nutzung sind unbekannt und zählen als 0.</translation>
     </message>
 </context>
 <context>

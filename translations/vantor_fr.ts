@@ -96,8 +96,8 @@
         <translation>Les données ont changé. Enregistrer ?</translation>
     </message>
     <message>
-        <source>Negative values cannot be displayed in a pie chart</source>
-        <translation>Les valeurs négatives ne peuvent pas être représentées dans un camembert</translation>
+        <source>%s credit %s not shown</source>
+        <translation>Crédit « %0:s » (%1:s) non représenté</translation>
     </message>
     <message>
         <source>Invalid data</source>
@@ -222,6 +222,20 @@
     <message>
         <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
         <translation>Le total du cycle de vie &apos;%s&apos; (%s) dépasse ce qu&apos;un fichier de projet peut enregistrer ; il n&apos;est pas repris dans le cycle de vie &apos;%s&apos;.</translation>
+        <source>Cannot find %d processes in database &apos;%s&apos;. Processes will not be updated:</source>
+        <translation>%d procédés sont introuvables dans la base de données &apos;%s&apos;. Les procédés ne seront pas mis à jour :</translation>
+    </message>
+    <message>
+        <source>%s process &apos;%s&apos;</source>
+        <translation>Procédé %s &apos;%s&apos;</translation>
+    </message>
+    <message>
+        <source>%d lines were updated.</source>
+        <translation>%d lignes ont été mises à jour.</translation>
+    </message>
+    <message>
+        <source>1 line was updated.</source>
+        <translation>1 ligne a été mise à jour.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1088,20 @@
     <message>
         <source>%s already exists. Do you want to replace it?</source>
         <translation>%s existe déjà. Voulez-vous le remplacer ?</translation>
+        <source>Automatic &amp;Units</source>
+        <translation>&amp;Unités automatiques</translation>
+    </message>
+    <message>
+        <source>Show results in a unit chosen by their size (g, kg or ton CO2-eq); off: always in mPt or kg CO2-eq.</source>
+        <translation>Afficher les résultats dans une unité choisie selon leur grandeur (g, kg ou ton CO2-eq) ; désactivé : toujours en mPt ou kg CO2-eq.</translation>
+    </message>
+    <message>
+        <source>A red bar is an impact, a yellow bar a credit (a negative total, as recycling gives); the longest bar is the largest total.</source>
+        <translation>Une barre rouge est un impact, une barre jaune un crédit (un total négatif, comme en donne le recyclage) ; la barre la plus longue est le plus grand total.</translation>
+    </message>
+    <message>
+        <source>#: One or more production or use indicator values are unknown and count as 0.</source>
+        <translation># : une ou plusieurs valeurs d&apos;indicateur de production ou d&apos;utilisation sont inconnues et comptent pour 0.</translation>
     </message>
 </context>
 <context>

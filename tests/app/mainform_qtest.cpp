@@ -8,9 +8,13 @@
 #include <QMenuBar>
 #include <functional>
 
+#include "databasedlgs.h"
 #include "datetime.h"
+#include "fvrec.h"
 #include "helpwindow.h"
+#include "kelgraph.h"
 #include "language.h"
+#include "vantdb.h"
 
 namespace {
 
@@ -395,7 +399,7 @@ TEST_F(MainFormTest, SwitchingPointsAndCO2) {
   EXPECT_EQ(W.ScoreHeading(), QString::fromStdString(Project().DisplayUnitText()));
   EXPECT_EQ(W.UnitFieldOf(0)->text().contains("Pt"), true);
   W.sbShowCO2->trigger();
-  EXPECT_EQ(W.MethodField()->text(), "IPCC 2007, 100 yr");
+  EXPECT_EQ(W.MethodField()->text(), "IPCC AR5 GWP100") << "the method of the kettle's database";
   EXPECT_TRUE(W.UnitFieldOf(0)->text().contains("CO2"));
   W.SetIndicatorBars(true);
   EXPECT_EQ(W.ScoreHeading(), "Score");
@@ -561,6 +565,185 @@ TEST_F(MainFormTest, PicturesInEachLanguage) {
         QString("%1/filemenu-%2.png").arg(Folder).arg(Code)));
     W.menuBar()->actions().at(0)->menu()->hide();
   }
+}
+
+// The results are those of the method the databases were calculated with:
+// the field and the chart's footer name it; the fixed names stand only for a
+// project without a database.
+TEST_F(MainFormTest, TheMethodShownIsThatOfTheProjectsDatabases) {
+  TMainForm& W = Start();
+  EXPECT_EQ(W.MethodField()->text(), "IPCC 2007, 100 yr");
+  W.sbShowPoints->trigger();
+  EXPECT_EQ(W.MethodField()->text(), "ReCiPe");
+  W.Newproject1Click();
+  EXPECT_EQ(W.MethodField()->text(), "ReCiPe") << "a new project uses no database yet";
+  W.SetModified(false);
+  W.OpenProjectFile(Kettle);
+  ASSERT_TRUE(W.ProjectOpen());
+  for (QAction* Mode : {W.sbShowPoints, W.sbShowCO2}) {
+    Mode->trigger();
+    EXPECT_EQ(W.MethodField()->text(), "IPCC AR5 GWP100");
+  }
+  W.Graph1->trigger();
+  EXPECT_NE(W.ChartWindow()->Graph->Chart().FooterText.find("Method: IPCC AR5 GWP100"),
+            std::string::npos)
+      << W.ChartWindow()->Graph->Chart().FooterText;
+  W.ChartWindow()->hide();
+
+  // Update Processes to the same database keeps the method in the field.
+  Dialogs->OnExec = [](QDialog* D) {
+    if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
+      Update->ListBox->SetItemIndex(0);
+      Update->UpdateClick();
+      return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
+    }
+    if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
+      for (int I = 0; Select->ListBox->ItemAt(I); ++I)
+        if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
+          Select->ListBox->SetItemIndex(I);
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  };
+  const TProject* Before = W.CurrentProject();
+  W.UpdateProject1->trigger();
+  ASSERT_NE(W.CurrentProject(), Before);
+  EXPECT_EQ(W.MethodField()->text(), "IPCC AR5 GWP100");
+  EXPECT_TRUE(Asked("19 lines were updated.")) << Dialogs->Messages.back().Text.toStdString();
+}
+
+// The kettle's database has no single scores: in points every figure of
+// Production and Use rests on unknown values and is marked, in the totals,
+// the phase views and the status strip; the numbers stay 0.
+TEST_F(MainFormTest, PointsThatRestOnUnknownValuesAreMarked) {
+  TMainForm& W = Start(Kettle);
+  W.SetIndicatorBars(false);
+  EXPECT_EQ(W.UnknownField(1)->text(), "") << "in CO2 equivalents every value is known";
+  W.sbShowPoints->trigger();
+  for (int Row = 0; Row < 3; ++Row) EXPECT_EQ(W.UnknownField(Row)->text(), "#") << Row;
+  EXPECT_EQ(W.NumberField(1)->text(), "0");
+  EXPECT_TRUE(W.StatusText().startsWith(
+      "#: One or more production or use indicator values are unknown and count as 0."))
+      << W.StatusText().toStdString();
+  for (int Page : {pgProduction, pgUse}) {
+    W.SetActivePage(Page);
+    EXPECT_TRUE(W.StatusText().startsWith("#: One or more production or use")) << Page;
+    for (int Row = 0; Row < W.OutLine(Page)->Count(); ++Row) {
+      const TVantNode* Node = W.NodeAt(Page, Row);
+      if (Node->Kind == nkAdditionalLca) continue;
+      TDrawStringRec Rec;
+      ASSERT_TRUE(View(Page).DoDrawData(Page, Row, pcScore, &Rec));
+      EXPECT_EQ(Rec.Text, "0 #") << Node->Name;
+    }
+  }
+  W.SetActivePage(pgDisposal);
+  EXPECT_EQ(W.StatusText(), "#: One or more disposal indicator values are unknown.");
+  W.sbShowCO2->trigger();
+  EXPECT_EQ(W.UnknownField(1)->text(), "");
+  EXPECT_EQ(W.UnknownField(2)->text(), "");
+}
+
+// A bar says by its colour only whether a total is a credit: the numbers stay
+// beside the bars, and the bars' tool tip says what the colours mean.
+TEST_F(MainFormTest, TheTotalsShowTheirNumbersBesideTheBars) {
+  TMainForm& W = Start(Kettle);
+  W.SetIndicatorBars(true);
+  for (int Row = 0; Row < 4; ++Row) {
+    EXPECT_TRUE(W.BarField(Row)->isVisible()) << Row;
+    EXPECT_TRUE(W.NumberField(Row)->isVisible()) << Row;
+    EXPECT_TRUE(W.UnitFieldOf(Row)->isVisible()) << Row;
+    EXPECT_FALSE(W.NumberField(Row)->text().isEmpty()) << Row;
+    EXPECT_TRUE(W.BarField(Row)->toolTip().contains("yellow bar a credit")) << Row;
+    EXPECT_LT(W.NumberField(Row)->geometry().right(), W.BarField(Row)->geometry().left());
+  }
+  EXPECT_TRUE(W.NumberField(3)->text().startsWith("-")) << "the disposal credit";
+}
+
+// The View menu's switch turns the automatic units off and on; the choice
+// is kept in the settings.
+TEST_F(MainFormTest, AutomaticUnitsCanBeSwitchedOffAndAreKept) {
+  // A hundred kettles' use: a life cycle of tons.
+  auto Enlarge = [this](TMainForm& W) {
+    TVantNode& Line = *Project().UseNode->ChildAt(0);
+    Line.Amount = MakeFv(Line.Amount.Value * 100);
+    W.RecalculateAndRefresh();
+  };
+  TMainForm& W = Start(Kettle);
+  EXPECT_TRUE(W.AutoScaleUnits1->isChecked());
+  QMenu* ViewMenu = nullptr;
+  for (QAction* A : W.menuBar()->actions())
+    if (A->menu() && A->menu()->actions().contains(W.Showindicatorbars1)) ViewMenu = A->menu();
+  ASSERT_NE(ViewMenu, nullptr);
+  EXPECT_TRUE(ViewMenu->actions().contains(W.AutoScaleUnits1));
+  W.SetIndicatorBars(false);
+  Enlarge(W);
+  EXPECT_EQ(W.UnitFieldOf(0)->text(), "ton CO2-eq");
+  W.AutoScaleUnits1->trigger();
+  EXPECT_FALSE(W.AutoScaleUnits());
+  EXPECT_EQ(W.UnitFieldOf(0)->text(), "kg CO2-eq");
+  EXPECT_EQ(Project().DisplayUnitText(), "kg CO2-eq");
+  W.SetModified(false);
+  ASSERT_TRUE(Close());
+  EXPECT_EQ(Stored("Windows/AutoScaleUnits").toString(), "0");
+  TMainForm& Again = Start(Kettle);
+  EXPECT_FALSE(Again.AutoScaleUnits1->isChecked());
+  Enlarge(Again);
+  EXPECT_EQ(Again.UnitFieldOf(0)->text(), "kg CO2-eq");
+  Again.AutoScaleUnits1->trigger();
+  EXPECT_EQ(Again.UnitFieldOf(0)->text(), "ton CO2-eq");
+}
+
+// The project's date is written as every other date of the program: the
+// locale's short date with the whole year.
+TEST_F(MainFormTest, TheDateFieldShowsTheLocalesShortDate) {
+  TMainForm& W = Start(Kettle);
+  const QString Text = W.DateField()->text();
+  EXPECT_EQ(Text.toStdString(), FormatShortDate(Project().Date));
+  EXPECT_TRUE(Text.contains("2025")) << Text.toStdString();
+  // A day typed in that form is taken.
+  W.DateField()->setText(QString::fromStdString(FormatShortDate(EncodeDate(2026, 12, 13))));
+  W.StoreHeaderFields();
+  int Y = 0, M = 0, D = 0;
+  DecodeDate(Project().Date, Y, M, D);
+  EXPECT_EQ(Y * 10000 + M * 100 + D, 20261213);
+}
+
+// Pictures of the figures of the kettle, when VANTOR_GRAB_DIR names a
+// folder: the totals with bars and numbers, the points of a database without
+// single scores, the life cycle's pie with its credit and the View menu.
+TEST_F(MainFormTest, PicturesOfTheFigures) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  TMainForm& W = Start(Kettle);
+  W.resize(800, 595);
+  W.SetIndicatorBars(true);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-totals.png"));
+  W.sbShowPoints->trigger();
+  W.SetActivePage(pgProduction);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points-bars.png"));
+  W.SetIndicatorBars(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points.png"));
+  W.SetActivePage(pgLifeCycle);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Folder + "/figures-points-totals.png"));
+  W.sbShowCO2->trigger();
+  W.Graph1->trigger();
+  W.ChartWindow()->SetChartType(ctPie);
+  W.ChartWindow()->resize(600, 420);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.ChartWindow()->grab().save(Folder + "/figures-pie.png"));
+  W.ChartWindow()->hide();
+  for (QAction* A : W.menuBar()->actions())
+    if (A->menu() && A->menu()->actions().contains(W.AutoScaleUnits1)) {
+      A->menu()->popup(W.mapToGlobal(QPoint(60, 20)));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(A->menu()->grab().save(Folder + "/figures-viewmenu.png"));
+      A->menu()->hide();
+    }
 }
 
 }  // namespace

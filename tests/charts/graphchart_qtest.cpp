@@ -272,13 +272,44 @@ TEST_F(ChartLayout, PieOfOneItemIsAFullDiscWithOneLabel) {
   EXPECT_EQ(Chart.ItemText(0), "Item 0\n5 kg");
 }
 
-TEST_F(ChartLayout, PieWithANegativeValueDrawsNoSlices) {
-  Fill({2, -1, 3}, ctPie);
-  ASSERT_TRUE(Chart.Layout(Canvas, {0, 0, 600, 400}));
-  EXPECT_TRUE(Chart.PieHasNegative());
-  for (int I = 0; I < 3; ++I) {
-    EXPECT_FALSE(Chart.Value(0, I).Visible);
-    EXPECT_TRUE(Chart.Item(I).LabelRect.IsEmpty());
+// A credit has no share of the whole: the pie shares out the positive
+// items and names each credit under the pie, above the footer.
+TEST_F(ChartLayout, PieSharesOutThePositiveItemsAndNamesTheCredits) {
+  struct TCase {
+    std::vector<double> Values;
+    std::vector<bool> Slices;
+    const char* Credits;
+  };
+  const TCase Cases[] = {
+      {{2, -1, 3}, {true, false, true}, "Item 1 credit -1 kg not shown"},
+      {{-0.5, 4, -2},
+       {false, true, false},
+       "Item 0 credit -0.5 kg not shown; Item 2 credit -2 kg not shown"},
+      {{-1}, {false}, "Item 0 credit -1 kg not shown"},
+      {{1, 3}, {true, true}, ""},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Credits);
+    Fill(C.Values, ctPie);
+    ASSERT_TRUE(Chart.Layout(Canvas, {0, 0, 600, 400}));
+    double Positive = 0;
+    for (double V : C.Values) Positive += V > 0 ? V : 0;
+    double Angle = 0;
+    for (int I = 0; I < Chart.ItemCount(); ++I) {
+      const TGraphValue& V = Chart.Value(0, I);
+      EXPECT_EQ(V.Visible, C.Slices[static_cast<size_t>(I)]) << I;
+      EXPECT_EQ(Chart.Item(I).LabelRect.IsEmpty(), !C.Slices[static_cast<size_t>(I)]) << I;
+      EXPECT_DOUBLE_EQ(V.StartAngle, Angle) << I;
+      if (C.Values[static_cast<size_t>(I)] > 0)
+        Angle += C.Values[static_cast<size_t>(I)] / Positive * 2 * Pi;
+      EXPECT_NEAR(V.EndAngle, Angle, 1e-12) << I;
+    }
+    EXPECT_EQ(Chart.PieHasNegative(), *C.Credits != 0);
+    EXPECT_EQ(Chart.PieCreditText(), C.Credits);
+    if (*C.Credits == 0) continue;
+    const TRect& Box = Chart.PieMessageRect();
+    EXPECT_GE(Box.Top, Chart.PieRect().Bottom);
+    EXPECT_LE(Box.Bottom, Chart.FooterLineY());
   }
 }
 

@@ -1,10 +1,12 @@
 // The kettle example built from its description and reported as a user does.
 #include <gtest/gtest.h>
 
-#include "clifixture.h"
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "clifixture.h"
+#include "datetime.h"
 
 namespace {
 
@@ -34,19 +36,61 @@ TEST_F(KettleTest, ReportShowsHeaderTotalsAndTables) {
   ASSERT_EQ(Report.Exit, 0) << Report.Err;
   // The report's lines end in CR LF, as on the clipboard.
   std::erase(Report.Out, '\r');
-  const char* const Expected[] = {
-      "Vantor 1.4\tProject\t\t01/01/26\n",
+  // The date in the locale's short form, the year whole.
+  const std::string Header =
+      "Vantor 1.4\tProject\t\t" + FormatShortDate(EncodeDate(2026, 1, 1)) + "\n";
+  EXPECT_NE(Header.find("2026"), std::string::npos);
+  const std::string Expected[] = {
+      Header,
       "Name:\tElectric kettle 1.7 l\n",
       "Databases used:\tSample GHG factors (UK DESNZ 2025, US EPA v1.3) (19 processes)\n",
       "Method:\tIPCC AR5 GWP100\n",
-      "Total impact per phase (in kg CO2-eq):\nLife cycle:\t166\nProduction:\t5.6\nUse:\t160\n"
-      "Disposal:\t-0.29\n",
+      // Municipal and household disposal have no source: unknown.
+      "Total impact per phase (in kg CO2-eq):\nLife cycle:\t166 #\nProduction:\t5.6\nUse:\t160\n"
+      "Disposal:\t-0.29 #\n",
       "Production\tAmount\tUnit\tNumber\tImpact\n",
       "Use\tAmount\tUnit\tNumber\tImpact\n",
       "Disposal\tMunicipal\tHousehold\tRecycling\tIncineration\tLandfill\tImpact\n",
       "Water filter cartridge\t20\tx\t1\t11\n",
   };
-  for (const char* Text : Expected)
+  for (const std::string& Text : Expected)
+    EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
+}
+
+// The sample GHG database has no single scores: in points every process
+// line of the kettle rests on an unknown value and says so, as does every
+// total above it; the numbers stay 0.
+TEST_F(KettleTest, PointsOfADatabaseWithoutSingleScoresAreMarkedUnknown) {
+  ASSERT_EQ(BuildExample("water-filter").Exit, 0);
+  ASSERT_EQ(BuildExample("kettle").Exit, 0);
+  const TRun Calc = Run("calc " + Quoted(PathOf("kettle.vpj")) + " --points");
+  ASSERT_EQ(Calc.Exit, 0) << Calc.Err;
+  const nlohmann::json Doc = nlohmann::json::parse(Calc.Out);
+  for (const char* Phase : {"life_cycle", "production", "use"})
+    EXPECT_TRUE(Doc["unknown"][Phase].get<bool>()) << Phase;
+  int Processes = 0;
+  for (const nlohmann::json& Line : Doc["lines"]) {
+    const int Kind = Line["kind"].get<int>();
+    EXPECT_EQ(Line["production"].get<double>(), 0) << Line["name"];
+    if (Kind <= 3) {
+      EXPECT_EQ(Line["production_status"], 2) << Line["name"];
+    }
+    // Material to services; a linked life cycle brings its own total.
+    if (Kind < 6 || Kind > 10) continue;
+    EXPECT_EQ(Line["production_status"], 1) << Line["name"];
+    ++Processes;
+  }
+  EXPECT_GT(Processes, 10);
+  // In CO2 equivalents every value is known.
+  const nlohmann::json Co2 = nlohmann::json::parse(Run("calc " + Quoted(PathOf("kettle.vpj"))).Out);
+  EXPECT_FALSE(Co2["unknown"]["production"].get<bool>());
+  for (const nlohmann::json& Line : Co2["lines"]) EXPECT_EQ(Line["production_status"], 0);
+
+  TRun Report = Run("report " + Quoted(PathOf("kettle.vpj")) + " --points");
+  ASSERT_EQ(Report.Exit, 0) << Report.Err;
+  std::erase(Report.Out, '\r');
+  for (const char* Text : {"Life cycle:\t0 #\n", "Production:\t0 #\n", "Use:\t0 #\n",
+                           "Disposal:\t0 #\n", "\tkg\t1\t0 #\n"})
     EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
 }
 

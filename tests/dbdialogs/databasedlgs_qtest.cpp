@@ -305,7 +305,8 @@ TEST_F(UpdateDialogTest, CancelChangesNothing) {
 }
 
 TEST_F(UpdateDialogTest, UpdatesAndAsksBeforeDroppingTheUpdate) {
-  Dialogs.Answers = {TMsgResult::Yes, TMsgResult::No};
+  // Yes to the update, Ok to the count of lines, No to dropping it.
+  Dialogs.Answers = {TMsgResult::Yes, TMsgResult::Ok, TMsgResult::No};
   bool StillOpen = false;
   EXPECT_TRUE(Run(
       [&](TUpdateDatabaseDlg* D) {
@@ -321,6 +322,9 @@ TEST_F(UpdateDialogTest, UpdatesAndAsksBeforeDroppingTheUpdate) {
       "GHG 2025"));
   EXPECT_TRUE(StillOpen);
   EXPECT_EQ(LastMessage(), "Data has changed. Cancel these changes?");
+  ASSERT_EQ(Dialogs.Messages.size(), 3u);
+  EXPECT_EQ(Dialogs.Messages[1].Type, TMsgType::Information);
+  EXPECT_EQ(Dialogs.Messages[1].Text, "1 line was updated.");
   EXPECT_EQ(Ref()->Name, "GHG 2025");
   EXPECT_EQ(Ref()->DbNumber, 3);
 }
@@ -343,10 +347,11 @@ TEST_F(UpdateDialogTest, SameNameQuestionAndMethodsOfTheProject) {
         D->CancelButton->click();  // and drop the changes
       },
       "GHG"));
-  ASSERT_EQ(Dialogs.Messages.size(), 3u);
+  ASSERT_EQ(Dialogs.Messages.size(), 4u);
   EXPECT_EQ(Dialogs.Messages[0].Text,
             "The selected databases have the same name ('GHG'). Continue?");
-  EXPECT_EQ(Dialogs.Messages[2].Text, "Data has changed. Cancel these changes?");
+  EXPECT_EQ(Dialogs.Messages[2].Text, "1 line was updated.");
+  EXPECT_EQ(Dialogs.Messages[3].Text, "Data has changed. Cancel these changes?");
   EXPECT_FALSE(OkBefore);
   EXPECT_FALSE(OkAfter);  // AR5 and EF 3.1 still differ
   // The dialog worked on the project it was given; the host drops it.

@@ -58,6 +58,49 @@ TEST_F(ModelTest, UnknownAndUnlistedValuesCountAsZero) {
   EXPECT_EQ(Unlisted.Production, 0);
 }
 
+// A result resting on a line whose main value is unknown in the shown
+// indicator is marked up to the life cycle; the value still counts as 0,
+// and an unknown value of the other indicator marks nothing.
+TEST_F(ModelTest, UnknownMainValuesMarkTheResultsThatRestOnThem) {
+  struct TCase {
+    const char* Name;
+    uint8_t Kind;
+    bool UnderUse;
+    bool Co2Unknown;  // the value left unknown is the CO2 one, else the points one
+  };
+  const TCase Cases[] = {
+      {"material in production", nkMaterial, false, false},
+      {"transport in production", nkTransport, false, false},
+      {"energy in use", nkEnergy, true, false},
+      {"services in use, CO2", nkServices, true, true},
+  };
+  for (bool ShowingCO2 : {false, true}) {
+    ShowCO2 = ShowingCO2;
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (ShowingCO2 ? " shown in CO2" : " shown in points"));
+      TProject Project("me", 0);
+      TVantNode& Phase = C.UnderUse ? *Project.UseNode : *Project.ProductNode;
+      TVantNode& Part = AddPart(Phase, C.UnderUse ? nkUsePart : nkProductionPart, "Part", 2);
+      TVantNode& Known = AddLine(Phase, C.Kind, "Known", 1, UnitKg, UnitKg, 3);
+      TVantNode& Line = AddLine(Part, C.Kind, "Line", 1, UnitKg, UnitKg, 0);
+      (C.Co2Unknown ? *Line.CO2 : *Line.Points).SetMainValue(MainRowId, UnknownFv);
+      (C.Co2Unknown ? *Line.Points : *Line.CO2).SetMainValue(MainRowId, MakeFv(5));
+      Project.Calculate(false);
+      const bool Shown = C.Co2Unknown == ShowingCO2;
+      EXPECT_EQ(Line.MainStatus, Shown ? 1 : 0);
+      EXPECT_EQ(Part.MainStatus, Shown ? 2 : 0);
+      EXPECT_EQ(Phase.MainStatus, Shown ? 2 : 0);
+      EXPECT_EQ(Project.Root->MainStatus, Shown ? 2 : 0);
+      EXPECT_EQ(Known.MainStatus, 0);
+      TVantNode& Other = C.UnderUse ? *Project.ProductNode : *Project.UseNode;
+      EXPECT_EQ(Other.MainStatus, 0);
+      EXPECT_EQ(Line.Production, Shown ? 0 : 10) << "the numbers stay as they were";
+      EXPECT_EQ(Line.Status, Known.Status) << "the disposal markers are another matter";
+    }
+  }
+  ShowCO2 = false;
+}
+
 TEST_F(ModelTest, PhaseTotalsRangesAndLifeCycle) {
   TProject Project("me", 0);
   SetOwnShares(*Project.ProductNode, {0, 0, 0, 0, 10000});
@@ -425,20 +468,36 @@ TEST_F(ModelTest, UpdateIsAllOrNothing) {
   TVantNode& Steel = AddLine(*Project.ProductNode, nkMaterial, "Steel", 2, UnitKg, UnitKg, 1, Old);
   AddLine(*Project.ProductNode, nkEnergy, "Power", 1, 9, 9, 1, Old);
   AddLine(*Project.ProductNode, nkTransport, "Truck", 1, 36, 36, 1, Old);
+  AddLine(*Project.ProductNode, nkTransport, "TRUCK", 2, 36, 36, 1, Old);
   // Power exists only as a material: a process of another kind counts as missing.
   auto NewDb =
       MakeDatabase("Zeta", "M2", 7, {{nkMaterial, "Steel", 27, 5}, {nkMaterial, "Power", 9, 1}});
   const TBytes Before = ImageOf(&Project);
 
+  // Every missing process is named at once, each once.
   EXPECT_FALSE(Project.UpdateProcesses(Old, *NewDb));
-  EXPECT_EQ(Messages,
-            std::vector<std::string>{
-                "Cannot find Energy process 'Power' in database 'Zeta'. Processes will not "
-                "be updated."});
+  EXPECT_EQ(Messages, std::vector<std::string>{
+                          "Cannot find 2 processes in database 'Zeta'. Processes will not be "
+                          "updated:\rEnergy process 'Power'\rTransport process 'Truck'"});
   EXPECT_EQ(ImageOf(&Project), Before);
   EXPECT_EQ(Steel.ProcessUnit, UnitKg);
   EXPECT_FALSE(Project.UpdateProcesses(12345, *NewDb)) << "an unknown reference";
   EXPECT_EQ(Messages.size(), 1u);
+
+  // One missing process keeps the message of one.
+  Messages.clear();
+  auto Fewer =
+      MakeDatabase("Zeta", "M2", 7, {{nkMaterial, "Steel", 27, 5}, {nkTransport, "Truck", 36, 1}});
+  EXPECT_FALSE(Project.UpdateProcesses(Old, *Fewer));
+  EXPECT_EQ(Messages, std::vector<std::string>{"Cannot find Energy process 'Power' in database "
+                                               "'Zeta'. Processes will not be updated."});
+  // With every process there, the count of the lines switched.
+  auto All = MakeDatabase(
+      "Zeta", "M2", 7,
+      {{nkMaterial, "Steel", 27, 5}, {nkTransport, "Truck", 36, 1}, {nkEnergy, "Power", 9, 1}});
+  int Updated = 0;
+  EXPECT_TRUE(Project.UpdateProcesses(Old, *All, Updated));
+  EXPECT_EQ(Updated, 4);
 }
 
 TEST_F(ModelTest, ReferencesRenamedToAnExistingNameSurviveCopiesAndFiles) {

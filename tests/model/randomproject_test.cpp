@@ -13,6 +13,7 @@ void ExpectSameResults(const TVantNode& A, const TVantNode& B) {
   EXPECT_EQ(A.Production, B.Production);
   EXPECT_EQ(A.Disposal, B.Disposal);
   EXPECT_EQ(A.Status, B.Status);
+  EXPECT_EQ(A.MainStatus, B.MainStatus);
   EXPECT_EQ(A.RouteStatus, B.RouteStatus);
   EXPECT_EQ(A.ResultUnit, B.ResultUnit);
   for (int Route = 0; Route <= RouteCount; ++Route) EXPECT_EQ(A.ShareOf(Route), B.ShareOf(Route));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -231,6 +234,27 @@ TEST(UnitMMGlobal, IsNeverMissing) {
   FreeUnitMM();
   EXPECT_NE(UnitMM, nullptr);
   EXPECT_EQ(UnitMM->UnitName(UnitKg), "kg");
+}
+
+// A unit the manual names in an example must be one the program shows:
+// every "<unit> CO2-eq" and every points unit in the three manuals.
+TEST(ManualUnitsTest, TheManualsNameTheProgramsIndicatorUnits) {
+  std::set<std::string> Names;
+  for (const TQtUnits& Quantity : UnitTable)
+    for (int U = 0; U < Quantity.UnitCount; ++U) Names.insert(Quantity.Units[U].Name);
+  const std::regex Unit(R"(([A-Za-z\xB5]+ CO2-eq)|(\b[kmM]?Pt\b))");
+  for (const char* File : {"manual.html", "manual_de.html", "manual_fr.html"}) {
+    std::ifstream In(std::string(VANTOR_SOURCE_DIR) + "/docs/manual/" + File);
+    ASSERT_TRUE(In) << File;
+    std::stringstream Text;
+    Text << In.rdbuf();
+    const std::string Body = Text.str();
+    int Found = 0;
+    for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Unit);
+         It != std::sregex_iterator(); ++It, ++Found)
+      EXPECT_TRUE(Names.count(It->str())) << File << ": \"" << It->str() << "\"";
+    EXPECT_GT(Found, 2) << File;
+  }
 }
 
 }  // namespace

@@ -55,4 +55,7 @@ TEST(DateTest, ShortDateTexts) {
   const std::string System = ShortDateFormat();
   EXPECT_NE(System.find("dd"), std::string::npos) << System;
   EXPECT_NE(System.find("yy"), std::string::npos) << System;
+  // The locale's form, with the year whole wherever a date is shown.
+  EXPECT_NE(System.find("yyyy"), std::string::npos) << System;
+  EXPECT_NE(FormatShortDate(EncodeDate(2026, 12, 13)).find("2026"), std::string::npos);
 }

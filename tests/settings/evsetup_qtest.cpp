@@ -203,6 +203,7 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
   Written.MainFormHeight = 700;
   Written.IndicatorBar = false;
   Written.ShowCO2Equivalents = false;
+  Written.AutoScaleUnits = false;
   Written.GraphForm = true;
   Written.GraphFormLeft = 1;
   Written.GraphFormTop = 2;
@@ -232,6 +233,7 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
       "Windows/MainFormHeight",
       "Windows/IndicatorBar",
       "Windows/ShowCO2Equivalents",
+      "Windows/AutoScaleUnits",
       "Windows/GraphForm",
       "Windows/GraphFormLeft",
       "Windows/GraphFormTop",
@@ -265,6 +267,7 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
   EXPECT_EQ(Read.MainFormHeight, 700);
   EXPECT_EQ(Read.IndicatorBar, false);
   EXPECT_EQ(Read.ShowCO2Equivalents, false);
+  EXPECT_EQ(Read.AutoScaleUnits, false);
   EXPECT_EQ(Read.GraphForm, true);
   EXPECT_EQ(Read.GraphFormLeft, 1);
   EXPECT_EQ(Read.GraphFormTop, 2);
