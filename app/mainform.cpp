@@ -24,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -114,7 +115,13 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
     TreeOnClipboard = QxClipBoard && QxClipBoard->HasFormat(QxClipBoard->TreeFormat);
     UpdateCommands();
   });
-  setMinimumSize(543, 324);
+  // Without a project the pages are hidden, and the window's layout does not
+  // count them: the smallest window must still show the Life cycle page
+  // with its totals readable.
+  const int Chrome = menuBar()->sizeHint().height() + ToolBar1->sizeHint().height() +
+                     statusBar()->sizeHint().height() + 8;
+  setMinimumSize(
+      QSize(543, 324).expandedTo(QSize(0, PageControl1->minimumSizeHint().height() + Chrome)));
   resize(800, 595);
   if (QScreen* S = screen()) {
     const QRect Area = S->availableGeometry();
@@ -433,6 +440,9 @@ void TMainForm::SaveSettings() {
   EvSetup->MainFormHeight = Normal.height();
   SaveChartSettings();
   EvSetup->SkinName = SkinNameValue;
+  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+    if (Pages[Phase].Heading)
+      EvSetup->ColumnWidths[Phase - pgProduction] = Pages[Phase].Heading->UserWidths();
   EvSetup->WriteSettings();
 }
 
