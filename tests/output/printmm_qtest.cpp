@@ -458,6 +458,10 @@ TEST_F(PrintTest, LongTextsStayOnThePageWholeOrVisiblyShortened) {
 TEST_F(PrintTest, TheDisposalPageShowsWholeNamesAndHeadings) {
   std::unique_ptr<TProject> Project = Kettle();
   ASSERT_NE(Project, nullptr);
+  // A name as long as the Production page shows whole on the same paper.
+  TVantNode* Glass = Project->ProductNode->ChildAt(0)->ChildAt(1);
+  ASSERT_EQ(Glass->Name, "Glass (average)");
+  Glass->Name = "Borosilicate glass (average) for the windows";
   ASSERT_TRUE(WriteReport(Output, *Project, omPrinter, rpDisposal, "Vantor 1.4"));
   const std::vector<std::string> Pages = PdfPages(Pdf());
   ASSERT_FALSE(Pages.empty());
