@@ -302,8 +302,9 @@ void TMainForm::PlaceWindow() {
     // Un-maximising later gives the smallest window, centred.
     const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    resize(543, 324);
-    move((Screen.width() - 543) / 2, (Screen.height() - 324) / 2);
+    const QSize Smallest = QSize(543, 324).expandedTo(minimumSize());
+    resize(Smallest);
+    move((Screen.width() - Smallest.width()) / 2, (Screen.height() - Smallest.height()) / 2);
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
     move(EvSetup->MainFormLeft, EvSetup->MainFormTop);
