@@ -24,6 +24,7 @@
 // edge, at the view's right edge, does not move. Otherwise an edge resizes
 // the column left of it, and the columns after it move along.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -64,7 +65,7 @@ class TColumnHeader : public QWidget {
 
   // The view whose block Id the columns describe; nil unbinds.
   void SetEditView(TEditView* View, int32_t Id);
-  TEditView* EditView() const { return View; }
+  TEditView* EditView() const;
 
   // Content x of the view's left edge.
   void SetOffset(int32_t X);
@@ -109,7 +110,8 @@ class TColumnHeader : public QWidget {
   void DragTarget(int Edge, int& Column, int& Sign) const;
   int32_t NarrowestDrag() const;
 
-  TEditView* View = nullptr;
+  // The view may go before the header does.
+  QPointer<TEditView> View;
   int32_t ViewId = 0;
   int32_t OffsetValue = 0;
   bool Fitting = false;
