@@ -24,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -128,7 +129,13 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
       UpdateCommands();
     });
   });
-  setMinimumSize(543, 324);
+  // Without a project the pages are hidden, and the window's layout does not
+  // count them: the smallest window must still show the Life cycle page
+  // with its totals readable.
+  const int Chrome = menuBar()->sizeHint().height() + ToolBar1->sizeHint().height() +
+                     statusBar()->sizeHint().height() + 8;
+  setMinimumSize(
+      QSize(543, 324).expandedTo(QSize(0, PageControl1->minimumSizeHint().height() + Chrome)));
   resize(800, 595);
   if (QScreen* S = screen()) {
     const QRect Area = S->availableGeometry();
@@ -326,8 +333,9 @@ void TMainForm::PlaceWindow() {
     // Un-maximising later gives the smallest window, centred.
     const QRect Screen = screen() ? screen()->geometry() : QRect(0, 0, 1024, 768);
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    resize(543, 324);
-    move((Screen.width() - 543) / 2, (Screen.height() - 324) / 2);
+    const QSize Smallest = QSize(543, 324).expandedTo(minimumSize());
+    resize(Smallest);
+    move((Screen.width() - Smallest.width()) / 2, (Screen.height() - Smallest.height()) / 2);
     setWindowState(windowState() | Qt::WindowMaximized);
   } else {
     PlaceOnScreens(*this, EvSetup->MainFormLeft, EvSetup->MainFormTop, EvSetup->MainFormWidth,
@@ -462,6 +470,9 @@ void TMainForm::SaveSettings() {
   EvSetup->MainFormHeight = Normal.height();
   SaveChartSettings();
   EvSetup->SkinName = SkinNameValue;
+  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+    if (Pages[Phase].Heading)
+      EvSetup->ColumnWidths[Phase - pgProduction] = Pages[Phase].Heading->UserWidths();
   EvSetup->WriteSettings();
 }
 

@@ -455,16 +455,24 @@ QWidget* TMainForm::CreateLifeCyclePage() {
     UnitFields[Row] = new QLabel;
     BarFields[Row] = new TBarField;
     BarFields[Row]->setToolTip(BarHint);
-    Box->addWidget(PntFields[Row]);
-    Box->addWidget(UnitFields[Row]);
-    Box->addStretch(0);
-    Box->addWidget(BarFields[Row], 1);
-    Totals->addWidget(Line, Row, 1);
+    // A track longer than this tells nothing more and would set the marker
+    // far from its total in a wide window.
+    BarFields[Row]->setMaximumWidth(Chars(fontMetrics(), 80));
     UnknownFields[Row] = new QLabel("#");
     UnknownFields[Row]->setMinimumWidth(Chars(fontMetrics(), 1));
-    Totals->addWidget(UnknownFields[Row], Row, 2);
+    // The marker follows the number and its unit, or the bar's track; the
+    // rest of the line stays empty.
+    Box->addWidget(PntFields[Row]);
+    Box->addWidget(UnitFields[Row]);
+    Box->addWidget(BarFields[Row], 1);
+    Box->addWidget(UnknownFields[Row]);
+    Box->addStretch(0);
+    Totals->addWidget(Line, Row, 1);
   }
   Totals->setColumnStretch(1, 1);
+  // The totals keep the height of their four lines; the description gives
+  // up its room first.
+  TotalsPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   Grid->addWidget(TotalsPanel, 5, 0, 1, 4);
   return Page;
 }
@@ -486,7 +494,7 @@ QWidget* TMainForm::CreatePhasePage(int Phase) {
     bool Right;
   };
   static const TCol ProductionColumns[] = {
-      {"Item", 52, false}, {"Amount", 10, true}, {"Unit", 9, false},
+      {"Item", 30, false}, {"Amount", 10, true}, {"Unit", 9, false},
       {"Number", 7, true}, {"Score", 10, true},
   };
   static const TCol DisposalColumns[] = {
@@ -500,8 +508,13 @@ QWidget* TMainForm::CreatePhasePage(int Phase) {
   // Each column is as wide as its caption in the language in use, at least;
   // a change of language widens them again (FitColumns).
   for (int I = 0; I < Count; ++I)
-    P.Heading->Columns.push_back({Cols[I].Caption, 0, 0, Cols[I].Right, Chars(M, Cols[I].Chars)});
-  P.Heading->FitColumns(M, P.View->EditViewLeftMargin);
+    P.Heading->Columns.push_back(
+        {Cols[I].Caption, 0, 0, Cols[I].Right, Chars(M, Cols[I].Chars), 0});
+  // The Item column takes the room a wide window has, so that long names
+  // show whole.
+  P.Heading->StretchColumn = 0;
+  P.Heading->SetEditView(P.View, Phase);
+  P.Heading->FitColumns();
   P.View->OnScrolled = [this, Phase] {
     Pages[Phase].Heading->SetOffset(Pages[Phase].View->HPos());
   };

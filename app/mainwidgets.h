@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "columnheader.h"
+
 // One bar of the totals panel. The widget is the bar's whole track: a value
 // as large as the scale fills it. Red for a value above 0, yellow otherwise;
 // no bar when the scale is 0.
@@ -33,36 +35,13 @@ class TBarField : public QWidget {
   double BarScale = 0;
 };
 
-// The headings above the columns of a phase view; they follow the view's
-// sideways scrolling.
-class TPhaseHeading : public QWidget {
+// The headings above the columns of a phase view, in the language in use;
+// they follow the view's sideways scrolling and the user resizes the columns
+// by their edges.
+class TPhaseHeading : public TColumnHeader {
  public:
-  struct TColumn {
-    QString Caption;
-    int32_t Left = 0;
-    int32_t Width = 0;
-    bool RightAligned = false;
-    // The narrowest the column may be, whatever its caption.
-    int32_t MinWidth = 0;
-  };
+  using TColumnHeader::TColumnHeader;
 
-  explicit TPhaseHeading(QWidget* Parent = nullptr);
-
-  std::vector<TColumn> Columns;
-  // Content x of the view's left edge.
-  void SetOffset(int32_t X);
-  void SetCaption(int Column, const QString& Caption);
-  QString Caption(int Column) const;
-  // The caption in the language in use, as the heading shows it.
-  QString ShownCaption(int Column) const;
-  // Widens each column to its caption in the language in use (never below
-  // MinWidth) and lays the columns out from Left; true when a width changed.
-  bool FitColumns(const QFontMetrics& Metrics, int32_t Left);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-
- private:
-  int32_t Offset = 0;
+  // The captions are kept in English; the language in use shows its words.
+  QString ShownCaption(int Column) const override;
 };

@@ -10,6 +10,7 @@
 
 #include "cellmanager.h"
 #include "dialogservice.h"
+#include "evsetup.h"
 #include "mainform.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
@@ -403,6 +404,8 @@ void TMainForm::SetUpViews() {
     View.CellLeftMargin = 4;
     View.CellRightMargin = 4;
     if (!P.Outline->EditView()) AttachOutline(Phase);
+    // The widths the user gave the columns last time.
+    if (EvSetup) P.Heading->SetUserWidths(EvSetup->ColumnWidths[Phase - pgProduction]);
   }
   ApplyViewColours();
   // Places the label of the Disposal page.
@@ -410,27 +413,8 @@ void TMainForm::SetUpViews() {
 }
 
 void TMainForm::FitColumns() {
-  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase) {
-    TPhasePage& P = Pages[Phase];
-    if (!P.View || !P.Heading) continue;
-    if (!P.Heading->FitColumns(QFontMetrics(P.View->font()), P.View->EditViewLeftMargin)) continue;
-    // Every row of the view has the template's cells; each takes the new
-    // widths.
-    auto Fit = [&P](TCluster* Row) {
-      for (int Cell = 0; Row && Cell < Row->Count(); ++Cell)
-        if (Cell < static_cast<int>(P.Heading->Columns.size()))
-          Row->CellAt(Cell)->Width = P.Heading->Columns[Cell].Width;
-    };
-    for (int I = 0; I < P.View->Count(); ++I) {
-      TSuperCluster* Super = P.View->SuperClusterAt(I);
-      Fit(Super->Template.get());
-      for (int Row = 0; Row < Super->Count(); ++Row) Fit(Super->ClusterAt(Row));
-    }
-    if (P.View->Count() == 0) continue;
-    if (P.View->Editing()) P.View->EndEdit();
-    P.View->RelayoutAndRedraw();
-    P.Heading->SetOffset(P.View->HPos());
-  }
+  for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
+    if (Pages[Phase].Heading) Pages[Phase].Heading->FitColumns();
   if (PercLabel) {
     // The warning stands in the heading, after the first column's caption.
     const TPhaseHeading& Heading = *Pages[pgDisposal].Heading;

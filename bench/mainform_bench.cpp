@@ -115,8 +115,29 @@ void BM_KeystrokeAmount(benchmark::State& State) {
   State.counters["lines"] = ProjectLines + Links * LinkedLines;
 }
 
+// One step of resizing the window on the Production page of a 10,000-line
+// project: the Item column takes the new width in every row, the view is
+// laid out and painted.
+void BM_ResizeWindow(benchmark::State& State) {
+  TBenchWindow B;
+  const QString File = QFile::decodeName(
+      QByteArray::fromStdString(WriteProject(B, "Resize bench", ProjectLines, 0)));
+  TMainForm& W = *B.Window;
+  W.OpenProjectFile(File);
+  W.SetActivePage(pgProduction);
+  int Step = 0;
+  for (auto _ : State) {
+    W.resize(1000 + 20 * (++Step % 2), 700);
+    QApplication::processEvents();
+    W.EditView(pgProduction)->viewport()->repaint();
+  }
+  W.SetModified(false);
+  State.counters["lines"] = ProjectLines;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ResizeWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenIntoWindow)->Unit(benchmark::kMillisecond);
 // Argument: the number of linked life cycles under Use (0 shows what the
 // window itself costs).

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -419,9 +420,12 @@ void TGraphForm::RestoreSettings(const TEvSetup& Setup) {
 
 void TGraphForm::StoreSettings(TEvSetup& Setup) const {
   Setup.GraphForm = isVisible();
-  const QRect Bounds = isVisible() ? geometry()
-                                   : QRect(Setup.GraphFormLeft, Setup.GraphFormTop,
-                                           Setup.GraphFormWidth, Setup.GraphFormHeight);
+  // A window never shown keeps its place beside the main window as it
+  // stands now.
+  const QRect Bounds = isVisible()             ? geometry()
+                       : Setup.GraphFormPlaced ? QRect(Setup.GraphFormLeft, Setup.GraphFormTop,
+                                                       Setup.GraphFormWidth, Setup.GraphFormHeight)
+                                               : DefaultBounds();
   Setup.GraphFormLeft = Bounds.left();
   Setup.GraphFormTop = Bounds.top();
   Setup.GraphFormWidth = Bounds.width();
@@ -430,14 +434,66 @@ void TGraphForm::StoreSettings(TEvSetup& Setup) const {
   Setup.GraphFormChartType = static_cast<uint8_t>(Graph->ChartType());
 }
 
+QRect TGraphForm::BesideWindow(const QRect& Main, const QSize& Size, const QRect& Screen) {
+  const int Width = std::min(Size.width(), Screen.width());
+  const int Height = std::min(Size.height(), Screen.height());
+  const int Top = std::clamp(Main.top(), Screen.top(), Screen.bottom() + 1 - Height);
+  if (Main.right() + Width <= Screen.right()) return {Main.right() + 1, Top, Width, Height};
+  if (Main.left() - Width >= Screen.left()) return {Main.left() - Width, Top, Width, Height};
+  return {Screen.right() + 1 - Width, Screen.bottom() + 1 - Height, Width, Height};
+}
+
+QRect TGraphForm::IntoScreen(const QRect& Bounds, const QRect& Screen) {
+  if (Screen.isEmpty()) return Bounds;
+  const int Width = std::min(Bounds.width(), Screen.width());
+  const int Height = std::min(Bounds.height(), Screen.height());
+  return {std::clamp(Bounds.left(), Screen.left(), Screen.right() + 1 - Width),
+          std::clamp(Bounds.top(), Screen.top(), Screen.bottom() + 1 - Height), Width, Height};
+}
+
+QSize TGraphForm::DefaultSize() const {
+  // In characters and lines of the window's font, so that a larger font
+  // gets a larger window.
+  const QFontMetrics Metrics(font());
+  return QSize(std::max(DesignWidth, DefaultChars * Metrics.averageCharWidth()),
+               std::max(DesignHeight, DefaultLines * Metrics.height()));
+}
+
+QRect TGraphForm::ScreenArea() const {
+  const QWidget* Main = parentWidget() ? parentWidget()->window() : nullptr;
+  const QScreen* Screen = Main && Main->screen() ? Main->screen() : screen();
+  return Screen ? Screen->availableGeometry() : QRect();
+}
+
+QRect TGraphForm::DefaultBounds() const {
+  const QSize Size = DefaultSize();
+  const QWidget* Main = parentWidget() ? parentWidget()->window() : nullptr;
+  const QRect Screen = ScreenArea();
+  if (!Main || !Main->isVisible() || Screen.isEmpty())
+    return {DesignLeft, DesignTop, Size.width(), Size.height()};
+  // The frame the window manager puts around the main window will stand
+  // around this one as well.
+  const QRect Frame = Main->frameGeometry(), Inner = Main->geometry();
+  const QMargins Decoration(Inner.left() - Frame.left(), Inner.top() - Frame.top(),
+                            Frame.right() - Inner.right(), Frame.bottom() - Inner.bottom());
+  const QSize Outer = Size.grownBy(Decoration);
+  return BesideWindow(Frame, Outer, Screen).marginsRemoved(Decoration);
+}
+
 void TGraphForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (ChangingStyle || Event->spontaneous()) return;
   if (EvSetup) {
-    PlaceOnScreens(*this, EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
-                   std::max(EvSetup->GraphFormWidth, DesignWidth),
-                   std::max(EvSetup->GraphFormHeight, DesignHeight), true);
+    const QRect Bounds = EvSetup->GraphFormPlaced
+                             ? QRect(EvSetup->GraphFormLeft, EvSetup->GraphFormTop,
+                                     std::max(EvSetup->GraphFormWidth, DesignWidth),
+                                     std::max(EvSetup->GraphFormHeight, DesignHeight))
+                             : DefaultBounds();
+    // A place saved on another screen, or a screen grown smaller since, must
+    // not leave the window out of reach.
+    setGeometry(IntoScreen(Bounds, ScreenArea()));
     EvSetup->GraphForm = true;
+    EvSetup->GraphFormPlaced = true;
   }
   if (LockedOn) {
     LockedOn = false;

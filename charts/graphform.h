@@ -63,6 +63,10 @@ class TGraphForm : public QWidget {
   static constexpr int DesignWidth = 483;
   static constexpr int DesignHeight = 355;
   static constexpr int HelpContext = 2001;
+  // The size a window opens with when the user has not sized it, in
+  // average characters and lines of its font.
+  static constexpr int DefaultChars = 190;
+  static constexpr int DefaultLines = 30;
 
   // The main window's RefreshChart.
   std::function<void()> OnRefreshChart;
@@ -96,6 +100,17 @@ class TGraphForm : public QWidget {
   void RestoreSettings(const TEvSetup& Setup);
   void StoreSettings(TEvSetup& Setup) const;
 
+  // Where a window of Size (its frame included) opens beside Main, both
+  // frame rectangles, on a screen whose free area is Screen: right of Main,
+  // else left of it, else at the screen's bottom right edge over Main's lower
+  // part, away from its menu and toolbar; always within Screen.
+  static QRect BesideWindow(const QRect& Main, const QSize& Size, const QRect& Screen);
+  // Bounds moved and, when larger than the screen, shrunk into it.
+  static QRect IntoScreen(const QRect& Bounds, const QRect& Screen);
+  // The size a chart window opens with: the example kettle's bar labels fit
+  // on two lines in it.
+  QSize DefaultSize() const;
+
   // What is charted: the node (none while nothing is), its phase.
   const TVantNode* ShownNode() const { return Node; }
   int ShownPhase() const { return Phase; }
@@ -123,6 +138,10 @@ class TGraphForm : public QWidget {
   void Rebuild(const std::string& Method, const TRange& LifeCycleRange);
   void RefreshChart();
   void SyncButtons();
+  // The bounds a window that the user has not placed yet opens with.
+  QRect DefaultBounds() const;
+  // The free area of the screen the window or its main window stands on.
+  QRect ScreenArea() const;
 
   TVantNode* Node = nullptr;
   // The stream image of the node as last charted: a change of the node, or

@@ -476,6 +476,23 @@ bool TSuperCluster::DeleteClusterAt(int Index) {
   return true;
 }
 
+bool TSuperCluster::SetColumnWidths(const std::vector<int32_t>& Widths) {
+  bool Changed = false;
+  auto Fit = [&](TCluster* Row) {
+    const int Cells = std::min(Row->Count(), static_cast<int>(Widths.size()));
+    for (int I = 0; I < Cells; ++I) {
+      TCell* Cell = Row->CellAt(I);
+      if (Cell->Width == Widths[static_cast<size_t>(I)]) continue;
+      Cell->Width = Widths[static_cast<size_t>(I)];
+      Changed = true;
+    }
+  };
+  if (Template) Fit(Template.get());
+  for (int Row = 0; Row < Count(); ++Row) Fit(ClusterAt(Row));
+  if (Changed) SpansValid = false;
+  return Changed;
+}
+
 void TSuperCluster::LayoutClusters(bool Measure) {
   const TClusterHost& H = Host();
   Width = 0;

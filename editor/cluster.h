@@ -333,6 +333,10 @@ class TSuperCluster : public TBaseObject {
   // or outside 0..Count.
   TCluster* InsertFromTemplate(int Index);
   bool DeleteClusterAt(int Index);
+  // Gives cell I of the template and of every row the width Widths[I]
+  // (cells beyond the list keep theirs); answers whether a width changed.
+  // The geometry holds again after the next layout.
+  bool SetColumnWidths(const std::vector<int32_t>& Widths);
 
   void LayoutClusters(bool Measure);
   // Paints the visible rows that intersect Area (client coordinates).

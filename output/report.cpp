@@ -111,9 +111,10 @@ void WriteTreeTable(TOutputMM& Output, TVantNode& Node, int Phase, bool Disposal
   constexpr TColumnAlign L = TColumnAlign::Left;
   constexpr TColumnAlign R = TColumnAlign::Right;
   // The name column takes the room a wider page has; the numbers keep
-  // their widths at the right.
+  // their widths at the right. A share needs a few characters ("100 %#");
+  // on paper each route column is as wide as its heading.
   if (DisposalColumns) {
-    Output.SetColumns({{35, L, true}, {12, R}, {12, R}, {12, R}, {12, R}, {12, R}, {10, R}}, 6, 1,
+    Output.SetColumns({{35, L, true}, {7, R}, {7, R}, {7, R}, {7, R}, {7, R}, {10, R}}, 6, 1,
                       ValueColumn);
   } else {
     Output.SetColumns({{45, L, true}, {10, R}, {5, L}, {8, R}, {10, R}}, 4, 1, ValueColumn);

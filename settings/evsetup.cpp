@@ -280,6 +280,33 @@ namespace {
 
 constexpr int MaxDatabases = 1000;
 
+// The settings values of the views' column widths, by view.
+const QString ColumnWidthNames[3] = {QStringLiteral("ProductionColumns"),
+                                     QStringLiteral("UseColumns"),
+                                     QStringLiteral("DisposalColumns")};
+// No view has more columns than this; a longer list is damaged.
+constexpr int MaxColumns = 32;
+
+std::vector<int32_t> ReadWidths(QSettings& Store, const QString& Name) {
+  std::vector<int32_t> Widths;
+  const QString Text = ReadText(Store, SecWindows, Name, QString()).trimmed();
+  if (Text.isEmpty()) return Widths;
+  for (const QString& Part : Text.split(u',')) {
+    if (static_cast<int>(Widths.size()) == MaxColumns) break;
+    bool Ok = false;
+    const int Width = Part.trimmed().toInt(&Ok);
+    // A column no screen could show is no width the user gave.
+    Widths.push_back(Ok && Width > 0 && Width <= 100000 ? Width : 0);
+  }
+  return Widths;
+}
+
+QString WidthsText(const std::vector<int32_t>& Widths) {
+  QStringList Parts;
+  for (int32_t Width : Widths) Parts.append(QString::number(Width));
+  return Parts.join(u',');
+}
+
 }  // namespace
 
 void TEvSetup::ReadSettings(QSettings::Scope Scope) {
@@ -311,6 +338,7 @@ void TEvSetup::ReadSettings(QSettings::Scope Scope) {
   ShowCO2Equivalents = ReadBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), true);
   AutoScaleUnits = ReadBool(*Store, SecWindows, QStringLiteral("AutoScaleUnits"), true);
   GraphForm = ReadBool(*Store, SecWindows, QStringLiteral("GraphForm"), false);
+  GraphFormPlaced = Store->contains(Key(SecWindows, QStringLiteral("GraphFormLeft")));
   GraphFormLeft = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
   GraphFormTop = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
   GraphFormWidth = ReadInt(*Store, SecWindows, QStringLiteral("GraphFormWidth"), GraphFormWidth);
@@ -319,6 +347,8 @@ void TEvSetup::ReadSettings(QSettings::Scope Scope) {
   GraphFormChartType = static_cast<uint8_t>(
       ReadInt(*Store, SecWindows, QStringLiteral("GraphFormChartType"), 0) & 0xFF);
   SkinName = ReadText(*Store, SecWindows, QStringLiteral("SkinName"), QStringLiteral("Office2007"));
+  for (int View = 0; View < 3; ++View)
+    ColumnWidths[View] = ReadWidths(*Store, ColumnWidthNames[View]);
 
   // The unknown character is Windows-1252 like every text of the core; one
   // the code page cannot hold arrives as "?". A store without it gets the
@@ -364,6 +394,8 @@ void TEvSetup::WriteSettings() const {
   WriteBool(*Store, SecWindows, QStringLiteral("GraphFormStayOnTop"), GraphFormStayOnTop);
   WriteInt(*Store, SecWindows, QStringLiteral("GraphFormChartType"), GraphFormChartType);
   WriteText(*Store, SecWindows, QStringLiteral("SkinName"), SkinName);
+  for (int View = 0; View < 3; ++View)
+    WriteText(*Store, SecWindows, ColumnWidthNames[View], WidthsText(ColumnWidths[View]));
 }
 
 void CreateEvSetup() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "collection.h"
 
@@ -88,6 +89,14 @@ class TEvSetup : public TQxObject {
   int GraphFormHeight = 355;
   bool GraphFormStayOnTop = false;
   uint8_t GraphFormChartType = 0;
+  // Whether the store held the chart window's bounds: a chart window never
+  // placed by the user opens beside the main window.
+  bool GraphFormPlaced = false;
+  // "ProductionColumns", "UseColumns", "DisposalColumns": the widths the user
+  // gave the columns of the Production, Use and Disposal views, in pixels, 0
+  // for a column of its own width; stored as "503,0,0,0,0". Numbers that do
+  // not read count as 0.
+  std::vector<int32_t> ColumnWidths[3];
   QString SkinName = QStringLiteral("Office2007");
 
   // "Options": the unknown character as read (Windows-1252); ReadSettings

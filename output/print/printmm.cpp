@@ -271,16 +271,30 @@ void TPrintMM::SetColumns(const std::vector<TColumnDef>& Layout, int LastIndex, 
   // stretches; on a page too narrow for them that column gives up what is
   // missing, down to a few characters, so that the numbers at the right stay
   // on the page.
+  // A column of numbers is as wide as its heading in the print font, so that
+  // the heading shows whole in every language while the numbers below need
+  // only their own few characters.
+  std::vector<int> Widths;
+  const std::vector<TQxObject*>* Headings =
+      Output && Output->HasHeadings() ? &Output->Headings().List() : nullptr;
+  for (int I = 0; I < FixedCount; ++I) {
+    const TColumnDef& Def = Layout[static_cast<size_t>(I)];
+    int Width = Def.Width * CharWidthPx;
+    if (!Def.Stretch && Headings && Painter && I < static_cast<int>(Headings->size()))
+      Width = std::max(Width, Painter->fontMetrics().horizontalAdvance(
+                                  ToQString((*Headings)[static_cast<size_t>(I)]->GetName())) +
+                                  CharWidthPx / 2);
+    Widths.push_back(Width);
+  }
   int Spare = PageWidthPx - Margins[2] - Margins[0];
-  for (int I = 0; I < FixedCount; ++I)
-    Spare -= Layout[static_cast<size_t>(I)].Width * CharWidthPx + (I > 0 ? Gap : 0);
+  for (int I = 0; I < FixedCount; ++I) Spare -= Widths[static_cast<size_t>(I)] + (I > 0 ? Gap : 0);
   constexpr int NarrowestStretch = 10;
   int X = Margins[0];
   for (int I = 0; I < FixedCount; ++I) {
     const TColumnDef& Def = Layout[static_cast<size_t>(I)];
     TFixedColumn Column;
     Column.Left = X;
-    int Width = Def.Width * CharWidthPx;
+    int Width = Widths[static_cast<size_t>(I)];
     if (Def.Stretch && Spare != 0) {
       Width = std::max(Width + Spare, std::min(Width, NarrowestStretch * CharWidthPx));
       Spare = 0;

@@ -73,11 +73,13 @@ TEST_F(MainFormTest, SavedMaximisedStateRestoresToASmallCentredWindow) {
   EXPECT_TRUE(W.isMaximized());
   const QRect Screen = W.screen()->geometry();
   const QRect Normal = W.normalGeometry();
-  EXPECT_EQ(Normal.size(), QSize(543, 324));
+  // 543 × 324, or as tall as the Life cycle page needs to show its totals.
+  const QSize Smallest = QSize(543, 324).expandedTo(W.minimumSize());
+  EXPECT_EQ(Normal.size(), Smallest);
   // The window's frame is placed there; its inside lies by the frame's width
   // further in.
-  EXPECT_NEAR(Normal.left(), (Screen.width() - 543) / 2, 8);
-  EXPECT_NEAR(Normal.top(), (Screen.height() - 324) / 2, 8);
+  EXPECT_NEAR(Normal.left(), (Screen.width() - Smallest.width()) / 2, 8);
+  EXPECT_NEAR(Normal.top(), (Screen.height() - Smallest.height()) / 2, 8);
 }
 
 TEST_F(MainFormTest, ClosingWithAnUnsavedNewProjectForgetsIt) {

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -399,3 +401,70 @@ TEST_F(ChartWindow, GrabsPicturesToLookAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The charts of the kettle a user walks through: the life cycle, the
+// Product and Use with their parts, and the Product's disposal.
+std::vector<std::pair<TVantNode*, int>> KettleCharts(TProject& Project) {
+  std::vector<std::pair<TVantNode*, int>> Charts{{Project.Root.get(), phLifeCycle},
+                                                 {Project.ProductNode, phDisposal}};
+  std::function<void(TVantNode&, int)> Walk = [&](TVantNode& Node, int Phase) {
+    if (Node.ChildCount() == 0) return;
+    Charts.emplace_back(&Node, Phase);
+    for (int I = 0; I < Node.ChildCount(); ++I) Walk(*Node.ChildAt(I), Phase);
+  };
+  Walk(*Project.ProductNode, phProduction);
+  Walk(*Project.UseNode, phUse);
+  return Charts;
+}
+
+}  // namespace
+
+// At the size the window opens with, every bar label of the kettle's charts
+// shows whole, on at most two lines.
+TEST_F(ChartWindow, TheKettlesBarLabelsFitAtTheSizeTheWindowOpensWith) {
+  Form.SetChartType(ctBar);
+  Form.show();
+  Form.resize(Form.DefaultSize());
+  QApplication::processEvents();
+  for (const auto& [Node, Phase] : KettleCharts(*Project)) {
+    Show(Node, Phase);
+    Form.Graph->grab();
+    const TGraphChart& Chart = Form.Graph->Chart();
+    for (int I = 0; I < Chart.ItemCount(); ++I) {
+      const std::string& Text = Chart.ItemText(I);
+      EXPECT_EQ(Text.find('\x85'), std::string::npos) << Node->Name << ": " << Text;
+      EXPECT_LE(std::count(Text.begin(), Text.end(), '\n'), 1) << Node->Name << ": " << Text;
+    }
+  }
+}
+
+// The window opens beside the main window, never over its menu and toolbar,
+// and always within the screen.
+TEST(ChartWindowPlace, BesideTheMainWindowWithinTheScreen) {
+  const QRect Screen(0, 0, 1600, 1000);
+  const QSize Size(700, 450);
+  struct TCase {
+    const char* Name;
+    QRect Main;
+    QRect Expected;
+  };
+  const TCase Cases[] = {
+      {"room on the right", {100, 100, 800, 600}, {900, 100, 700, 450}},
+      {"room on the left only", {800, 50, 800, 600}, {100, 50, 700, 450}},
+      {"no room beside: bottom right", {200, 0, 1200, 700}, {900, 550, 700, 450}},
+      {"main window low on the screen", {0, 800, 800, 600}, {800, 550, 700, 450}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QRect Placed = TGraphForm::BesideWindow(C.Main, Size, Screen);
+    EXPECT_EQ(Placed, C.Expected);
+    EXPECT_TRUE(Screen.contains(Placed));
+  }
+  // A window larger than the screen is made to fit it.
+  EXPECT_EQ(TGraphForm::BesideWindow({0, 0, 800, 600}, {2000, 1200}, Screen), Screen);
+  // A saved place off the screen comes back onto it.
+  EXPECT_EQ(TGraphForm::IntoScreen({-500, 2000, 700, 450}, Screen), QRect(0, 550, 700, 450));
+  EXPECT_EQ(TGraphForm::IntoScreen({100, 100, 700, 450}, Screen), QRect(100, 100, 700, 450));
+}

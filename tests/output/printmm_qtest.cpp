@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -449,4 +450,38 @@ TEST_F(PrintTest, LongTextsStayOnThePageWholeOrVisiblyShortened) {
   EXPECT_NE(Value.find("\xE2\x80\xA6"), std::string::npos) << Value;
   EXPECT_EQ(Value.find("567.89"), std::string::npos) << Value;
   EXPECT_EQ(Value.substr(Value.find_first_not_of(' '), 1), "1") << Value;
+}
+
+// The printed Disposal page gives the names the room the paper has: every
+// line of the kettle's disposal table shows its whole name, and the route
+// headings stand whole above their columns.
+TEST_F(PrintTest, TheDisposalPageShowsWholeNamesAndHeadings) {
+  std::unique_ptr<TProject> Project = Kettle();
+  ASSERT_NE(Project, nullptr);
+  // A name as long as the Production page shows whole on the same paper.
+  TVantNode* Glass = Project->ProductNode->ChildAt(0)->ChildAt(1);
+  ASSERT_EQ(Glass->Name, "Glass (average)");
+  Glass->Name = "Borosilicate glass (average) for the windows";
+  ASSERT_TRUE(WriteReport(Output, *Project, omPrinter, rpDisposal, "Vantor 1.4"));
+  const std::vector<std::string> Pages = PdfPages(Pdf());
+  ASSERT_FALSE(Pages.empty());
+  std::string All;
+  for (const std::string& Page : Pages) All += Page;
+  EXPECT_EQ(All.find("\xE2\x80\xA6"), std::string::npos) << All;
+  std::vector<const TVantNode*> Lines;
+  std::function<void(const TVantNode&)> Walk = [&](const TVantNode& Node) {
+    if (!Node.BelongsToPhase(phDisposal)) return;
+    Lines.push_back(&Node);
+    for (int I = 0; I < Node.ChildCount(); ++I) Walk(*Node.ChildAt(I));
+  };
+  Walk(*Project->ProductNode);
+  ASSERT_GT(Lines.size(), 10u);
+  for (const TVantNode* Line : Lines)
+    EXPECT_NE(All.find(Line->Name), std::string::npos) << Line->Name;
+  for (const std::string& Page : Pages) {
+    bool Headings = false;
+    for (const std::string& Line : NonEmptyLines(Page))
+      Headings |= HasInOrder(Line, DisposalHeadings);
+    EXPECT_TRUE(Headings) << Page;
+  }
 }

@@ -212,6 +212,7 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
   Written.GraphFormStayOnTop = true;
   Written.GraphFormChartType = 1;
   Written.SkinName = "Topaz";
+  Written.ColumnWidths[0] = {300, 0, 75};
   Written.WriteSettings();
 
   // Every value is text, under the section and name the store has always
@@ -242,6 +243,9 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
       "Windows/GraphFormStayOnTop",
       "Windows/GraphFormChartType",
       "Windows/SkinName",
+      "Windows/ProductionColumns",
+      "Windows/UseColumns",
+      "Windows/DisposalColumns",
   };
   Expected.sort();
   EXPECT_EQ(Keys, Expected);
@@ -276,6 +280,35 @@ TEST_F(SettingsTest, EveryValueSurvivesWriteAndRead) {
   EXPECT_EQ(Read.GraphFormStayOnTop, true);
   EXPECT_EQ(Read.GraphFormChartType, 1);
   EXPECT_EQ(Read.SkinName, "Topaz");
+  EXPECT_EQ(Store->value("Windows/ProductionColumns").toString(), "300,0,75");
+  EXPECT_EQ(Read.ColumnWidths[0], (std::vector<int32_t>{300, 0, 75}));
+  EXPECT_TRUE(Read.ColumnWidths[1].empty());
+  EXPECT_TRUE(Read.GraphFormPlaced);
+}
+
+// Column widths a user or a damaged file wrote: what does not read as a
+// width counts as the column's own width (0); a store without the chart
+// window's place lets it open beside the main window.
+TEST_F(SettingsTest, ColumnWidthsReadWhatTheyCan) {
+  struct TCase {
+    const char* Stored;
+    std::vector<int32_t> Expected;
+  };
+  const TCase Cases[] = {
+      {"", {}},
+      {" 120 , 60,", {120, 60, 0}},
+      {"abc,-5,70,9999999", {0, 0, 70, 0}},
+  };
+  for (const TCase& C : Cases) {
+    {
+      const auto Store = OpenSettings();
+      Store->setValue("Windows/UseColumns", QString::fromLatin1(C.Stored));
+    }
+    TEvSetup Setup;
+    Setup.ReadSettings();
+    EXPECT_EQ(Setup.ColumnWidths[1], C.Expected) << C.Stored;
+    EXPECT_FALSE(Setup.GraphFormPlaced);
+  }
 }
 
 TEST_F(SettingsTest, MissingValuesReadAsDefaults) {
