@@ -419,7 +419,11 @@ bool TMainForm::ChooseLifeCycleFile() {
   const QString Chosen = DialogService().OpenFileName(
       this, QCoreApplication::translate("TMainForm", "Open Additional Life Cycle"), Start,
       QCoreApplication::translate("TMainForm", ProjectFilter));
-  if (Chosen.isEmpty()) return false;
+  if (Chosen.isEmpty()) {
+    // A new line whose file dialog was cancelled goes again.
+    if (Line == NewLine) NewLineRefused = true;
+    return false;
+  }
   TLineRecorder Recorder(*Project);
   Recorder.Watch(*Line);
   Line->SetLcaFile(ProjectFile, QFile::encodeName(Chosen).toStdString());

@@ -331,6 +331,12 @@ TEST_F(UndoTest, ALineAddedAndTakenBackLeavesNoStep) {
   };
   const TCase Cases[] = {
       {"the process browser cancelled", [] {}, AddProcess, 0},
+      {"the life cycle's file dialog cancelled", [] {},
+       [&] {
+         Go(pgUse, 0);
+         W.AddSubLCA1Click();
+       },
+       0},
       {"a link to the project itself", [&] { Dialogs->Files.push_back(Self); },
        [&] {
          Go(pgUse, 0);
