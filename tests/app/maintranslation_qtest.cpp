@@ -318,6 +318,80 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
   }
 }
 
+// The messages of project files name the file with every letter of its
+// name, also letters that Windows-1252 does not have, and read in the
+// language in use: a save refused, a file not found, a damaged file, and
+// the question before overwriting a file that another program changed.
+TEST_F(MainTranslationTest, FileMessagesKeepTheFileNameAndReadInTheLanguage) {
+  const QString Mine = Dir.path() + QString::fromUtf8("/Küche 厨房.vpj");
+  const QString Missing = Dir.path() + QString::fromUtf8("/Küche alt.vpj");
+  const QString Damaged = Dir.path() + QString::fromUtf8("/Küche €.vpj");
+  struct TCase {
+    const char* Code;
+    const char* ReadOnly;  // %1: the file
+    const char* NotFound;
+    const char* Damaged;
+    const char* Changed;
+  };
+  const TCase Cases[] = {
+      {"EN", "Cannot write file \"%1\": it is read-only.", "Cannot find project file %1.",
+       "The project file \"%1\" is damaged: Unexpected end of stream.",
+       "The project file \"%1\" was changed by another program after you opened or last saved "
+       "it.\n\nSave As writes the project to a new file and keeps the other program's file; "
+       "Overwrite replaces it."},
+      {"DE", "Die Datei „%1“ kann nicht geschrieben werden: sie ist schreibgeschützt.",
+       "Die Projektdatei %1 wurde nicht gefunden.",
+       "Die Projektdatei „%1“ ist beschädigt: Die Daten enden unerwartet.",
+       "Die Projektdatei „%1“ wurde von einem anderen Programm geändert, nachdem Sie sie geöffnet "
+       "oder zuletzt gespeichert haben.\n\n„Speichern unter“ schreibt das Projekt in eine neue "
+       "Datei und lässt die Datei des anderen Programms, wie sie ist; „Überschreiben“ ersetzt "
+       "sie."},
+      {"FR", "Impossible d’écrire le fichier « %1 » : il est en lecture seule.",
+       "Le fichier de projet %1 est introuvable.",
+       "Le fichier de projet « %1 » est endommagé : Fin inattendue des données.",
+       "Le fichier de projet « %1 » a été modifié par un autre programme depuis que vous l’avez "
+       "ouvert ou enregistré pour la dernière fois.\n\n« Enregistrer sous » écrit le projet dans "
+       "un nouveau fichier et conserve celui de l’autre programme ; « Écraser » le remplace."},
+  };
+  {
+    QFile Cut(Damaged);
+    QFile Whole(Kettle);
+    ASSERT_TRUE(Cut.open(QIODevice::WriteOnly) && Whole.open(QIODevice::ReadOnly));
+    Cut.write(Whole.readAll().left(200));
+  }
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(Switch(C.Code));
+    QFile::remove(Mine);
+    ASSERT_TRUE(QFile::copy(Kettle, Mine));
+    QFile(Mine).setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+    TMainForm& W = StartClean(Mine);
+    TypeInto(pgProduction, 1, pcAmount, "7");
+    W.Save1Click();
+    QFile(Mine).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Dialogs->Files.push_back(Missing);
+    W.Open1Click();
+    Dialogs->Files.push_back(Damaged);
+    W.Open1Click();
+    {
+      QFile F(Mine);
+      ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+      F.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime);
+    }
+    Dialogs->Answers.push_back(TMsgResult::Cancel);
+    W.Save1Click();
+    std::vector<QString> Shown;
+    for (const auto& M : Dialogs->Messages) Shown.push_back(M.Text);
+    EXPECT_EQ(Shown, (std::vector<QString>{QString::fromUtf8(C.ReadOnly).arg(Mine),
+                                           QString::fromUtf8(C.NotFound).arg(Missing),
+                                           QString::fromUtf8(C.Damaged).arg(Damaged),
+                                           QString::fromUtf8(C.Changed).arg(Mine)}));
+    W.SetModified(false);
+    Window.reset();
+    Dialogs->Messages.clear();
+  }
+}
+
 // The columns of the phase views are as wide as their captions in the
 // language in use, and narrow again when the language goes back.
 TEST_F(MainTranslationTest, ColumnsAreAsWideAsTheirTranslatedCaptions) {
