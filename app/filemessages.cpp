@@ -63,7 +63,7 @@ QString SystemReasonText(int Error) {
   for (const TSystemReason& R : SystemReasons)
     if (R.Error == Error) return Tr(R.Text);
   // A rare one: the C library's own words, in its language.
-  return QString::fromLocal8Bit(SystemErrorText(Error));
+  return QString::fromLocal8Bit(SystemErrorText(Error).c_str());
 }
 
 QString ReasonText(const TFileProblem& P) {
