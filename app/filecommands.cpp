@@ -392,8 +392,9 @@ void TMainForm::Print1Click() {
 void TMainForm::Showprojectfilepath1Click() {
   const TVantNode* Node = CurrentNode();
   if (!Node || Node->Kind != nkAdditionalLca) return;
-  ShowMessage(TMsgType::Information,
-              FormatMsg(MainText(MsgProjectFilePaths),
-                        {Utf8ToCp1252(Project->FileName), Node->Name,
-                         Utf8ToCp1252(Node->LcaFilePath(Project->FileName))}));
+  // File names keep every letter: they go in after the translation.
+  DialogService().Message(
+      this, TMsgType::Information,
+      MainMessage(MsgProjectFilePaths, {ShownFileName(Project->FileName), Shown(Node->Name),
+                                        ShownFileName(Node->LcaFilePath(Project->FileName))}));
 }

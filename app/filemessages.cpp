@@ -21,7 +21,7 @@ QString Tr(const char* Text) {
 // A message of the core's templates (translated with the core's texts),
 // with the arguments put in afterwards so that none of their characters is
 // lost to Windows-1252.
-QString CoreMessage(const char* Template, const QStringList& Args) {
+QString CoreMessage(const std::string& Template, const QStringList& Args) {
   std::vector<TMsgArg> Markers;
   for (qsizetype I = 0; I < Args.size(); ++I)
     Markers.emplace_back(std::string(1, static_cast<char>(1 + I)));
@@ -112,6 +112,10 @@ const char* const StreamReasons[] = {
 };
 
 }  // namespace
+
+QString MainMessage(const char* English, const QStringList& Args) {
+  return CoreMessage(Utf8ToCp1252(Tr(English).toStdString()), Args);
+}
 
 QString ShownFileName(const std::string& FileName) {
   return QFile::decodeName(QByteArray::fromStdString(FileName));

@@ -5,11 +5,17 @@
 // the core's Windows-1252 texts, so every letter of a name survives.
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <string>
 
 #include "qxerrors.h"
 #include "qxstream.h"
+
+// A message of the main window marked with "%s" (and "%1:s") for its
+// arguments, in the language in use, with the arguments (file names, names
+// of lines) put in whole.
+QString MainMessage(const char* English, const QStringList& Args);
 
 // A file name of the core as the window shows it.
 QString ShownFileName(const std::string& FileName);

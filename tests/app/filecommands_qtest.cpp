@@ -495,6 +495,26 @@ TEST_F(FileCommandsTest, ASaveAsksWhenAnotherProgramChangedTheFile) {
   }
 }
 
+// The path of the project in the message about a linked life cycle keeps
+// every letter, also those that Windows-1252 does not have.
+TEST_F(FileCommandsTest, TheProjectFilePathKeepsEveryLetter) {
+  const QString Folder = QString::fromUtf8("Küche 厨房");
+  MakeDir(Folder);
+  CopyOf(FilterProject, Folder + "/water-filter.vpj");
+  const QString Mine = CopyOf(Kettle, Folder + "/kettle.vpj");
+  TMainForm& W = StartClean(Mine);
+  int Linked = -1;
+  for (int Row = 0; Row < W.OutLine(pgUse)->Count(); ++Row)
+    if (W.NodeAt(pgUse, Row)->Kind == nkAdditionalLca) Linked = Row;
+  ASSERT_GE(Linked, 0);
+  Go(pgUse, Linked);
+  W.Showprojectfilepath1Click();
+  const QString Start = "Main project file is stored in:\n" + Mine +
+                        ".\nAdditional life cycle 'Water filter cartridge' is stored in project "
+                        "file:\n";
+  EXPECT_TRUE(LastMessage().startsWith(Start)) << LastMessage().toStdString();
+}
+
 // Update Processes swaps in the updated copy of the project: it is modified,
 // keeps its file and is saved there without a file dialog.
 TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
