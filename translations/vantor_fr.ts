@@ -1028,15 +1028,15 @@
     </message>
     <message>
         <source>Cannot open file &quot;%1&quot;: %2.</source>
-        <translation>Impossible d’ouvrir le fichier « %1 » : %2.</translation>
+        <translation>Impossible d’ouvrir le fichier « %1 » : %2.</translation>
     </message>
     <message>
         <source>Cannot read file &quot;%1&quot;: %2.</source>
-        <translation>Impossible de lire le fichier « %1 » : %2.</translation>
+        <translation>Impossible de lire le fichier « %1 » : %2.</translation>
     </message>
     <message>
         <source>Cannot write file &quot;%1&quot;: %2.</source>
-        <translation>Impossible d’écrire le fichier « %1 » : %2.</translation>
+        <translation>Impossible d’écrire le fichier « %1 » : %2.</translation>
     </message>
     <message>
         <source>No such file or directory</source>
@@ -1188,47 +1188,47 @@
     </message>
     <message>
         <source>The project file &quot;%1&quot; was written by a newer version of Vantor; this version cannot read it.</source>
-        <translation>Le fichier de projet « %1 » a été écrit par une version plus récente de Vantor ; cette version ne peut pas le lire.</translation>
+        <translation>Le fichier de projet « %1 » a été écrit par une version plus récente de Vantor ; cette version ne peut pas le lire.</translation>
     </message>
     <message>
         <source>The project file &quot;%1&quot; is damaged: %2.</source>
-        <translation>Le fichier de projet « %1 » est endommagé : %2.</translation>
+        <translation>Le fichier de projet « %1 » est endommagé : %2.</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; is a process database, not a project file.</source>
-        <translation>Le fichier « %1 » est une base de données de procédés, pas un fichier de projet.</translation>
+        <translation>Le fichier « %1 » est une base de données de procédés, pas un fichier de projet.</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; is not a project file.</source>
-        <translation>Le fichier « %1 » n’est pas un fichier de projet.</translation>
+        <translation>Le fichier « %1 » n’est pas un fichier de projet.</translation>
     </message>
     <message>
         <source>There is not enough memory to open the project file &quot;%1&quot;.</source>
-        <translation>Il n’y a pas assez de mémoire pour ouvrir le fichier de projet « %1 ».</translation>
+        <translation>Il n’y a pas assez de mémoire pour ouvrir le fichier de projet « %1 ».</translation>
     </message>
     <message>
         <source>There is not enough memory to save the project to &quot;%1&quot;.</source>
-        <translation>Il n’y a pas assez de mémoire pour enregistrer le projet dans « %1 ».</translation>
+        <translation>Il n’y a pas assez de mémoire pour enregistrer le projet dans « %1 ».</translation>
     </message>
     <message>
         <source>Cannot save the project to &quot;%1&quot;: %2.</source>
-        <translation>Impossible d’enregistrer le projet dans « %1 » : %2.</translation>
+        <translation>Impossible d’enregistrer le projet dans « %1 » : %2.</translation>
     </message>
     <message>
         <source>The project file &quot;%1&quot; was changed by another program after you opened or last saved it.
 
 Save As writes the project to a new file and keeps the other program&apos;s file; Overwrite replaces it.</source>
-        <translation>Le fichier de projet « %1 » a été modifié par un autre programme depuis que vous l’avez ouvert ou enregistré pour la dernière fois.
+        <translation>Le fichier de projet « %1 » a été modifié par un autre programme depuis que vous l’avez ouvert ou enregistré pour la dernière fois.
 
-« Enregistrer sous » écrit le projet dans un nouveau fichier et conserve celui de l’autre programme ; « Écraser » le remplace.</translation>
+« Enregistrer sous » écrit le projet dans un nouveau fichier et conserve celui de l’autre programme ; « Écraser » le remplace.</translation>
     </message>
     <message>
         <source>The project file &quot;%1&quot; is now a link to &quot;%2&quot;, which is not the file you opened or last saved.
 
 Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with the project.</source>
-        <translation>Le fichier de projet « %1 » est maintenant un lien vers « %2 », qui n’est pas le fichier que vous avez ouvert ou enregistré pour la dernière fois.
+        <translation>Le fichier de projet « %1 » est maintenant un lien vers « %2 », qui n’est pas le fichier que vous avez ouvert ou enregistré pour la dernière fois.
 
-« Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
+« Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
     </message>
 </context>
 <context>

@@ -5,10 +5,13 @@
 // columns are as wide as their captions.
 #include "app/mainformfixture.h"
 
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -16,6 +19,7 @@
 
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "filemessages.h"
 #include "language.h"
 #include "vantdb.h"
 
@@ -346,12 +350,15 @@ TEST_F(MainTranslationTest, FileMessagesKeepTheFileNameAndReadInTheLanguage) {
        "oder zuletzt gespeichert haben.\n\n„Speichern unter“ schreibt das Projekt in eine neue "
        "Datei und lässt die Datei des anderen Programms, wie sie ist; „Überschreiben“ ersetzt "
        "sie."},
-      {"FR", "Impossible d’écrire le fichier « %1 » : il est en lecture seule.",
+      {"FR", "Impossible d’écrire le fichier «\u00a0%1\u00a0» : il est en lecture seule.",
        "Le fichier de projet %1 est introuvable.",
-       "Le fichier de projet « %1 » est endommagé : Fin inattendue des données.",
-       "Le fichier de projet « %1 » a été modifié par un autre programme depuis que vous l’avez "
-       "ouvert ou enregistré pour la dernière fois.\n\n« Enregistrer sous » écrit le projet dans "
-       "un nouveau fichier et conserve celui de l’autre programme ; « Écraser » le remplace."},
+       "Le fichier de projet «\u00a0%1\u00a0» est endommagé : Fin inattendue des données.",
+       "Le fichier de projet «\u00a0%1\u00a0» a été modifié par un autre programme depuis que vous "
+       "l’avez "
+       "ouvert ou enregistré pour la dernière fois.\n\n«\u00a0Enregistrer sous\u00a0» écrit le "
+       "projet dans "
+       "un nouveau fichier et conserve celui de l’autre programme ; «\u00a0Écraser\u00a0» le "
+       "remplace."},
   };
   {
     QFile Cut(Damaged);
@@ -389,6 +396,34 @@ TEST_F(MainTranslationTest, FileMessagesKeepTheFileNameAndReadInTheLanguage) {
     W.SetModified(false);
     Window.reset();
     Dialogs->Messages.clear();
+  }
+}
+
+// Pictures of the real question before overwriting a changed file, in
+// each language, when VANTOR_GRAB_DIR names a folder; its buttons read in
+// the language.
+TEST_F(MainTranslationTest, PicturesOfTheOverwriteQuestion) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  TQtDialogService Real;
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Switch(Code));
+    QStringList Buttons;
+    QTimer::singleShot(0, [&] {
+      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(Box, nullptr);
+      for (QAbstractButton* B : Box->buttons()) Buttons << B->text();
+      EXPECT_TRUE(Box->grab().save(QString("%1/overwrite-question-%2.png").arg(Folder, Code)));
+      Box->reject();
+    });
+    Real.Message(
+        nullptr, TMsgType::Warning,
+        FileChangedQuestion(
+            QFile::encodeName(Dir.path() + QString::fromUtf8("/Küche 厨房.vpj")).toStdString()),
+        TMsgButtons::SaveAsOverwriteCancel);
+    EXPECT_EQ(Buttons.contains("&Overwrite"), QByteArray(Code) == "EN") << Code;
   }
 }
 
