@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 #include <new>
 
@@ -137,6 +138,21 @@ TMsgResult TQtDialogService::Message(QWidget* Parent, TMsgType Type, const QStri
     case TMsgButtons::YesNoCancel:
       Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+    case TMsgButtons::SaveAsOverwriteCancel: {
+      // Save As comes first and is the default: it loses nothing.
+      QPushButton* SaveAs = Box.addButton(
+          QCoreApplication::translate("TDialogService", "Save &As..."), QMessageBox::AcceptRole);
+      QPushButton* Overwrite =
+          Box.addButton(QCoreApplication::translate("TDialogService", "&Overwrite"),
+                        QMessageBox::DestructiveRole);
+      Box.addButton(QMessageBox::Cancel);
+      Box.setDefaultButton(SaveAs);
+      Box.setEscapeButton(QMessageBox::Cancel);
+      Box.exec();
+      if (Box.clickedButton() == SaveAs) return TMsgResult::SaveAs;
+      if (Box.clickedButton() == Overwrite) return TMsgResult::Overwrite;
+      return TMsgResult::Cancel;
+    }
   }
   const int Answer = Box.exec();
   // Closing a Yes/No/Cancel box with its window button is Cancel, never Yes.
@@ -210,7 +226,14 @@ TMsgResult TScriptedDialogs::Message(QWidget*, TMsgType Type, const QString& Tex
     Answers.pop_front();
     return Answer;
   }
-  return Buttons == TMsgButtons::Ok ? TMsgResult::Ok : TMsgResult::Yes;
+  switch (Buttons) {
+    case TMsgButtons::Ok:
+      return TMsgResult::Ok;
+    case TMsgButtons::SaveAsOverwriteCancel:
+      return TMsgResult::SaveAs;
+    default:
+      return TMsgResult::Yes;
+  }
 }
 
 QString TScriptedDialogs::NextFile() {

@@ -118,8 +118,9 @@ class TQtDialogService : public TDialogService {
 
 // The answerer of tests: it records every question and answers from queues
 // that the test fills; an empty queue answers the default (Ok or Yes for
-// messages, cancel for file dialogs, Rejected for dialogs). While it is
-// installed it also becomes the core's message sink, so a test sees every box.
+// messages, Save As where it is offered, cancel for file dialogs, Rejected
+// for dialogs). While it is installed it also becomes the core's message
+// sink, so a test sees every box.
 //
 //   TScriptedDialogs Dialogs;                 // installs itself
 //   Dialogs.Answers.push_back(TMsgResult::No);

@@ -13,6 +13,8 @@
 #include "datetime.h"
 #include "dialogservice.h"
 #include "evsetup.h"
+#include "fileio.h"
+#include "filemessages.h"
 #include "mainform.h"
 #include "maintexts.h"
 #include "mainwidgets.h"
@@ -100,6 +102,7 @@ bool TMainForm::CloseProjectFile() {
   if (AskSaveChanges()) {
     SetProjectOpen(false);
     Project.reset();
+    ProjectFileKnown = false;
     LinkProblem.clear();
   }
   return !ProjectOpenValue;
@@ -112,6 +115,7 @@ void TMainForm::Newproject1Click() {
   Project = std::make_unique<TProject>(Stored(qEnvironmentVariable("USER")), Date);
   Recalculate();
   NewProjectValue = true;
+  ProjectFileKnown = false;
   SetProjectOpen(true);
 }
 
@@ -156,24 +160,31 @@ void TMainForm::ShowOpenedProject(bool Recalculated, bool MethodMismatch) {
 }
 
 std::unique_ptr<TProject> TMainForm::ReadProjectFile(const QString& Path) {
-  if (!QFileInfo(Path).isFile()) {
-    ShowMessage(TMsgType::Error, FormatMsg(MsgCannotFindProject, Stored(Path)));
-    return nullptr;
-  }
+  // Each way a file can fail to be a project is said as it is, naming it.
   std::unique_ptr<TQxObject> Root;
+  QString Problem;
   try {
-    ObjectStream->LoadFromFile(FileNameOf(Path), Root);
-  } catch (const std::exception&) {
-    // A damaged image, or a file that cannot be read: not a project.
-    Root.reset();
+    if (!ObjectStream->LoadFromFile(FileNameOf(Path), Root, &ReadFileState))
+      Problem = ProjectVersionText(Path, ObjectStream->FileVersion());
+  } catch (const EFileNotFound&) {
+    Problem = ProjectNotFoundText(Path);
+  } catch (const EFileError& E) {
+    Problem = FileErrorText(E);
+  } catch (const EQxError& E) {
+    Problem = ProjectDamagedText(Path, E.what());
+  } catch (const std::bad_alloc&) {
+    Problem = ProjectTooLargeForMemoryText(Path);
   }
-  // A database or any other file of this format is not a project either.
   auto* Loaded = dynamic_cast<TProject*>(Root.get());
-  if (!Loaded) {
-    ShowMessage(TMsgType::Error, FormatMsg(MsgFileTooOld, "project", Stored(Path)));
+  if (Problem.isEmpty() && !Loaded)
+    Problem = NotAProjectText(Path, dynamic_cast<TVantDB*>(Root.get()));
+  if (!Problem.isEmpty()) {
+    DialogService().Message(this, TMsgType::Error, Problem);
     return nullptr;
   }
   Root.release();
+  // What a save cut off left beside it goes.
+  RemoveStaleTemporaries(FileNameOf(Path));
   return std::unique_ptr<TProject>(Loaded);
 }
 
@@ -192,6 +203,8 @@ void TMainForm::InstallProject(std::unique_ptr<TProject> Read, const QString& Pa
   MethodMismatch = false;
   Project = std::move(Read);
   Project->FileName = FileNameOf(Path);
+  ProjectFileState = ReadFileState;
+  ProjectFileKnown = true;
   // Missing and circular links are reported here, when the project opens.
   int Count = 0;
   bool Changed = false;
@@ -210,11 +223,38 @@ void TMainForm::Save1Click() {
     SaveProjectas1Click();
     return;
   }
-  if (!CheckProjectName()) return;
+  if (!CheckProjectName() || !MayOverwriteProjectFile()) return;
   CheckDisposalPercentages(true);
   if (!WriteProjectFile()) return;
   NewProjectValue = false;
   SetModified(false);
+}
+
+bool TMainForm::MayOverwriteProjectFile() {
+  if (!ProjectFileKnown) return true;
+  std::string LinkTarget;
+  QString Question;
+  switch (FileChangedSince(Project->FileName, ProjectFileState, &LinkTarget)) {
+    case TFileChange::Same:
+    case TFileChange::Gone:
+      return true;
+    case TFileChange::Changed:
+      Question = FileChangedQuestion(Project->FileName);
+      break;
+    case TFileChange::NewLink:
+      Question = FileNowALinkQuestion(Project->FileName, LinkTarget);
+      break;
+  }
+  switch (DialogService().Message(this, TMsgType::Warning, Question,
+                                  TMsgButtons::SaveAsOverwriteCancel)) {
+    case TMsgResult::Overwrite:
+      return true;
+    case TMsgResult::SaveAs:
+      SaveProjectas1Click();
+      return false;
+    default:
+      return false;
+  }
 }
 
 void TMainForm::SaveProjectas1Click() {
@@ -264,12 +304,15 @@ bool TMainForm::WriteProjectFile() {
   StoreHeaderFields();
   // The file is replaced only once the new one is written whole; a failure
   // is shown with the file's name and leaves the project modified.
+  TFileIdentity Written;
   try {
-    Project->SaveProject();
+    ObjectStream->SaveToFile(Project.get(), Project->FileName, &Written);
   } catch (const std::exception& E) {
-    ShowMessage(TMsgType::Error, E.what());
+    DialogService().Message(this, TMsgType::Error, ProjectSaveErrorText(Project->FileName, E));
     return false;
   }
+  ProjectFileState = Written;
+  ProjectFileKnown = true;
   return true;
 }
 
@@ -398,8 +441,9 @@ void TMainForm::Print1Click() {
 void TMainForm::Showprojectfilepath1Click() {
   const TVantNode* Node = CurrentNode();
   if (!Node || Node->Kind != nkAdditionalLca) return;
-  ShowMessage(TMsgType::Information,
-              FormatMsg(MainText(MsgProjectFilePaths),
-                        {Utf8ToCp1252(Project->FileName), Node->Name,
-                         Utf8ToCp1252(Node->LcaFilePath(Project->FileName))}));
+  // File names keep every letter: they go in after the translation.
+  DialogService().Message(
+      this, TMsgType::Information,
+      MainMessage(MsgProjectFilePaths, {ShownFileName(Project->FileName), Shown(Node->Name),
+                                        ShownFileName(Node->LcaFilePath(Project->FileName))}));
 }

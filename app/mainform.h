@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "dudmainform.h"
+#include "fileio.h"
 #include "linkcache.h"
 #include "outline.h"
 #include "undocommands.h"
@@ -199,6 +200,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // Where Save As starts: the project's file, or its name in the project
   // folder with the extension.
   QString ProposedFile() const;
+  // Whether Save may write to the project's file. When the file there is no
+  // longer the one the project was read from or last written to (another
+  // program saved it, or the name became a link), the user chooses: Save As
+  // (which runs from here), Overwrite or Cancel.
+  bool MayOverwriteProjectFile();
   bool CheckProjectName();
   bool CheckDisposalPercentages(bool Warn);
   void ShowProject();
@@ -368,6 +374,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   std::unique_ptr<TObjStrList> Databases;
   bool ProjectOpenValue = false;
   bool NewProjectValue = false;
+  // The file the project was read from or last written to, as it was then
+  // (ProjectFileKnown), and the one ReadProjectFile read last.
+  TFileIdentity ProjectFileState;
+  TFileIdentity ReadFileState;
+  bool ProjectFileKnown = false;
   bool ModifiedValue = false;
   bool IndicatorBarsValue = true;
   bool AutoScaleUnitsValue = true;

@@ -5,14 +5,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 namespace {
+
+TFileFault& Fault() {
+  static TFileFault Current;
+  return Current;
+}
+
+// Whether the step is to fail now; sets errno as the system call would.
+bool Faulty(TFileFault::TStep Step) {
+  if (Fault().Step != Step) return false;
+  errno = Fault().Error;
+  return true;
+}
+
+// When this program started: temporary files written before then belong to
+// saves that no longer run.
+const std::time_t ProgramStart = std::time(nullptr);
 
 // Links followed before a path counts as a loop, as the system does.
 constexpr int MaxLinkHops = 40;
@@ -59,9 +78,8 @@ TFileIdentity IdentityOf(const struct stat& St, const std::string& Path) {
   return Identity;
 }
 
-std::string TypeProblem(mode_t Mode) {
-  if (S_ISDIR(Mode)) return "it is a folder, not a file";
-  return "it is not a regular file";
+TFileReason TypeProblem(mode_t Mode) {
+  return S_ISDIR(Mode) ? TFileReason::Folder : TFileReason::NotRegular;
 }
 
 std::string FolderOf(const std::string& Path) {
@@ -90,7 +108,7 @@ std::string SaveTarget(const std::string& FileName) {
     if (Link.empty()) return Path;
     Path = Link[0] == '/' ? Link : FolderOf(Path) + "/" + Link;
   }
-  throw EFileError("Cannot write file " + Quoted(FileName) + ": " + SystemErrorText(ELOOP) + ".");
+  ThrowFileError({TFileOperation::Write, FileName, TFileReason::System, ELOOP});
 }
 
 std::string RandomSuffix() {
@@ -108,14 +126,43 @@ std::string RandomSuffix() {
 }
 
 bool WriteAll(int Fd, const uint8_t* Data, size_t Size) {
+  uint64_t Done = 0;
   while (Size > 0) {
-    const ssize_t Written = ::write(Fd, Data, Size);
+    size_t Count = Size;
+    if (Fault().Step == TFileFault::Write) {
+      if (Done >= Fault().AfterBytes) {
+        errno = Fault().Error;
+        return false;
+      }
+      Count = static_cast<size_t>(std::min<uint64_t>(Count, Fault().AfterBytes - Done));
+    }
+    const ssize_t Written = ::write(Fd, Data, Count);
     if (Written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     Data += Written;
     Size -= static_cast<size_t>(Written);
+    Done += static_cast<uint64_t>(Written);
+  }
+  return true;
+}
+
+// The name a save gives its temporary file for Base: Base (cut so that the
+// whole name fits any file system), a dot, eight letters or digits, "~".
+constexpr size_t TempSuffixBytes = 1 + 8 + 1;
+std::string TempBase(std::string Base) {
+  if (Base.size() + TempSuffixBytes > MaxNameBytes) Base.resize(MaxNameBytes - TempSuffixBytes);
+  return Base;
+}
+
+bool IsTempNameOf(const std::string& Name, const std::string& Base) {
+  if (Name.size() != Base.size() + TempSuffixBytes || Name.compare(0, Base.size(), Base) != 0 ||
+      Name[Base.size()] != '.' || Name.back() != '~')
+    return false;
+  for (size_t I = Base.size() + 1; I < Name.size() - 1; ++I) {
+    const char C = Name[I];
+    if (!((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9'))) return false;
   }
   return true;
 }
@@ -130,30 +177,20 @@ TReadFile::TReadFile(const std::string& FileName) : Name(FileName) {
   // The type is checked before opening, so that opening has no effect on a
   // device, and again on what was opened.
   struct stat St;
-  if (::stat(Name.c_str(), &St) != 0) {
-    const int Error = errno;
-    const std::string Message =
-        "Cannot open file " + Quoted(Name) + ": " + SystemErrorText(Error) + ".";
-    if (Error == ENOENT || Error == ENOTDIR) throw EFileNotFound(Message);
-    throw EFileError(Message);
-  }
-  if (!S_ISREG(St.st_mode)) Fail(TypeProblem(St.st_mode));
-  Fd = ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (Fd < 0) {
-    const int Error = errno;
-    const std::string Message =
-        "Cannot open file " + Quoted(Name) + ": " + SystemErrorText(Error) + ".";
-    if (Error == ENOENT || Error == ENOTDIR) throw EFileNotFound(Message);
-    throw EFileError(Message);
-  }
+  if (::stat(Name.c_str(), &St) != 0) FailWith(TFileOperation::Open, errno);
+  if (!S_ISREG(St.st_mode)) ThrowFileError({TFileOperation::Read, Name, TypeProblem(St.st_mode)});
+  Fd = Faulty(TFileFault::Open)
+           ? -1
+           : ::open(Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0) FailWith(TFileOperation::Open, errno);
   // The destructor does not run when the constructor throws.
-  auto Refuse = [this](const std::string& Reason) {
+  auto Refuse = [this](TFileReason Reason, int Error) {
     ::close(Fd);
     Fd = -1;
-    Fail(Reason);
+    ThrowFileError({TFileOperation::Read, Name, Reason, Error});
   };
-  if (::fstat(Fd, &St) != 0) Refuse(SystemErrorText(errno));
-  if (!S_ISREG(St.st_mode)) Refuse(TypeProblem(St.st_mode));
+  if (::fstat(Fd, &St) != 0) Refuse(TFileReason::System, errno);
+  if (!S_ISREG(St.st_mode)) Refuse(TypeProblem(St.st_mode), 0);
   const int Flags = ::fcntl(Fd, F_GETFL);
   if (Flags >= 0) ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
   Identity = IdentityOf(St, ResolvedPath(Name));
@@ -163,8 +200,13 @@ TReadFile::~TReadFile() {
   if (Fd >= 0) ::close(Fd);
 }
 
+void TReadFile::FailWith(TFileOperation Operation, int Error) const {
+  ThrowFileError({Operation, Name, TFileReason::System, Error});
+}
+
 void TReadFile::Fail(const std::string& Reason) const {
-  throw EFileError("Cannot read file " + Quoted(Name) + ": " + Reason + ".");
+  throw EFileError("Cannot read file " + Quoted(Name) + ": " + Reason + ".",
+                   TFileProblem{TFileOperation::Read, Name, TFileReason::Other});
 }
 
 size_t TReadFile::Read(void* Data, size_t Count) {
@@ -174,7 +216,7 @@ size_t TReadFile::Read(void* Data, size_t Count) {
     const ssize_t Got = ::read(Fd, Out + Done, Count - Done);
     if (Got < 0) {
       if (errno == EINTR) continue;
-      Fail(SystemErrorText(errno));
+      FailWith(TFileOperation::Read, errno);
     }
     if (Got == 0) break;
     Done += static_cast<size_t>(Got);
@@ -184,8 +226,7 @@ size_t TReadFile::Read(void* Data, size_t Count) {
 
 void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
   if (Identity.Size > MaxSize)
-    Fail("it is too large (" + std::to_string(Identity.Size) + " bytes, at most " +
-         std::to_string(MaxSize) + ")");
+    ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, Identity.Size, MaxSize});
   Data.reserve(static_cast<size_t>(Identity.Size));
   // The file may grow while it is read: read on to its end, within bounds.
   constexpr size_t Chunk = size_t(1) << 20;
@@ -197,7 +238,7 @@ void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
     const size_t Got = Read(Data.data() + Start, Want);
     Data.resize(Start + Got);
     if (Data.size() > MaxSize)
-      Fail("it is too large (more than " + std::to_string(MaxSize) + " bytes)");
+      ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, 0, MaxSize});
     if (Got < Want) break;
   }
 }
@@ -242,11 +283,12 @@ bool SameFilePath(const std::string& A, const std::string& B) {
   return true;
 }
 
-void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size) {
-  auto FailFor = [&FileName](const std::string& Reason) {
-    throw EFileError("Cannot write file " + Quoted(FileName) + ": " + Reason + ".");
+void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size,
+                        TFileIdentity* Written) {
+  auto FailFor = [&FileName](TFileReason Reason, int Error = 0) {
+    ThrowFileError({TFileOperation::Write, FileName, Reason, Error});
   };
-  auto Fail = [&FailFor](int Error) { FailFor(SystemErrorText(Error)); };
+  auto Fail = [&FailFor](int Error) { FailFor(TFileReason::System, Error); };
   if (FileName.empty()) Fail(ENOENT);
   const std::string Target = SaveTarget(FileName);
   const std::string Folder = FolderOf(Target);
@@ -259,18 +301,19 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
   // A file that no one may write is kept as it is, even where the folder
   // would let it be replaced and even for the super-user: its owner marked
   // it read-only. One this user may not write is refused as well.
-  if (Exists && (Existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) FailFor("it is read-only");
+  if (Exists && (Existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    FailFor(TFileReason::ReadOnly);
   if (Exists && ::access(Target.c_str(), W_OK) != 0) Fail(errno);
-  if (Exists && LockedForWriting(Target)) FailFor("another program has locked it");
+  if (Exists && LockedForWriting(Target)) FailFor(TFileReason::Locked);
 
   // A unique name in the same folder, so that the rename stays on one file
   // system; short enough for any file system.
-  constexpr size_t SuffixBytes = 1 + 8 + 1;
-  if (Base.size() + SuffixBytes > MaxNameBytes) Base.resize(MaxNameBytes - SuffixBytes);
+  Base = TempBase(Base);
   std::string Temp;
   int Fd = -1;
   for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
     Temp = (Folder == "/" ? std::string() : Folder) + "/" + Base + "." + RandomSuffix() + "~";
+    if (Faulty(TFileFault::Create)) Fail(errno);
     Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (Fd < 0 && errno != EEXIST) Fail(errno);
   }
@@ -288,21 +331,134 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
     if (::fchmod(Fd, Existing.st_mode & 07777) != 0) Abandon(errno);
   }
   if (!WriteAll(Fd, static_cast<const uint8_t*>(Data), Size)) Abandon(errno);
-  if (::fsync(Fd) != 0) Abandon(errno);
-  const int Closed = ::close(Fd);
+  if (Faulty(TFileFault::Sync) || ::fsync(Fd) != 0) Abandon(errno);
+  struct stat Done;
+  if (::fstat(Fd, &Done) != 0) Abandon(errno);
+  int Closed = ::close(Fd);
   Fd = -1;
+  if (Faulty(TFileFault::Close)) Closed = -1;
   if (Closed != 0) Abandon(errno);
   // Asked again now that the new file is written: a lock may have come
   // while it was.
   if (Exists && LockedForWriting(Target)) {
     ::unlink(Temp.c_str());
-    FailFor("another program has locked it");
+    FailFor(TFileReason::Locked);
   }
-  if (::rename(Temp.c_str(), Target.c_str()) != 0) Abandon(errno);
+  if (Faulty(TFileFault::Rename) || ::rename(Temp.c_str(), Target.c_str()) != 0) Abandon(errno);
   // The rename itself reaches the disk with the folder.
   const int FolderFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (FolderFd >= 0) {
     ::fsync(FolderFd);
     ::close(FolderFd);
   }
+  if (Written) *Written = IdentityOf(Done, ResolvedPath(Target));
+  RemoveStaleTemporaries(Target);
+}
+
+TFileChange FileChangedSince(const std::string& FileName, const TFileIdentity& Known,
+                             std::string* LinkTarget) {
+  struct stat St;
+  if (::lstat(FileName.c_str(), &St) != 0)
+    return errno == ENOENT ? TFileChange::Gone : TFileChange::Same;
+  if (S_ISLNK(St.st_mode)) {
+    const std::string Now = ResolvedPath(FileName);
+    if (!SameFilePath(Now, Known.Path)) {
+      if (LinkTarget) *LinkTarget = Now;
+      return TFileChange::NewLink;
+    }
+    if (::stat(FileName.c_str(), &St) != 0) return TFileChange::Gone;
+  }
+  const bool Same = static_cast<uint64_t>(St.st_dev) == Known.Device &&
+                    static_cast<uint64_t>(St.st_ino) == Known.Inode &&
+                    static_cast<uint64_t>(St.st_size) == Known.Size &&
+                    static_cast<int64_t>(St.st_mtim.tv_sec) == Known.ModifiedSeconds &&
+                    static_cast<int64_t>(St.st_mtim.tv_nsec) == Known.ModifiedNanoseconds;
+  return Same ? TFileChange::Same : TFileChange::Changed;
+}
+
+int RemoveStaleTemporaries(const std::string& FileName) {
+  std::string Target;
+  try {
+    Target = SaveTarget(FileName);
+  } catch (const EFileError&) {
+    return 0;
+  }
+  const std::string Folder = FolderOf(Target);
+  const std::string Base = TempBase(BaseNameOf(Target));
+  if (Base.empty()) return 0;
+  DIR* Dir = ::opendir(Folder.c_str());
+  if (!Dir) return 0;
+  int Removed = 0;
+  while (const dirent* Entry = ::readdir(Dir)) {
+    const std::string Name = Entry->d_name;
+    if (!IsTempNameOf(Name, Base)) continue;
+    const std::string Path = (Folder == "/" ? std::string() : Folder) + "/" + Name;
+    struct stat St;
+    if (::lstat(Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode) || St.st_uid != ::geteuid() ||
+        St.st_nlink != 1 || St.st_mtim.tv_sec >= ProgramStart)
+      continue;
+    // Empty, or the start of an image: what a save writes first.
+    if (St.st_size > 0) {
+      const int Fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (Fd < 0) continue;
+      uint8_t Head[4] = {};
+      const ssize_t Got = ::read(Fd, Head, sizeof Head);
+      ::close(Fd);
+      static const uint8_t ImageStart[4] = {0xB0, 0x36, 0x00, 0x00};
+      if (Got <= 0 || std::memcmp(Head, ImageStart, static_cast<size_t>(Got)) != 0) continue;
+    }
+    if (::unlink(Path.c_str()) == 0) ++Removed;
+  }
+  ::closedir(Dir);
+  return Removed;
+}
+
+std::string FileProblemText(const TFileProblem& Problem) {
+  std::string Reason;
+  switch (Problem.Reason) {
+    case TFileReason::Other:
+      break;
+    case TFileReason::System:
+      Reason = SystemErrorText(Problem.SystemError);
+      break;
+    case TFileReason::Folder:
+      Reason = "it is a folder, not a file";
+      break;
+    case TFileReason::NotRegular:
+      Reason = "it is not a regular file";
+      break;
+    case TFileReason::TooLarge:
+      Reason = Problem.Size > 0
+                   ? "it is too large (" + std::to_string(Problem.Size) + " bytes, at most " +
+                         std::to_string(Problem.Limit) + ")"
+                   : "it is too large (more than " + std::to_string(Problem.Limit) + " bytes)";
+      break;
+    case TFileReason::ImageTooLarge:
+      Reason = "the image of " + std::to_string(Problem.Size) + " bytes is too large (at most " +
+               std::to_string(Problem.Limit) + ")";
+      break;
+    case TFileReason::ReadOnly:
+      Reason = "it is read-only";
+      break;
+    case TFileReason::Locked:
+      Reason = "another program has locked it";
+      break;
+  }
+  const char* Verb = Problem.Operation == TFileOperation::Open   ? "Cannot open file "
+                     : Problem.Operation == TFileOperation::Read ? "Cannot read file "
+                                                                 : "Cannot write file ";
+  return Verb + Quoted(Problem.FileName) + ": " + Reason + ".";
+}
+
+void ThrowFileError(TFileProblem Problem) {
+  const std::string Message = FileProblemText(Problem);
+  if (Problem.Reason == TFileReason::System &&
+      (Problem.SystemError == ENOENT || Problem.SystemError == ENOTDIR) &&
+      Problem.Operation == TFileOperation::Open)
+    throw EFileNotFound(Message, std::move(Problem));
+  throw EFileError(Message, std::move(Problem));
+}
+
+void SetFileFault(const TFileFault& Next) {
+  Fault() = Next;
 }

@@ -70,6 +70,7 @@ class TReadFile {
   [[noreturn]] void Fail(const std::string& Reason) const;
 
  private:
+  [[noreturn]] void FailWith(TFileOperation Operation, int Error) const;
   std::string Name;
   int Fd = -1;
   TFileIdentity Identity;
@@ -91,8 +92,47 @@ bool FileNamesIgnoreCase();
 // a drive letter, which name a Windows file system, ignore case everywhere.
 bool SameFilePath(const std::string& A, const std::string& B);
 
-// Replaces FileName with Data as described above.
-void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size);
+// Replaces FileName with Data as described above. Written, when given,
+// receives what identifies the file written. After a save, temporary files
+// that earlier saves of this name left behind are removed
+// (RemoveStaleTemporaries).
+void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size,
+                        TFileIdentity* Written = nullptr);
+
+// What stands at a file's name now, against the file that was read from it
+// or last written to it (Known).
+enum class TFileChange : uint8_t {
+  Same,     // that file, as it was (same file, size and modification time)
+  Gone,     // nothing is there
+  Changed,  // another file, or that file changed since
+  NewLink,  // a link that leads elsewhere than to that file (LinkTarget)
+};
+TFileChange FileChangedSince(const std::string& FileName, const TFileIdentity& Known,
+                             std::string* LinkTarget = nullptr);
+
+// Removes the temporary files that saves of FileName left beside it when
+// they were cut off (the program killed, the machine stopped): a regular
+// file of this user, named as a save names its temporary file for this
+// name, empty or holding the start of an image, and last written before
+// this program started. Nothing else is touched. Answers how many went.
+int RemoveStaleTemporaries(const std::string& FileName);
+
+// The error of a file, worded in English, and the exception carrying it
+// (EFileNotFound for a file or folder that does not exist).
+std::string FileProblemText(const TFileProblem& Problem);
+[[noreturn]] void ThrowFileError(TFileProblem Problem);
 
 // The system's text of an error number.
 std::string SystemErrorText(int Error);
+
+// A failure made on purpose, so that tests run every failure path of
+// reading and saving as any user: each system call of the step fails with
+// Error; a write fails once AfterBytes bytes of the file are written. It
+// holds until another is set; TFileFault{} sets none.
+struct TFileFault {
+  enum TStep : uint8_t { None, Open, Create, Write, Sync, Close, Rename };
+  TStep Step = None;
+  int Error = 0;
+  uint64_t AfterBytes = 0;
+};
+void SetFileFault(const TFileFault& Fault);

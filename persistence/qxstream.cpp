@@ -357,25 +357,34 @@ std::unique_ptr<TQxObject> TQxStream::ReadRoot() {
   return ReadObject();
 }
 
-void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName) {
+void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName,
+                           TFileIdentity* Written) {
   WriteRoot(Obj);
   if (Buffer.size() > MaxImageSize)
-    throw EFileError("Cannot write file \"" + FileName + "\": the image of " +
-                     std::to_string(Buffer.size()) + " bytes is too large (at most " +
-                     std::to_string(MaxImageSize) + ").");
-  SaveFileAtomically(FileName, Buffer.data(), Buffer.size());
+    ThrowFileError({TFileOperation::Write, FileName, TFileReason::ImageTooLarge, 0, Buffer.size(),
+                    MaxImageSize});
+  SaveFileAtomically(FileName, Buffer.data(), Buffer.size(), Written);
+}
+
+TImageVersion ImageVersionOf(const uint8_t* Head, size_t Size) {
+  if (Size < 4) return TImageVersion::Foreign;
+  const uint32_t Word = uint32_t(Head[0]) | (uint32_t(Head[1]) << 8) | (uint32_t(Head[2]) << 16) |
+                        (uint32_t(Head[3]) << 24);
+  if (Word == static_cast<uint32_t>(StreamVersion)) return TImageVersion::Current;
+  if (Word == 0 || Word > 0xFFFF) return TImageVersion::Foreign;
+  return Word < static_cast<uint32_t>(StreamVersion) ? TImageVersion::Older : TImageVersion::Newer;
 }
 
 bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
                              TFileIdentity* Identity) {
   Obj.reset();
+  LastVersion = TImageVersion::Foreign;
   TReadFile File(FileName);
   if (Identity) *Identity = File.FileIdentity();
   std::vector<uint8_t> Data(4);
   Data.resize(File.Read(Data.data(), Data.size()));
-  const bool OwnFormat =
-      Data.size() == 4 && Data[0] == 0xB0 && Data[1] == 0x36 && Data[2] == 0 && Data[3] == 0;
-  static_assert(StreamVersion == 0x36B0);
+  LastVersion = ImageVersionOf(Data.data(), Data.size());
+  const bool OwnFormat = LastVersion == TImageVersion::Current;
   // Another kind of file is not read further, whatever its size.
   if (OwnFormat) File.ReadRest(Data, MaxImageSize);
   Buffer = std::move(Data);

@@ -16,6 +16,12 @@ class TQxStrings;
 // The version word at the start of every image.
 constexpr int32_t StreamVersion = 14000;
 
+// What the first bytes of a file say about it: an image of this version, one
+// of an older or a newer version of the program (a version word other than
+// this one, in the two low bytes), or another kind of file.
+enum class TImageVersion : uint8_t { Current, Older, Newer, Foreign };
+TImageVersion ImageVersionOf(const uint8_t* Head, size_t Size);
+
 // Nesting of object records beyond this depth is refused on reading and on
 // writing, so that a crafted file cannot overflow the stack and no file is
 // written that could not be read back.
@@ -135,7 +141,9 @@ class TQxStream {
   // Writes the image of Obj to the file. The file is replaced only once the
   // whole image is written and synced, so a failed save leaves the previous
   // file intact (SaveFileAtomically). Throws EFileError naming the file.
-  void SaveToFile(const TQxObject* Obj, const std::string& FileName);
+  // Written, when given, receives what identifies the file written.
+  void SaveToFile(const TQxObject* Obj, const std::string& FileName,
+                  TFileIdentity* Written = nullptr);
   // False when the file is not an image of this format (or holds a nil root).
   // Only a regular file is read, its version word first, so that a large
   // file of another kind costs nothing. Throws EFileNotFound for a missing
@@ -144,6 +152,8 @@ class TQxStream {
   // stream keeps none of the file's bytes afterwards.
   bool LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObject>& Obj,
                     TFileIdentity* Identity = nullptr);
+  // What the version word of the file LoadFromFile read last said.
+  TImageVersion FileVersion() const { return LastVersion; }
   // How deep in object records reading or writing is now, for a class that
   // reads or writes the records of its parts by hand.
   int Nesting() const { return Depth; }
@@ -171,6 +181,7 @@ class TQxStream {
   std::vector<uint8_t> Buffer;
   size_t Pos = 0;
   int Depth = 0;
+  TImageVersion LastVersion = TImageVersion::Foreign;
 };
 
 // The one program-wide stream, created at start-up with every class

@@ -60,8 +60,8 @@ std::string LoadResTextCap(int Id);
 // sink that the program installs (a message box in the desktop program,
 // stderr in the command line tool, a list in tests).
 enum class TMsgType { Error, Warning, Information, Confirmation };
-enum class TMsgButtons { Ok, YesNo, YesNoCancel };
-enum class TMsgResult { Ok, Yes, No, Cancel };
+enum class TMsgButtons { Ok, YesNo, YesNoCancel, SaveAsOverwriteCancel };
+enum class TMsgResult { Ok, Yes, No, Cancel, SaveAs, Overwrite };
 
 using TMessageSink =
     std::function<TMsgResult(TMsgType Type, const std::string& Text, TMsgButtons Buttons)>;

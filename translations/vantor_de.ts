@@ -415,6 +415,17 @@
     </message>
 </context>
 <context>
+    <name>TDialogService</name>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>&amp;Speichern unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Über&amp;schreiben</translation>
+    </message>
+</context>
+<context>
     <name>TGraphForm</name>
     <message>
         <source>Chart</source>
@@ -1102,6 +1113,208 @@
     <message>
         <source>#: One or more production or use indicator values are unknown and count as 0.</source>
         <translation>#: Ein oder mehrere Indikatorwerte der Herstellung oder Nutzung sind unbekannt und zählen als 0.</translation>
+        <source>Cannot open file &quot;%1&quot;: %2.</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;: %2.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2.</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Vorgang nicht zulässig</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Das Dateisystem ist nur lesbar</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Kein Speicherplatz mehr auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Speicherkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Die Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Gerät oder Ressource belegt</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Speicher kann nicht zugeteilt werden</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Ungültiges Argument</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Ungültige Verknüpfung zwischen Geräten</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>sie ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is too large (more than %1 bytes)</source>
+        <translation>sie ist zu groß (mehr als %1 Bytes)</translation>
+    </message>
+    <message>
+        <source>it is too large (%1 bytes, at most %2)</source>
+        <translation>sie ist zu groß (%1 Bytes, höchstens %2)</translation>
+    </message>
+    <message>
+        <source>the image of %1 bytes is too large (at most %2)</source>
+        <translation>das Abbild von %1 Bytes ist zu groß (höchstens %2)</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>another program has locked it</source>
+        <translation>ein anderes Programm hat sie gesperrt</translation>
+    </message>
+    <message>
+        <source>Unexpected end of stream</source>
+        <translation>Die Daten enden unerwartet</translation>
+    </message>
+    <message>
+        <source>Reading invalid class Id (%1)</source>
+        <translation>Ungültige Klassenkennung (%1) gelesen</translation>
+    </message>
+    <message>
+        <source>Reading unregistered class Id (%1)</source>
+        <translation>Unbekannte Klassenkennung (%1) gelesen</translation>
+    </message>
+    <message>
+        <source>Reading unexpected class Id (%1)</source>
+        <translation>Unerwartete Klassenkennung (%1) gelesen</translation>
+    </message>
+    <message>
+        <source>Reading invalid text length (%1)</source>
+        <translation>Ungültige Textlänge (%1) gelesen</translation>
+    </message>
+    <message>
+        <source>Objects nested more than %1 levels deep</source>
+        <translation>Objekte sind tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>Reading a table whose rows do not match its headers</source>
+        <translation>Die Zeilen einer gelesenen Tabelle passen nicht zu ihren Überschriften</translation>
+    </message>
+    <message>
+        <source>Reading a project without its Product and Use nodes</source>
+        <translation>Einem gelesenen Projekt fehlen die Knoten Produkt und Nutzung</translation>
+    </message>
+    <message>
+        <source>A list of %1 items is too long to be stored (at most %2)</source>
+        <translation>Eine Liste von %1 Einträgen ist zu lang zum Speichern (höchstens %2)</translation>
+    </message>
+    <message>
+        <source>Text of %1 characters is too long to be stored (at most %2)</source>
+        <translation>Ein Text von %1 Zeichen ist zu lang zum Speichern (höchstens %2)</translation>
+    </message>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Gleitkommaüberlauf</translation>
+    </message>
+    <message>
+        <source>Invalid class typecast</source>
+        <translation>Ungültige Umwandlung der Klasse</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; was written by a newer version of Vantor; this version cannot read it.</source>
+        <translation>Die Projektdatei „%1“ wurde von einer neueren Version von Vantor geschrieben; diese Version kann sie nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; is damaged: %2.</source>
+        <translation>Die Projektdatei „%1“ ist beschädigt: %2.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is a process database, not a project file.</source>
+        <translation>Die Datei „%1“ ist eine Prozessdatenbank, keine Projektdatei.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a project file.</source>
+        <translation>Die Datei „%1“ ist keine Projektdatei.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the project file &quot;%1&quot;.</source>
+        <translation>Für das Öffnen der Projektdatei „%1“ ist nicht genug Speicher vorhanden.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the project to &quot;%1&quot;.</source>
+        <translation>Für das Speichern des Projekts in „%1“ ist nicht genug Speicher vorhanden.</translation>
+    </message>
+    <message>
+        <source>Cannot save the project to &quot;%1&quot;: %2.</source>
+        <translation>Das Projekt kann nicht in „%1“ gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; was changed by another program after you opened or last saved it.
+
+Save As writes the project to a new file and keeps the other program&apos;s file; Overwrite replaces it.</source>
+        <translation>Die Projektdatei „%1“ wurde von einem anderen Programm geändert, nachdem Sie sie geöffnet oder zuletzt gespeichert haben.
+
+„Speichern unter“ schreibt das Projekt in eine neue Datei und lässt die Datei des anderen Programms, wie sie ist; „Überschreiben“ ersetzt sie.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; is now a link to &quot;%2&quot;, which is not the file you opened or last saved.
+
+Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with the project.</source>
+        <translation>Die Projektdatei „%1“ ist jetzt eine Verknüpfung auf „%2“, also nicht die Datei, die Sie geöffnet oder zuletzt gespeichert haben.
+
+„Speichern unter“ schreibt das Projekt in eine neue Datei; „Überschreiben“ ersetzt „%2“ durch das Projekt.</translation>
     </message>
 </context>
 <context>

@@ -415,6 +415,17 @@
     </message>
 </context>
 <context>
+    <name>TDialogService</name>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>É&amp;craser</translation>
+    </message>
+</context>
+<context>
     <name>TGraphForm</name>
     <message>
         <source>Chart</source>
@@ -1102,6 +1113,208 @@
     <message>
         <source>#: One or more production or use indicator values are unknown and count as 0.</source>
         <translation># : une ou plusieurs valeurs d&apos;indicateur de production ou d&apos;utilisation sont inconnues et comptent pour 0.</translation>
+        <source>Cannot open file &quot;%1&quot;: %2.</source>
+        <translation>Impossible d’ouvrir le fichier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;: %2.</source>
+        <translation>Impossible de lire le fichier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2.</source>
+        <translation>Impossible d’écrire le fichier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Aucun fichier ou dossier de ce nom</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>N’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission refusée</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Opération non permise</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Système de fichiers en lecture seule</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Plus d’espace disponible sur le périphérique</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Quota de disque dépassé</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Erreur d’entrée/sortie</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Est un dossier</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Trop de niveaux de liens symboliques</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Le fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Périphérique ou ressource occupé</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Trop de fichiers ouverts</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Impossible d’allouer de la mémoire</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>Argument invalide</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Lien entre périphériques invalide</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c’est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is too large (more than %1 bytes)</source>
+        <translation>il est trop volumineux (plus de %1 octets)</translation>
+    </message>
+    <message>
+        <source>it is too large (%1 bytes, at most %2)</source>
+        <translation>il est trop volumineux (%1 octets, au plus %2)</translation>
+    </message>
+    <message>
+        <source>the image of %1 bytes is too large (at most %2)</source>
+        <translation>l’image de %1 octets est trop volumineuse (au plus %2)</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>il est en lecture seule</translation>
+    </message>
+    <message>
+        <source>another program has locked it</source>
+        <translation>un autre programme l’a verrouillé</translation>
+    </message>
+    <message>
+        <source>Unexpected end of stream</source>
+        <translation>Fin inattendue des données</translation>
+    </message>
+    <message>
+        <source>Reading invalid class Id (%1)</source>
+        <translation>Identifiant de classe invalide lu (%1)</translation>
+    </message>
+    <message>
+        <source>Reading unregistered class Id (%1)</source>
+        <translation>Identifiant de classe inconnu lu (%1)</translation>
+    </message>
+    <message>
+        <source>Reading unexpected class Id (%1)</source>
+        <translation>Identifiant de classe inattendu lu (%1)</translation>
+    </message>
+    <message>
+        <source>Reading invalid text length (%1)</source>
+        <translation>Longueur de texte invalide lue (%1)</translation>
+    </message>
+    <message>
+        <source>Objects nested more than %1 levels deep</source>
+        <translation>Objets imbriqués sur plus de %1 niveaux</translation>
+    </message>
+    <message>
+        <source>Reading a table whose rows do not match its headers</source>
+        <translation>Les lignes d’un tableau lu ne correspondent pas à ses en-têtes</translation>
+    </message>
+    <message>
+        <source>Reading a project without its Product and Use nodes</source>
+        <translation>Il manque à un projet lu ses nœuds Produit et Utilisation</translation>
+    </message>
+    <message>
+        <source>A list of %1 items is too long to be stored (at most %2)</source>
+        <translation>Une liste de %1 éléments est trop longue pour être enregistrée (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Text of %1 characters is too long to be stored (at most %2)</source>
+        <translation>Un texte de %1 caractères est trop long pour être enregistré (au plus %2)</translation>
+    </message>
+    <message>
+        <source>Floating point overflow</source>
+        <translation>Dépassement de capacité en virgule flottante</translation>
+    </message>
+    <message>
+        <source>Invalid class typecast</source>
+        <translation>Conversion de classe invalide</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; was written by a newer version of Vantor; this version cannot read it.</source>
+        <translation>Le fichier de projet « %1 » a été écrit par une version plus récente de Vantor ; cette version ne peut pas le lire.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; is damaged: %2.</source>
+        <translation>Le fichier de projet « %1 » est endommagé : %2.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is a process database, not a project file.</source>
+        <translation>Le fichier « %1 » est une base de données de procédés, pas un fichier de projet.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a project file.</source>
+        <translation>Le fichier « %1 » n’est pas un fichier de projet.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the project file &quot;%1&quot;.</source>
+        <translation>Il n’y a pas assez de mémoire pour ouvrir le fichier de projet « %1 ».</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to save the project to &quot;%1&quot;.</source>
+        <translation>Il n’y a pas assez de mémoire pour enregistrer le projet dans « %1 ».</translation>
+    </message>
+    <message>
+        <source>Cannot save the project to &quot;%1&quot;: %2.</source>
+        <translation>Impossible d’enregistrer le projet dans « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; was changed by another program after you opened or last saved it.
+
+Save As writes the project to a new file and keeps the other program&apos;s file; Overwrite replaces it.</source>
+        <translation>Le fichier de projet « %1 » a été modifié par un autre programme depuis que vous l’avez ouvert ou enregistré pour la dernière fois.
+
+« Enregistrer sous » écrit le projet dans un nouveau fichier et conserve celui de l’autre programme ; « Écraser » le remplace.</translation>
+    </message>
+    <message>
+        <source>The project file &quot;%1&quot; is now a link to &quot;%2&quot;, which is not the file you opened or last saved.
+
+Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with the project.</source>
+        <translation>Le fichier de projet « %1 » est maintenant un lien vers « %2 », qui n’est pas le fichier que vous avez ouvert ou enregistré pour la dernière fois.
+
+« Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "dialogservice.h"
 #include "textutil.h"
@@ -72,4 +77,44 @@ TEST(DialogService, FileDialogsStartInAFolderThatExists) {
       {QString(), QString()},
   };
   for (const auto& C : Cases) EXPECT_EQ(FileDialogStart(C.Given), C.Start) << C.Given.toStdString();
+}
+
+// The question before overwriting a file that changed: Save As first and
+// the default (Enter), Overwrite, Cancel (Escape). With VANTOR_GRAB_DIR set,
+// a picture of the box is left there.
+TEST(DialogService, TheOverwriteQuestionOffersSaveAsFirst) {
+  TQtDialogService Real;
+  struct TCase {
+    int Key;  // 0: the Overwrite button is clicked
+    TMsgResult Answer;
+  };
+  const TCase Cases[] = {{Qt::Key_Return, TMsgResult::SaveAs},
+                         {Qt::Key_Escape, TMsgResult::Cancel},
+                         {0, TMsgResult::Overwrite}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Key);
+    QStringList Buttons;
+    QTimer::singleShot(0, [&] {
+      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(Box, nullptr);
+      for (QAbstractButton* B : Box->buttons()) Buttons << B->text();
+      const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+      if (!Folder.isEmpty() && C.Key == Qt::Key_Return) {
+        QDir().mkpath(Folder);
+        Box->grab().save(Folder + "/overwrite-question.png");
+      }
+      if (C.Key != 0) {
+        QTest::keyClick(Box, Qt::Key(C.Key));
+        return;
+      }
+      for (QAbstractButton* B : Box->buttons())
+        if (B->text() == "&Overwrite") B->click();
+    });
+    EXPECT_EQ(Real.Message(nullptr, TMsgType::Warning,
+                           QStringLiteral("The project file \"/tmp/K\u00fcche.vpj\" was changed by "
+                                          "another program."),
+                           TMsgButtons::SaveAsOverwriteCancel),
+              C.Answer);
+    EXPECT_TRUE(Buttons.contains("Save &As...")) << Buttons.join(',').toStdString();
+  }
 }

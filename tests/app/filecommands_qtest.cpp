@@ -7,10 +7,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "app/mainformfixture.h"
 #include "databasedlgs.h"
+#include "fileio.h"
+#include "qxstream.h"
 #include "vantdb.h"
 
 namespace {
@@ -210,37 +213,306 @@ TEST_F(FileCommandsTest, ASaveOverAReadOnlyOrLockedFileKeepsIt) {
   EXPECT_NE(Bytes(Mine), Before);
 }
 
-TEST_F(FileCommandsTest, ASaveOnAFullFileSystemKeepsTheOldFile) {
-  // A small RAM file system, where the machine lets us mount one.
-  MakeDir("full");
-  const QString Folder = Dir.path() + "/full";
-  const QByteArray Mount = QFile::encodeName(Folder);
-  if (std::system(
-          ("mount -t tmpfs -o size=64k tmpfs '" + Mount.toStdString() + "' 2>/dev/null").c_str()) !=
-      0)
-    GTEST_SKIP() << "cannot mount a small file system here";
-  const QString Mine = Folder + "/kettle.vpj";
+// A save that fails at any step (a full disk while writing, a failing sync
+// or rename), made to fail on purpose so that it runs as any user: the
+// message names the file and the reason, the project stays modified, the
+// old file whole, and no temporary file is left.
+TEST_F(FileCommandsTest, AFailingSaveKeepsTheOldFileAndLeavesNoTemporary) {
+  struct TFaultGuard {
+    ~TFaultGuard() { SetFileFault({}); }
+  } Guard;
+  MakeDir("disk");
+  const QString Mine = Dir.path() + "/disk/kettle.vpj";
   ASSERT_TRUE(QFile::copy(Kettle, Mine));
+  QFile(Mine).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   const QByteArray Before = Bytes(Mine);
-  {
-    // Fill the rest of the file system.
-    QFile Filler(Folder + "/filler");
-    ASSERT_TRUE(Filler.open(QIODevice::WriteOnly));
-    const QByteArray Block(4096, 'x');
-    while (Filler.write(Block) == Block.size() && Filler.flush()) {
-    }
-  }
   TMainForm& W = Start(Mine);
   TypeInto(pgProduction, 1, pcAmount, "7");
+  struct TCase {
+    TFileFault Fault;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {{TFileFault::Write, ENOSPC, 0}, "No space left on device"},
+      {{TFileFault::Write, ENOSPC, 1000}, "No space left on device"},
+      {{TFileFault::Write, EDQUOT, uint64_t(Before.size() - 1)}, "Disk quota exceeded"},
+      {{TFileFault::Sync, EIO}, "Input/output error"},
+      {{TFileFault::Close, EIO}, "Input/output error"},
+      {{TFileFault::Rename, EBUSY}, "Device or resource busy"},
+      {{TFileFault::Create, EROFS}, "Read-only file system"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Reason);
+    Dialogs->Messages.clear();
+    SetFileFault(C.Fault);
+    W.Save1Click();
+    SetFileFault({});
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
+    EXPECT_EQ(LastMessage(), "Cannot write file \"" + Mine + "\": " + C.Reason + ".");
+    EXPECT_TRUE(W.Modified());
+    EXPECT_EQ(Bytes(Mine), Before);
+    EXPECT_EQ(QDir(Dir.path() + "/disk").entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{"kettle.vpj"});
+  }
+  // The failed saves did not make the file look changed by someone else.
   Dialogs->Messages.clear();
   W.Save1Click();
-  EXPECT_TRUE(W.Modified());
-  ASSERT_FALSE(Dialogs->Messages.empty());
-  EXPECT_TRUE(LastMessage().contains(Mine)) << LastMessage().toStdString();
-  EXPECT_EQ(Bytes(Mine), Before);
-  W.SetModified(false);
-  Window.reset();
-  std::system(("umount '" + Mount.toStdString() + "'").c_str());
+  EXPECT_TRUE(Dialogs->Messages.empty()) << LastMessage().toStdString();
+  EXPECT_FALSE(W.Modified());
+  EXPECT_NE(Bytes(Mine), Before);
+}
+
+// Opening says what happened, naming the file: not found, no permission, a
+// folder, damaged (with the reason), not a project, a process database,
+// written by an older or a newer version.
+TEST_F(FileCommandsTest, OpeningSaysWhyAFileIsNoProject) {
+  struct TFaultGuard {
+    ~TFaultGuard() { SetFileFault({}); }
+  } Guard;
+  const QByteArray Image = Bytes(Kettle);
+  auto Write = [this](const QString& Name, const QByteArray& Content) {
+    QFile F(Dir.path() + "/" + Name);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Content);
+    return F.fileName();
+  };
+  auto Versioned = [&Image](uint16_t Version) {
+    QByteArray Other = Image;
+    Other[0] = char(Version & 0xFF);
+    Other[1] = char(Version >> 8);
+    return Other;
+  };
+  MakeDir("folder.vpj");
+  const QString Database = QStringLiteral(VANTOR_BINARY_DIR "/data/sample-ghg-factors.vpd");
+  struct TCase {
+    QString File;
+    TFileFault Fault;
+    QString Message;  // %1: the file
+  };
+  const TCase Cases[] = {
+      {Dir.path() + "/gone.vpj", {}, "Cannot find project file %1."},
+      {Dir.path() + "/nowhere/gone.vpj", {}, "Cannot find project file %1."},
+      {Write("locked.vpj", Image),
+       {TFileFault::Open, EACCES},
+       "Cannot open file \"%1\": Permission denied."},
+      {Dir.path() + "/folder.vpj", {}, "Cannot read file \"%1\": it is a folder, not a file."},
+      {Write("cut.vpj", Image.left(Image.size() / 2)),
+       {},
+       "The project file \"%1\" is damaged: Unexpected end of stream."},
+      {Write("garbage.vpj", Image.left(4) + QByteArray("\x07\x70", 2)),
+       {},
+       "The project file \"%1\" is damaged: Reading unregistered class Id (28679)."},
+      {Write("empty.vpj", QByteArray()), {}, "The file \"%1\" is not a project file."},
+      {Write("text.vpj", "Kettle\n"), {}, "The file \"%1\" is not a project file."},
+      {Write("nil.vpj", Image.left(4) + QByteArray(2, '\xff')),
+       {},
+       "The file \"%1\" is not a project file."},
+      {Database, {}, "The file \"%1\" is a process database, not a project file."},
+      {Write("newer.vpj", Versioned(15000)),
+       {},
+       "The project file \"%1\" was written by a newer version of Vantor; this version cannot "
+       "read it."},
+      {Write("older.vpj", Versioned(13000)),
+       {},
+       "Chosen projectfile '%1' \nis too old (incompatible with current program version)."},
+  };
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  TMainForm& W = Start(Mine);
+  W.SetModified(true);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.File.toStdString());
+    Dialogs->Messages.clear();
+    Dialogs->Files.push_back(C.File);
+    SetFileFault(C.Fault);
+    W.Open1Click();
+    SetFileFault({});
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
+    EXPECT_EQ(LastMessage(), C.Message.arg(C.File));
+    EXPECT_EQ(W.windowTitle(), Mine);
+    EXPECT_TRUE(W.Modified());
+  }
+}
+
+// Opening a project removes what saves of it that were cut off left beside
+// it, and nothing else.
+TEST_F(FileCommandsTest, OpeningAProjectRemovesWhatACutOffSaveLeft) {
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QByteArray Image = Bytes(Mine);
+  const QDateTime LongAgo = QDateTime::currentDateTime().addSecs(-3600);
+  auto Leave = [&](const QString& Name, const QByteArray& Content, const QDateTime& Time) {
+    QFile F(Dir.path() + "/" + Name);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Content);
+    EXPECT_TRUE(F.setFileTime(Time, QFileDevice::FileModificationTime));
+  };
+  Leave("kettle.vpj.x7Gq2LmA~", Image.left(Image.size() / 3), LongAgo);
+  Leave("kettle.vpj.00000000~", QByteArray(), LongAgo);
+  Leave("kettle.vpj.Fresh123~", Image, QDateTime::currentDateTime().addSecs(60));
+  Leave("kettle.vpj.Notes123~", "my notes", LongAgo);
+  Leave("filter.vpj.x7Gq2LmA~", Image, LongAgo);
+  StartClean(Mine);
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{"filter.vpj.x7Gq2LmA~", "kettle.vpj", "kettle.vpj.Fresh123~",
+                         "kettle.vpj.Notes123~"}));
+}
+
+// Save writes to the file the project was read from or last saved to. When
+// the name has become a link to another file since, Save asks, naming both,
+// and offers Save As first; that other file is overwritten only when the
+// user says so.
+TEST_F(FileCommandsTest, ASaveAsksBeforeWritingThroughALinkThatAppeared) {
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QString Other = Dir.path() + "/other.txt";
+  const QString Copy = Dir.path() + "/copy.vpj";
+  struct TCase {
+    TMsgResult Answer;
+    bool OtherWritten;
+    bool CopyWritten;
+  };
+  const TCase Cases[] = {
+      {TMsgResult::Cancel, false, false},
+      {TMsgResult::SaveAs, false, true},
+      {TMsgResult::Overwrite, true, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(int(C.Answer));
+    QFile::remove(Mine);
+    QFile::remove(Copy);
+    CopyOf(Kettle, "kettle.vpj");
+    TMainForm& W = StartClean(Mine);
+    TypeInto(pgProduction, 1, pcAmount, "7");
+    {
+      QFile F(Other);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      F.write("precious");
+    }
+    ASSERT_TRUE(QFile::remove(Mine));
+    ASSERT_TRUE(QFile::link(Other, Mine));
+    Dialogs->Messages.clear();
+    Dialogs->Answers.push_back(C.Answer);
+    Dialogs->Files.push_back(Copy);
+    W.Save1Click();
+    ASSERT_FALSE(Dialogs->Messages.empty());
+    const auto& Asked = Dialogs->Messages.front();
+    EXPECT_EQ(Asked.Type, TMsgType::Warning);
+    EXPECT_EQ(Asked.Buttons, TMsgButtons::SaveAsOverwriteCancel);
+    EXPECT_EQ(Asked.Text, "The project file \"" + Mine + "\" is now a link to \"" + Other +
+                              "\", which is not the file you opened or last saved.\n\nSave As "
+                              "writes the project to a new file; Overwrite replaces \"" +
+                              Other + "\" with the project.");
+    EXPECT_EQ(Bytes(Other) != "precious", C.OtherWritten);
+    EXPECT_EQ(QFileInfo::exists(Copy), C.CopyWritten);
+    EXPECT_EQ(W.Modified(), C.Answer == TMsgResult::Cancel);
+    EXPECT_EQ(W.windowTitle(), C.CopyWritten ? Copy : Mine);
+    EXPECT_TRUE(QFileInfo(Mine).isSymLink());
+    W.SetModified(false);
+    Window.reset();
+  }
+}
+
+// Two windows (or two programs) on one file: the one that saves second
+// does not silently destroy what the first saved. Save asks (Save As,
+// Overwrite, Cancel) when the file is no longer the one this window read or
+// last wrote; a file that is only gone is written again without a question.
+TEST_F(FileCommandsTest, ASaveAsksWhenAnotherProgramChangedTheFile) {
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  const QString Copy = Dir.path() + "/copy.vpj";
+  // The other window: the same project with another name, saved to the file.
+  auto OtherSaves = [&Mine] {
+    std::unique_ptr<TQxObject> Root;
+    ASSERT_TRUE(ObjectStream->LoadFromFile(QFile::encodeName(Mine).toStdString(), Root));
+    auto* Theirs = dynamic_cast<TProject*>(Root.get());
+    ASSERT_NE(Theirs, nullptr);
+    Theirs->Root->SetName("Their kettle");
+    ObjectStream->SaveToFile(Theirs, QFile::encodeName(Mine).toStdString());
+  };
+  auto OtherWritesInPlace = [&Mine] {
+    QFile F(Mine);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    F.seek(F.size());
+    F.write("x");
+  };
+  auto OtherTouches = [&Mine] {
+    QFile F(Mine);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        F.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime));
+  };
+  auto OtherRemoves = [&Mine] { ASSERT_TRUE(QFile::remove(Mine)); };
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;
+    TMsgResult Answer;  // Ok: no question
+    bool Written;
+  };
+  const TCase Cases[] = {
+      {"saved by the other, cancelled", OtherSaves, TMsgResult::Cancel, false},
+      {"saved by the other, saved as", OtherSaves, TMsgResult::SaveAs, false},
+      {"saved by the other, overwritten", OtherSaves, TMsgResult::Overwrite, true},
+      {"written in place, cancelled", OtherWritesInPlace, TMsgResult::Cancel, false},
+      {"touched, overwritten", OtherTouches, TMsgResult::Overwrite, true},
+      {"removed", OtherRemoves, TMsgResult::Ok, true},
+      {"unchanged", [] {}, TMsgResult::Ok, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    QFile::remove(Copy);
+    CopyOf(Kettle, "kettle.vpj");
+    TMainForm& W = StartClean(Mine);
+    TypeInto(pgProduction, 1, pcAmount, "7");
+    C.Change();
+    const QByteArray Theirs = Bytes(Mine);
+    Dialogs->Messages.clear();
+    if (C.Answer != TMsgResult::Ok) Dialogs->Answers.push_back(C.Answer);
+    Dialogs->Files.push_back(Copy);
+    W.Save1Click();
+    if (C.Answer == TMsgResult::Ok) {
+      EXPECT_TRUE(Dialogs->Messages.empty()) << LastMessage().toStdString();
+    } else {
+      ASSERT_EQ(Dialogs->Messages.size(), 1u);
+      EXPECT_EQ(Dialogs->Messages[0].Buttons, TMsgButtons::SaveAsOverwriteCancel);
+      EXPECT_EQ(LastMessage(), "The project file \"" + Mine +
+                                   "\" was changed by another program after you opened or last "
+                                   "saved it.\n\nSave As writes the project to a new file and "
+                                   "keeps the other program's file; Overwrite replaces it.");
+    }
+    EXPECT_EQ(Bytes(Mine) != Theirs, C.Written);
+    EXPECT_EQ(QFileInfo::exists(Copy), C.Answer == TMsgResult::SaveAs);
+    EXPECT_EQ(W.Modified(), C.Answer == TMsgResult::Cancel);
+    // What this window wrote last is its file now: the next save goes
+    // through without a question.
+    if (!W.Modified()) {
+      TypeInto(pgProduction, 1, pcAmount, "8");
+      Dialogs->Messages.clear();
+      W.Save1Click();
+      EXPECT_TRUE(Dialogs->Messages.empty()) << LastMessage().toStdString();
+      EXPECT_FALSE(W.Modified());
+    }
+    W.SetModified(false);
+    Window.reset();
+  }
+}
+
+// The path of the project in the message about a linked life cycle keeps
+// every letter, also those that Windows-1252 does not have.
+TEST_F(FileCommandsTest, TheProjectFilePathKeepsEveryLetter) {
+  const QString Folder = QString::fromUtf8("Küche 厨房");
+  MakeDir(Folder);
+  CopyOf(FilterProject, Folder + "/water-filter.vpj");
+  const QString Mine = CopyOf(Kettle, Folder + "/kettle.vpj");
+  TMainForm& W = StartClean(Mine);
+  int Linked = -1;
+  for (int Row = 0; Row < W.OutLine(pgUse)->Count(); ++Row)
+    if (W.NodeAt(pgUse, Row)->Kind == nkAdditionalLca) Linked = Row;
+  ASSERT_GE(Linked, 0);
+  Go(pgUse, Linked);
+  W.Showprojectfilepath1Click();
+  const QString Start = "Main project file is stored in:\n" + Mine +
+                        ".\nAdditional life cycle 'Water filter cartridge' is stored in project "
+                        "file:\n";
+  EXPECT_TRUE(LastMessage().startsWith(Start)) << LastMessage().toStdString();
 }
 
 // Update Processes swaps in the updated copy of the project: it is modified,
@@ -249,6 +521,13 @@ TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
   CopyOf(FilterProject, "water-filter.vpj");
   const QString Mine = CopyOf(Kettle, "kettle.vpj");
   const QByteArray Before = Bytes(Mine);
+  // The file's time lies in the past, so that the save below shows.
+  const QDateTime Long(QDate(2001, 1, 1), QTime(0, 0));
+  {
+    QFile F(Mine);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite) &&
+                F.setFileTime(Long, QFileDevice::FileModificationTime));
+  }
   TMainForm& W = Start(Mine);
   ASSERT_FALSE(W.Modified());
   const TProject* Old = W.CurrentProject();
@@ -275,12 +554,6 @@ TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
   EXPECT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
   EXPECT_EQ(Bytes(Mine), Before) << "nothing is written before Save";
 
-  const QDateTime Long(QDate(2001, 1, 1), QTime(0, 0));
-  {
-    QFile F(Mine);
-    ASSERT_TRUE(F.open(QIODevice::ReadWrite) &&
-                F.setFileTime(Long, QFileDevice::FileModificationTime));
-  }
   W.Save1Click();
   EXPECT_TRUE(Dialogs->FileDialogs.empty());
   EXPECT_FALSE(W.Modified());

@@ -5,10 +5,13 @@
 // columns are as wide as their captions.
 #include "app/mainformfixture.h"
 
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -16,6 +19,7 @@
 
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "filemessages.h"
 #include "language.h"
 #include "vantdb.h"
 
@@ -321,6 +325,111 @@ TEST_F(MainTranslationTest, EveryMessageOfTheFileAndTreeCommandsReadsInTheLangua
   for (const auto& [Where, Text] : German) {
     if (!Text.contains("Housing")) continue;
     EXPECT_TRUE(Text.startsWith("'Housing'")) << Text.toStdString();
+  }
+}
+
+// The messages of project files name the file with every letter of its
+// name, also letters that Windows-1252 does not have, and read in the
+// language in use: a save refused, a file not found, a damaged file, and
+// the question before overwriting a file that another program changed.
+TEST_F(MainTranslationTest, FileMessagesKeepTheFileNameAndReadInTheLanguage) {
+  const QString Mine = Dir.path() + QString::fromUtf8("/Küche 厨房.vpj");
+  const QString Missing = Dir.path() + QString::fromUtf8("/Küche alt.vpj");
+  const QString Damaged = Dir.path() + QString::fromUtf8("/Küche €.vpj");
+  struct TCase {
+    const char* Code;
+    const char* ReadOnly;  // %1: the file
+    const char* NotFound;
+    const char* Damaged;
+    const char* Changed;
+  };
+  const TCase Cases[] = {
+      {"EN", "Cannot write file \"%1\": it is read-only.", "Cannot find project file %1.",
+       "The project file \"%1\" is damaged: Unexpected end of stream.",
+       "The project file \"%1\" was changed by another program after you opened or last saved "
+       "it.\n\nSave As writes the project to a new file and keeps the other program's file; "
+       "Overwrite replaces it."},
+      {"DE", "Die Datei „%1“ kann nicht geschrieben werden: sie ist schreibgeschützt.",
+       "Die Projektdatei %1 wurde nicht gefunden.",
+       "Die Projektdatei „%1“ ist beschädigt: Die Daten enden unerwartet.",
+       "Die Projektdatei „%1“ wurde von einem anderen Programm geändert, nachdem Sie sie geöffnet "
+       "oder zuletzt gespeichert haben.\n\n„Speichern unter“ schreibt das Projekt in eine neue "
+       "Datei und lässt die Datei des anderen Programms, wie sie ist; „Überschreiben“ ersetzt "
+       "sie."},
+      {"FR", "Impossible d’écrire le fichier «\u00a0%1\u00a0» : il est en lecture seule.",
+       "Le fichier de projet %1 est introuvable.",
+       "Le fichier de projet «\u00a0%1\u00a0» est endommagé : Fin inattendue des données.",
+       "Le fichier de projet «\u00a0%1\u00a0» a été modifié par un autre programme depuis que vous "
+       "l’avez "
+       "ouvert ou enregistré pour la dernière fois.\n\n«\u00a0Enregistrer sous\u00a0» écrit le "
+       "projet dans "
+       "un nouveau fichier et conserve celui de l’autre programme ; «\u00a0Écraser\u00a0» le "
+       "remplace."},
+  };
+  {
+    QFile Cut(Damaged);
+    QFile Whole(Kettle);
+    ASSERT_TRUE(Cut.open(QIODevice::WriteOnly) && Whole.open(QIODevice::ReadOnly));
+    Cut.write(Whole.readAll().left(200));
+  }
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    ASSERT_TRUE(Switch(C.Code));
+    QFile::remove(Mine);
+    ASSERT_TRUE(QFile::copy(Kettle, Mine));
+    QFile(Mine).setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+    TMainForm& W = StartClean(Mine);
+    TypeInto(pgProduction, 1, pcAmount, "7");
+    W.Save1Click();
+    QFile(Mine).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Dialogs->Files.push_back(Missing);
+    W.Open1Click();
+    Dialogs->Files.push_back(Damaged);
+    W.Open1Click();
+    {
+      QFile F(Mine);
+      ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+      F.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime);
+    }
+    Dialogs->Answers.push_back(TMsgResult::Cancel);
+    W.Save1Click();
+    std::vector<QString> Shown;
+    for (const auto& M : Dialogs->Messages) Shown.push_back(M.Text);
+    EXPECT_EQ(Shown, (std::vector<QString>{QString::fromUtf8(C.ReadOnly).arg(Mine),
+                                           QString::fromUtf8(C.NotFound).arg(Missing),
+                                           QString::fromUtf8(C.Damaged).arg(Damaged),
+                                           QString::fromUtf8(C.Changed).arg(Mine)}));
+    W.SetModified(false);
+    Window.reset();
+    Dialogs->Messages.clear();
+  }
+}
+
+// Pictures of the real question before overwriting a changed file, in
+// each language, when VANTOR_GRAB_DIR names a folder; its buttons read in
+// the language.
+TEST_F(MainTranslationTest, PicturesOfTheOverwriteQuestion) {
+  const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (Folder.isEmpty()) GTEST_SKIP() << "VANTOR_GRAB_DIR not set";
+  QDir().mkpath(Folder);
+  TQtDialogService Real;
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(Switch(Code));
+    QStringList Buttons;
+    QTimer::singleShot(0, [&] {
+      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(Box, nullptr);
+      for (QAbstractButton* B : Box->buttons()) Buttons << B->text();
+      EXPECT_TRUE(Box->grab().save(QString("%1/overwrite-question-%2.png").arg(Folder, Code)));
+      Box->reject();
+    });
+    Real.Message(
+        nullptr, TMsgType::Warning,
+        FileChangedQuestion(
+            QFile::encodeName(Dir.path() + QString::fromUtf8("/Küche 厨房.vpj")).toStdString()),
+        TMsgButtons::SaveAsOverwriteCancel);
+    EXPECT_EQ(Buttons.contains("&Overwrite"), QByteArray(Code) == "EN") << Code;
   }
 }
 

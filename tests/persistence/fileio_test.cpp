@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -380,6 +381,223 @@ TEST_F(FileTest, ConcurrentSavesLeaveACompleteFile) {
   EXPECT_EQ(Bad, 0) << "saves that reported success and left no complete image";
   EXPECT_EQ(Failed, 0) << "saves that failed for the race alone";
   EXPECT_EQ(OtherFiles({"shared.vpj"}), std::vector<std::string>{});
+}
+
+// Every step of a save that can fail, made to fail on purpose so that the
+// test runs as any user: the previous file stays whole (a new one is not
+// made), no temporary file is left, and the error names the file and the
+// reason, as text and as a code.
+TEST_F(FileTest, EveryFailingStepOfASaveKeepsThePreviousFile) {
+  struct TFaultGuard {
+    ~TFaultGuard() { SetFileFault({}); }
+  } Guard;
+  const std::unique_ptr<TCollection> List = LargeSample(0);
+  const TQxObject& Obj = *List;
+  const size_t ImageSize = ImageOf(&Obj).size();
+  struct TCase {
+    TFileFault Fault;
+    const char* Reason;
+  };
+  const TCase Cases[] = {
+      {{TFileFault::Create, EACCES}, "Permission denied"},
+      {{TFileFault::Create, EMFILE}, "Too many open files"},
+      {{TFileFault::Write, ENOSPC, 0}, "No space left on device"},
+      {{TFileFault::Write, ENOSPC, 4096}, "No space left on device"},
+      {{TFileFault::Write, EDQUOT, ImageSize - 1}, "Disk quota exceeded"},
+      {{TFileFault::Write, EIO, 1}, "Input/output error"},
+      {{TFileFault::Sync, EIO}, "Input/output error"},
+      {{TFileFault::Close, EIO}, "Input/output error"},
+      {{TFileFault::Rename, EBUSY}, "Device or resource busy"},
+      {{TFileFault::Rename, EXDEV}, "Invalid cross-device link"},
+  };
+  for (bool Existing : {true, false}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(Existing ? "over a file, " : "a new file, ") + C.Reason + " at " +
+                   std::to_string(C.Fault.Step) + " after " + std::to_string(C.Fault.AfterBytes));
+      const std::string Target = PathOf("a.vpj");
+      fs::remove(Target);
+      if (Existing) Write(Target, "old");
+      SetFileFault(C.Fault);
+      try {
+        Stream.SaveToFile(&Obj, Target);
+        ADD_FAILURE() << "saved";
+      } catch (const EFileError& E) {
+        EXPECT_EQ(std::string(E.what()), "Cannot write file \"" + Target + "\": " + C.Reason + ".");
+        EXPECT_EQ(E.Problem().Operation, TFileOperation::Write);
+        EXPECT_EQ(E.Problem().FileName, Target);
+        EXPECT_EQ(E.Problem().Reason, TFileReason::System);
+        EXPECT_EQ(E.Problem().SystemError, C.Fault.Error);
+      }
+      SetFileFault({});
+      if (Existing)
+        EXPECT_EQ(Contents(Target), "old");
+      else
+        EXPECT_FALSE(fs::exists(Target));
+      EXPECT_EQ(OtherFiles({"a.vpj"}), std::vector<std::string>{});
+    }
+  }
+  // Without the fault the same save goes through.
+  Stream.SaveToFile(&Obj, PathOf("a.vpj"));
+  EXPECT_EQ(Contents(PathOf("a.vpj")), Text(ImageOf(&Obj)));
+}
+
+// A file that cannot be opened for reading, whatever the reason, is an
+// error naming it, with the reason as a code for the window's wording.
+TEST_F(FileTest, AFailingOpenNamesTheFileAndTheReason) {
+  TIdStrObj Obj = Sample("x");
+  const std::string Path = PathOf("a.vpj");
+  Stream.SaveToFile(&Obj, Path);
+  for (int Error : {EACCES, EMFILE, EIO}) {
+    SCOPED_TRACE(Error);
+    SetFileFault({TFileFault::Open, Error});
+    std::unique_ptr<TQxObject> Root;
+    try {
+      Stream.LoadFromFile(Path, Root);
+      ADD_FAILURE() << "read";
+    } catch (const EFileError& E) {
+      EXPECT_EQ(std::string(E.what()),
+                "Cannot open file \"" + Path + "\": " + SystemErrorText(Error) + ".");
+      EXPECT_EQ(E.Problem().Operation, TFileOperation::Open);
+      EXPECT_EQ(E.Problem().SystemError, Error);
+    }
+    SetFileFault({});
+  }
+  std::unique_ptr<TQxObject> Root;
+  EXPECT_TRUE(Stream.LoadFromFile(Path, Root));
+}
+
+// What the version word says: this version, an older or a newer one (a
+// small number, as version words are), or another kind of file.
+TEST(ImageVersions, TheVersionWordTellsOlderNewerAndForeignFiles) {
+  struct TCase {
+    std::string Head;
+    TImageVersion Version;
+  };
+  const TCase Cases[] = {
+      {"\xB0\x36\0\0"s, TImageVersion::Current},   {"\xA0\x0F\0\0"s, TImageVersion::Older},
+      {"\x01\0\0\0"s, TImageVersion::Older},       {"\x98\x3A\0\0"s, TImageVersion::Newer},
+      {"\xFF\xFF\0\0"s, TImageVersion::Newer},     {"\0\0\0\0"s, TImageVersion::Foreign},
+      {"\xB0\x36\0\x01"s, TImageVersion::Foreign}, {"PK\3\4"s, TImageVersion::Foreign},
+      {"\xB0\x36\0"s, TImageVersion::Foreign},     {""s, TImageVersion::Foreign},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Head.size());
+    EXPECT_EQ(ImageVersionOf(reinterpret_cast<const uint8_t*>(C.Head.data()), C.Head.size()),
+              C.Version);
+  }
+}
+
+// Temporary files that a save cut off left behind go at the next save of
+// the file; only ones that are certainly a save's of this name and older
+// than the program; never anything else.
+TEST_F(FileTest, StaleTemporariesOfTheFileGoAtItsNextSave) {
+  const std::string Image = "\xB0\x36\0\0\x01\0"s;
+  const auto LongAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    bool Old;
+    bool Removed;
+  };
+  const TCase Cases[] = {
+      {"a.vpj.Ab3dE5g7~", Image, true, true},       {"a.vpj.00000000~", "", true, true},
+      {"a.vpj.zzzzzzzz~", "\xB0\x36"s, true, true}, {"a.vpj.Fresh000~", Image, false, false},
+      {"a.vpj.Foreign0~", "precious", true, false}, {"a.vpj.Ab3dE5g~", Image, true, false},
+      {"a.vpj.Ab3dE5g78~", Image, true, false},     {"a.vpj.Ab3d-5g7~", Image, true, false},
+      {"a.vpj.Ab3dE5g7", Image, true, false},       {"b.vpj.Ab3dE5g7~", Image, true, false},
+      {"a.vpjxAb3dE5g7~", Image, true, false},
+  };
+  for (const TCase& C : Cases) {
+    Write(PathOf(C.Name), C.Content);
+    if (C.Old) fs::last_write_time(PathOf(C.Name), LongAgo);
+  }
+  // Named as ours, but a link, a folder, and a file with a second name.
+  Write(PathOf("victim"), Image);
+  fs::last_write_time(PathOf("victim"), LongAgo);
+  fs::create_symlink(Dir / "victim", Dir / "a.vpj.Link0000~");
+  fs::create_directory(Dir / "a.vpj.Folder00~");
+  fs::create_hard_link(Dir / "victim", Dir / "a.vpj.Hard0000~");
+
+  TIdStrObj Obj = Sample("new");
+  Stream.SaveToFile(&Obj, PathOf("a.vpj"));
+  for (const TCase& C : Cases) EXPECT_EQ(fs::exists(PathOf(C.Name)), !C.Removed) << C.Name;
+  for (const char* Kept : {"a.vpj.Link0000~", "a.vpj.Folder00~", "a.vpj.Hard0000~", "victim"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(Dir / Kept))) << Kept;
+  EXPECT_EQ(Contents(PathOf("victim")), Image);
+
+  // A name too long for a suffix: its temporaries have the name cut.
+  const std::string Long = std::string(250, 'k');
+  const std::string Stale = PathOf(Long.substr(0, 245) + ".Ab3dE5g7~");
+  Write(Stale, Image);
+  fs::last_write_time(Stale, LongAgo);
+  EXPECT_EQ(RemoveStaleTemporaries(PathOf(Long)), 1);
+  EXPECT_FALSE(fs::exists(Stale));
+  EXPECT_EQ(RemoveStaleTemporaries(PathOf("a.vpj")), 0);
+}
+
+// What stands at a file's name, against the file read from it or written
+// to it: the same file as it was, nothing, another or a changed file, or a
+// link that was not there.
+TEST_F(FileTest, AFileChangedSinceItWasReadOrWrittenIsTold) {
+  const std::string Path = PathOf("a.vpj");
+  TIdStrObj Obj = Sample("mine");
+  TIdStrObj Other = Sample("other");
+  Write(PathOf("elsewhere.vpj"), "precious");
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;
+    TFileChange Expected;
+  };
+  const auto Later = fs::file_time_type::clock::now() + std::chrono::seconds(5);
+  const TCase Cases[] = {
+      {"untouched", [] {}, TFileChange::Same},
+      {"saved by another program", [&] { Stream.SaveToFile(&Other, Path); }, TFileChange::Changed},
+      {"written in place",
+       [&] {
+         std::fstream F(Path, std::ios::in | std::ios::out | std::ios::binary);
+         F.seekp(-1, std::ios::end);
+         F.put('x');
+       },
+       TFileChange::Changed},
+      {"touched", [&] { fs::last_write_time(Path, Later); }, TFileChange::Changed},
+      {"removed", [&] { fs::remove(Path); }, TFileChange::Gone},
+      {"replaced by a link",
+       [&] {
+         fs::remove(Path);
+         fs::create_symlink(Dir / "elsewhere.vpj", Path);
+       },
+       TFileChange::NewLink},
+  };
+  for (bool ReadFirst : {true, false}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.What) + (ReadFirst ? ", read" : ", written"));
+      fs::remove(Path);
+      TFileIdentity Known;
+      Stream.SaveToFile(&Obj, Path, &Known);
+      if (ReadFirst) {
+        std::unique_ptr<TQxObject> Root;
+        ASSERT_TRUE(Stream.LoadFromFile(Path, Root, &Known));
+      }
+      C.Change();
+      std::string Target;
+      EXPECT_EQ(FileChangedSince(Path, Known, &Target), C.Expected);
+      if (C.Expected == TFileChange::NewLink) {
+        EXPECT_EQ(Target, PathOf("elsewhere.vpj"));
+      }
+    }
+  }
+  // A project opened through a link stays itself while the link leads to it.
+  fs::remove(Path);
+  fs::create_directory(Dir / "real");
+  fs::create_symlink(Dir / "real" / "b.vpj", Path);
+  TFileIdentity Known;
+  Stream.SaveToFile(&Obj, Path, &Known);
+  EXPECT_TRUE(fs::is_symlink(Path));
+  EXPECT_EQ(FileChangedSince(Path, Known), TFileChange::Same);
+  fs::remove(Path);
+  fs::create_symlink(Dir / "elsewhere.vpj", Path);
+  EXPECT_EQ(FileChangedSince(Path, Known), TFileChange::NewLink);
+  EXPECT_EQ(Contents(PathOf("elsewhere.vpj")), "precious");
 }
 
 TEST(FileNames, CaseMattersWhereTheFileSystemSaysSo) {
