@@ -38,7 +38,13 @@ const char* const MsgProjectFilePaths = QT_TRANSLATE_NOOP(
     "TMainForm",
     "Main project file is stored in:\r%s.\rAdditional life cycle '%s' is stored in project "
     "file:\r%s");
-const char* const DateFormat = "dd/MM/yyyy";
+// The date field: day, month and year with the separator of the user's
+// short date (01.09.2025 for a German user).
+QString DateFormat() {
+  const QChar Separator = QChar::fromLatin1(ShortDateSeparator());
+  return QStringLiteral("dd") + Separator + QStringLiteral("MM") + Separator +
+         QStringLiteral("yyyy");
+}
 
 // The description as its field shows it: the lines, one per line.
 std::string DescriptionText(const TProject& Project) {
@@ -66,7 +72,7 @@ std::string Stored(const QString& Text) {
 QString DateFieldText(double Date) {
   int Y = 0, M = 0, D = 0;
   DecodeDate(Date, Y, M, D);
-  return QDate(Y, M, D).toString(DateFormat);
+  return QDate(Y, M, D).toString(DateFormat());
 }
 
 }  // namespace
@@ -317,7 +323,7 @@ void TMainForm::StoreHeaderFields() {
   const std::string Name = Stored(LCANameField->text());
   if (Project->Root->Name != Name) Project->Root->SetName(Name);
   // The field shows the day only: an unchanged day keeps the time of day.
-  const QDate Day = QDate::fromString(DateField1->text(), DateFormat);
+  const QDate Day = QDate::fromString(DateField1->text(), DateFormat());
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Project->Date = EncodeDate(Day.year(), Day.month(), Day.day());
   const std::string Author = Stored(AuthorField->text());

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <exception>
 
+#include "datetime.h"
 #include "textutil.h"
 
 #include "mainform.h"
@@ -325,7 +326,9 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   Grid->setHorizontalSpacing(8);
   LCANameField = new QLineEdit;
   DateField1 = new QLineEdit;
-  DateField1->setInputMask("99/99/9999; ");
+  // Day, month and year with the separator of the user's short date.
+  const QString DateSeparator = QStringLiteral("\\") + QChar::fromLatin1(ShortDateSeparator());
+  DateField1->setInputMask("99" + DateSeparator + "99" + DateSeparator + "9999; ");
   DateField1->setMaximumWidth(Chars(DateField1->fontMetrics(), 12));
   AuthorField = new QLineEdit;
   AuthorField->setMaxLength(80);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <vector>
 
+#include "datetime.h"
 #include "helpwindow.h"
 #include "language.h"
 
@@ -445,6 +447,40 @@ TEST_F(MainFormTest, PicturesInEachLanguage) {
     EXPECT_TRUE(W.menuBar()->actions().at(0)->menu()->grab().save(
         QString("%1/filemenu-%2.png").arg(Folder).arg(Code)));
     W.menuBar()->actions().at(0)->menu()->hide();
+  }
+}
+
+// The date field shows and reads the day with the separator of the user's
+// short date, as the report and the database information do: 01.09.2025 for
+// a German user.
+TEST_F(MainFormTest, TheDateFieldUsesTheSeparatorOfTheShortDate) {
+  struct TResetDates {
+    ~TResetDates() { ResetShortDateFormat(); }
+  } Reset;
+  struct TCase {
+    const char* ShortDate;
+    QString Shown;
+    QString Typed;  // 2 October 2025, as the field shows it
+  };
+  const TCase Cases[] = {{"dd.mm.yyyy", "01.09.2025", "02.10.2025"},
+                         {"m/d/yy", "01/09/2025", "02/10/2025"},
+                         {"yyyy-mm-dd", "01-09-2025", "02-10-2025"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.ShortDate);
+    SetShortDateFormat(C.ShortDate);
+    TMainForm& W = StartClean(Kettle);
+    EXPECT_EQ(W.DateField()->text(), C.Shown);
+    W.DateField()->setFocus();
+    W.DateField()->selectAll();
+    // The separators are the mask's own: the digits alone give the day.
+    QTest::keyClicks(W.DateField(), "02102025");
+    EXPECT_EQ(W.DateField()->text(), C.Typed);
+    W.NameField()->setFocus();
+    int Year = 0, Month = 0, Day = 0;
+    DecodeDate(Project().Date, Year, Month, Day);
+    EXPECT_EQ(std::vector<int>({Day, Month, Year}), std::vector<int>({2, 10, 2025}));
+    W.SetModified(false);
+    Window.reset();
   }
 }
 
