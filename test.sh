@@ -20,7 +20,8 @@ scripts/check-install.sh build
 
 echo "== (at ${SECONDS} s) The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer, under the German locale"
 # Every suite (core, command line, Qt, end-to-end) once more, as a German
-# user runs the program. -O1 keeps the Qt tests quick under the sanitizers.
+# user runs the program. -O1 and line tables only (-g1) keep the build and
+# the run short: the 748 tests take about a minute on two cores.
 # Leaks end a run, except those of Qt and the system libraries named in
 # tests/lsan.supp; the tools the build runs are checked the same way.
 generate_locale de_DE.UTF-8
