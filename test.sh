@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the test suites, the core tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
-# benchmarks, and a short run of every fuzz target.
+# Builds and runs every test: the test suites, the whole tree again under
+# AddressSanitizer and UndefinedBehaviorSanitizer with every suite run as a
+# German user (locale de_DE.UTF-8), a short run of the benchmarks, and a
+# short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -17,11 +18,24 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== Installation (at ${SECONDS} s), desktop files and the Debian package"
 scripts/check-install.sh build
 
-echo "== (at ${SECONDS} s) Core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_CORE_ONLY=ON -DVANTOR_WERROR=ON >/dev/null
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+echo "== (at ${SECONDS} s) The whole tree with AddressSanitizer and UndefinedBehaviorSanitizer, under the German locale"
+# Every suite (core, command line, Qt, end-to-end) once more, as a German
+# user runs the program. -O1 and line tables only (-g1) keep the build and
+# the run short: the 748 tests take about a minute on two cores.
+# Leaks end a run, except those of Qt and the system libraries named in
+# tests/lsan.supp; the tools the build runs are checked the same way.
+generate_locale de_DE.UTF-8
+sanitizer_env=(ASAN_OPTIONS=detect_leaks=1
+  "LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" \
+  -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF -DVANTOR_WERROR=ON -DVANTOR_TEST_LOCALE=de_DE.UTF-8 \
+  "${launcher[@]}" >/dev/null
+env "${sanitizer_env[@]}" cmake --build build-asan
+echo "-- built at ${SECONDS} s"
+env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== Benchmarks (short run, at ${SECONDS} s)"
 for bench in build/bench/*_bench; do

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTime>
 
+#include "datefield.h"
 #include "datetime.h"
 #include "dialogservice.h"
 #include "evsetup.h"
@@ -71,12 +72,9 @@ std::string Stored(const QString& Text) {
 // The date field writes the day as every other date is written, in the
 // locale's short form with the whole year.
 QString DateFieldText(double Date) {
-  return Shown(FormatShortDate(Date));
-}
-
-QString DateFormat() {
-  QString Format = Shown(ShortDateFormat());
-  return Format.replace(QLatin1Char('m'), QLatin1Char('M'));
+  int Y = 0, M = 0, D = 0;
+  DecodeDate(Date, Y, M, D);
+  return QDate(Y, M, D).toString(DateFieldFormat());
 }
 
 }  // namespace
@@ -385,7 +383,7 @@ THeaderState TMainForm::FieldsHeader() const {
   THeaderState Header = THeaderState::Of(*Project);
   Header.Name = Stored(LCANameField->text());
   // The field shows the day only: an unchanged day keeps the time of day.
-  const QDate Day = QDate::fromString(DateField1->text(), DateFormat());
+  const QDate Day = QDate::fromString(DateField1->text(), DateFieldFormat());
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Header.Date = EncodeDate(Day.year(), Day.month(), Day.day());
   const std::string Author = Stored(AuthorField->text());
@@ -412,7 +410,7 @@ void TMainForm::StoreHeaderFields() {
   // A day that does not exist (31/02) is refused; the field shows the
   // project's date again before the message, which takes the focus.
   const QString Typed = DateField1->text();
-  if (DateField1->isModified() && !QDate::fromString(Typed, DateFormat()).isValid()) {
+  if (DateField1->isModified() && !QDate::fromString(Typed, DateFieldFormat()).isValid()) {
     const QString Kept = DateFieldText(Project->Date);
     const bool Was = ShowingFields;
     ShowingFields = true;

@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <exception>
 
+#include "datefield.h"
+#include "datetime.h"
 #include "dialogservice.h"
 #include "textutil.h"
 
@@ -352,7 +354,9 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   Grid->setHorizontalSpacing(8);
   LCANameField = new QLineEdit;
   DateField1 = new QLineEdit;
-  DateField1->setInputMask("99/99/9999; ");
+  // The fields of the user's short date, in its order and with its
+  // separators.
+  DateField1->setInputMask(DateFieldMask());
   DateField1->setMaximumWidth(Chars(DateField1->fontMetrics(), 12));
   AuthorField = new QLineEdit;
   AuthorField->setMaxLength(80);

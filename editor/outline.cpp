@@ -206,7 +206,12 @@ void TKelOutLine::InsertRow(int Index, TViewNode* Node, bool Select) {
     NumberedRows = Index + 1;
   }
   Node->SetOutline(this);
+  const int Rows = Count();
   if (View) View->InsertCluster(SuperClusterId, Index, Select);
+  // Inserting may open the new row's editor, whose host can take the row
+  // away again (a new process line whose chosen process is refused): the
+  // node is gone then.
+  if (Count() != Rows || NodeAt(Index) != Node) return;
   if (TViewNode* Parent = Node->Parent) {
     const bool Open = Parent->IsExpandedOrLeaf();
     Node->Expand(Open);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+#include <vector>
 
 #include "databasedlgs.h"
 #include "datetime.h"
@@ -746,6 +747,41 @@ TEST_F(MainFormTest, PicturesOfTheFigures) {
       EXPECT_TRUE(A->menu()->grab().save(Folder + "/figures-viewmenu.png"));
       A->menu()->hide();
     }
+}
+
+// The date field shows and reads the day in the order and with the
+// separators of the user's short date, the year whole: 01.09.2025 for a
+// German user, 09/01/2025 in the C locale.
+TEST_F(MainFormTest, TheDateFieldFollowsTheShortDate) {
+  struct TResetDates {
+    ~TResetDates() { ResetShortDateFormat(); }
+  } Reset;
+  struct TCase {
+    const char* ShortDate;
+    QString Shown;
+    const char* Digits;  // 2 October 2025 in the field's order
+    QString Typed;       // as the field shows it
+  };
+  const TCase Cases[] = {{"dd.mm.yyyy", "01.09.2025", "02102025", "02.10.2025"},
+                         {"m/d/yy", "09/01/2025", "10022025", "10/02/2025"},
+                         {"yyyy-mm-dd", "2025-09-01", "20251002", "2025-10-02"}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.ShortDate);
+    SetShortDateFormat(C.ShortDate);
+    TMainForm& W = StartClean(Kettle);
+    EXPECT_EQ(W.DateField()->text(), C.Shown);
+    W.DateField()->setFocus();
+    W.DateField()->selectAll();
+    // The separators are the mask's own: the digits alone give the day.
+    QTest::keyClicks(W.DateField(), C.Digits);
+    EXPECT_EQ(W.DateField()->text(), C.Typed);
+    W.NameField()->setFocus();
+    int Year = 0, Month = 0, Day = 0;
+    DecodeDate(Project().Date, Year, Month, Day);
+    EXPECT_EQ(std::vector<int>({Day, Month, Year}), std::vector<int>({2, 10, 2025}));
+    W.SetModified(false);
+    Window.reset();
+  }
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 // line's process through the process browser.
 #include "app/mainformfixture.h"
 
+#include <algorithm>
+#include <string>
+
 #include "databaseform.h"
 #include "listbox.h"
+#include "textutil.h"
 #include "vantdb.h"
 
 namespace {
@@ -350,20 +354,25 @@ TEST_F(TreeEditTest, ValueCellsCopyTheirRecordWithItsText) {
       {pgProduction, pcAmount, "4.20E-1", "4.20E-1"},
       {pgDisposal, 3, "12.5", "12.5"},
   };
+  // Typed and shown with the decimal separator of the user's locale.
+  const auto Local = [](std::string Text) {
+    std::replace(Text.begin(), Text.end(), '.', DecimalSeparator());
+    return Text;
+  };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Page);
     const int From = RowOf(C.Page, "PP (incl. forming)");
     const int To = RowOf(C.Page, "Glass (average)");
     ASSERT_GE(From, 0);
     ASSERT_GE(To, 0);
-    TypeInto(C.Page, From, C.Cell, C.Typed);
+    TypeInto(C.Page, From, C.Cell, Local(C.Typed).c_str());
     QApplication::clipboard()->clear();
     View(C.Page).SelectCellById(C.Page, From, C.Cell);
     QTest::keyClick(&View(C.Page), Qt::Key_F2);
     ASSERT_TRUE(View(C.Page).Editing());
     EXPECT_TRUE(W.Copy1->isEnabled()) << "Copy from the menu does the same";
     QTest::keyClick(Editor(C.Page), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), C.Text);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Local(C.Text));
     QTest::keyClick(Editor(C.Page), Qt::Key_Return);
 
     const TVantNode& Source = *W.NodeAt(C.Page, From);
@@ -379,7 +388,7 @@ TEST_F(TreeEditTest, ValueCellsCopyTheirRecordWithItsText) {
       ASSERT_TRUE(QxClipBoard->GetData(&Copied, sizeof Copied, QxClipBoard->ValueFormat));
       EXPECT_EQ(std::memcmp(&Copied, &Source.Amount, sizeof Copied), 0);
       EXPECT_EQ(std::memcmp(&Target.Amount, &Source.Amount, sizeof Copied), 0);
-      EXPECT_EQ(Target.AmountText(), "4.20E-1");
+      EXPECT_EQ(Target.AmountText(), Local("4.20E-1"));
     } else {
       int16_t Copied = 0;
       ASSERT_TRUE(QxClipBoard->GetData(&Copied, sizeof Copied, QxClipBoard->PercentFormat));

@@ -25,6 +25,7 @@
 #include "graphform.h"
 #include "outputmm.h"
 #include "printmm.h"
+#include "textutil.h"
 #include "unitmm.h"
 
 namespace {
@@ -36,6 +37,8 @@ using TItems = std::vector<std::pair<std::string, double>>;
 class ChartWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The captions below are spelt with a point, whatever the tests' locale.
+    SetDecimalSeparator('.');
     Project = LoadKettle();
     ASSERT_NE(Project, nullptr);
     Product = Project->ProductNode;
@@ -46,6 +49,7 @@ class ChartWindow : public ::testing::Test {
     ASSERT_NE(Lid, nullptr);
     Form.OnRefreshChart = [this] { ++RefreshRequests; };
   }
+  void TearDown() override { ResetDecimalSeparator(); }
 
   void Show(TVantNode* Node, int Phase) {
     Form.ShowNode(Node, Phase, "IPCC AR5 GWP100", Project->PhaseRanges[rgLifeCycle]);
@@ -304,7 +308,10 @@ class ChartWindowPaper : public ChartWindow {
     Output.SetPrintModule(std::move(Module));
     Form.Output = &Output;
   }
-  void TearDown() override { fs::remove_all(Dir); }
+  void TearDown() override {
+    fs::remove_all(Dir);
+    ChartWindow::TearDown();
+  }
 
   std::string PdfText(const fs::path& Pdf) {
     const fs::path Text = fs::path(Pdf).replace_extension(".txt");

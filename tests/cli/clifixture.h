@@ -48,13 +48,16 @@ class CliTest : public ::testing::Test {
   std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
 
   // Args are passed to the shell as they stand: quote what needs it. With a
-  // time limit, a run that would hang is killed and exits with 124.
+  // time limit, a run that would hang is killed and exits with 124. The tool
+  // runs under Locale, whatever the tests run under, so that the numbers and
+  // dates it writes are the ones the tests spell out.
   TRun Run(const std::string& Args, int TimeLimitSeconds = 0) const {
     const auto Out = Dir / "stdout.txt", Err = Dir / "stderr.txt";
     const std::string Limit =
         TimeLimitSeconds > 0 ? "timeout " + std::to_string(TimeLimitSeconds) + " " : "";
-    const std::string Command = Limit + Quoted(VANTOR_CLI) + " " + Args + " >" +
-                                Quoted(Out.string()) + " 2>" + Quoted(Err.string());
+    const std::string Command = "LC_ALL=" + Quoted(Locale) + " " + Limit + Quoted(VANTOR_CLI) +
+                                " " + Args + " >" + Quoted(Out.string()) + " 2>" +
+                                Quoted(Err.string());
     const int Status = std::system(Command.c_str());
     TRun Result;
     Result.Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
@@ -64,4 +67,5 @@ class CliTest : public ::testing::Test {
   }
 
   std::filesystem::path Dir;
+  std::string Locale = "C";
 };

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <locale>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "clifixture.h"
@@ -92,6 +94,59 @@ TEST_F(KettleTest, PointsOfADatabaseWithoutSingleScoresAreMarkedUnknown) {
   for (const char* Text : {"Life cycle:\t0 #\n", "Production:\t0 #\n", "Use:\t0 #\n",
                            "Disposal:\t0 #\n", "\tkg\t1\t0 #\n"})
     EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
+}
+
+bool HasLocale(const char* Name) {
+  try {
+    std::locale{Name};
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+// A user's locale decides how the report, calc's texts and a chart's caption
+// write numbers and dates; the description is read, and calc's numbers are
+// written, the same way in every locale.
+TEST_F(KettleTest, WritesNumbersAndDatesAsTheLocaleDoes) {
+  struct TCase {
+    const char* Locale;
+    std::string Date;
+    std::string Production;
+    std::string Disposal;
+  };
+  const TCase Cases[] = {{"C", "01/01/26", "5.6", "-0.29"},
+                         {"de_DE.UTF-8", "01.01.2026", "5,6", "-0,29"}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Locale);
+    if (!HasLocale(Case.Locale))
+      GTEST_SKIP() << Case.Locale << " is not installed (./test.sh generates it)";
+    Locale = Case.Locale;
+    ASSERT_EQ(BuildExample("water-filter").Exit, 0);
+    const TRun Kettle = BuildExample("kettle");
+    ASSERT_EQ(Kettle.Exit, 0) << Kettle.Err;
+
+    TRun Report = Run("report " + Quoted(PathOf("kettle.vpj")) + " --today 2026-01-01");
+    ASSERT_EQ(Report.Exit, 0) << Report.Err;
+    std::erase(Report.Out, '\r');
+    for (const std::string& Text :
+         {"Vantor 1.4\tProject\t\t" + Case.Date + "\n", "Production:\t" + Case.Production + "\n",
+          "Disposal:\t" + Case.Disposal + "\n"})
+      EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
+
+    const TRun Calc = Run("calc " + Quoted(PathOf("kettle.vpj")));
+    ASSERT_EQ(Calc.Exit, 0) << Calc.Err;
+    const auto Json = nlohmann::json::parse(Calc.Out, nullptr, false);
+    ASSERT_FALSE(Json.is_discarded()) << Calc.Out;
+    EXPECT_NEAR(Json["totals"]["production"].get<double>(), 5.6, 0.05);
+    EXPECT_EQ(Json["totals_text"]["production"], Case.Production);
+
+    const TRun Chart = Run("chart " + Quoted(PathOf("kettle.vpj")) + " --phase production -o " +
+                           Quoted(PathOf("production.svg")));
+    ASSERT_EQ(Chart.Exit, 0) << Chart.Err;
+    const std::string Caption = "Product  " + Case.Production + " kg CO2-eq";
+    EXPECT_NE(ReadAll(PathOf("production.svg")).find(Caption), std::string::npos) << Caption;
+  }
 }
 
 TEST_F(KettleTest, BrokenDescriptionWritesNothing) {

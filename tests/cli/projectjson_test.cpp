@@ -12,6 +12,7 @@
 #include "projectjson.h"
 #include "qxstream.h"
 #include "streamregistry.h"
+#include "textutil.h"
 #include "unitmm.h"
 #include "vantdb.h"
 #include "vantnode.h"
@@ -46,6 +47,9 @@ class ProjectJsonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ShowCO2 = true;
+    // Amounts read back as the window shows them, with the separator of the
+    // test's locale; the texts below are spelt with a point.
+    SetDecimalSeparator('.');
     CreateObjectStream();
     CreateUnitMM();
     Dir = fs::temp_directory_path() /
@@ -56,7 +60,10 @@ class ProjectJsonTest : public ::testing::Test {
     SaveDatabase(GhgCsv, "GHG", "IPCC AR5 GWP100", 1, "ghg.vpd");
     SaveDatabase(FoodCsv, "Food", "EF 3.1", 2, "food.vpd");
   }
-  void TearDown() override { fs::remove_all(Dir); }
+  void TearDown() override {
+    ResetDecimalSeparator();
+    fs::remove_all(Dir);
+  }
 
   void SaveDatabase(const std::string& Csv, const char* Name, const char* Method, int16_t Number,
                     const char* File) {

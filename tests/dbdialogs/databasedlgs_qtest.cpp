@@ -127,7 +127,7 @@ TEST_F(DatabaseDialogsTest, RefusesFilesThatAreNoDatabase) {
     QString Expected;  // %1 is the path
   } Cases[] = {
       {"missing.vpd", QByteArray(), "Cannot find database file %1."},
-      {"other.vpd", QByteArray("PK\x03\x04 a zip archive, not ours", 30),
+      {"other.vpd", QByteArrayLiteral("PK\x03\x04 a zip archive, not ours"),
        "Chosen databasefile '%1' \nis too old (incompatible with current program version)."},
       {"empty.vpd", QByteArray(""),
        "Chosen databasefile '%1' \nis too old (incompatible with current program version)."},

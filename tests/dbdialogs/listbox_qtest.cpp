@@ -16,11 +16,11 @@
 
 namespace {
 
-std::unique_ptr<TObjStrList> NameList(const std::vector<std::string>& Names, int Kind = lkNames) {
+// A list of the kind (sorted by name, or a plain collection) holding Names.
+std::unique_ptr<TCollection> NameList(const std::vector<std::string>& Names, int Kind = lkNames) {
   std::unique_ptr<TCollection> List = CreateList(Kind);
-  auto* Names_ = static_cast<TObjStrList*>(List.release());
-  for (const std::string& Name : Names) Names_->Add(std::make_unique<TObjStrObj>(0, Name));
-  return std::unique_ptr<TObjStrList>(Names_);
+  for (const std::string& Name : Names) List->Add(std::make_unique<TObjStrObj>(0, Name));
+  return List;
 }
 
 // A list box in a small window with a search field and a button around it,

@@ -28,6 +28,7 @@
 #include "app/mainformfixture.h"
 #include "databaseform.h"
 #include "listbox.h"
+#include "textutil.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ bool XDo(const QStringList& Args) {
     return false;
   }
   return true;
+}
+
+// A number as the user types it and the window shows it: with the decimal
+// separator of the user's locale.
+QString Local(QString Text) {
+  return Text.replace(u'.', QChar::fromLatin1(DecimalSeparator()));
 }
 
 // Key chords in xdotool's names ("ctrl+s", "Return", "shift+Tab").
@@ -229,7 +236,7 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }))
       << "the cursor moves on to the amount of a named line";
   EXPECT_EQ(View(pgProduction).CurrentCell(), pcAmount);
-  ASSERT_TRUE(Type("0.42"));
+  ASSERT_TRUE(Type(Local("0.42")));
   ASSERT_TRUE(Keys({"Return"}));
   ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
   EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
@@ -247,8 +254,8 @@ TEST_F(EndToEnd, BuildSaveOpenCopyCutPasteAndPrint) {
   EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.42);
   // A thousandth of the impact: the same digits in the unit a thousand times
   // smaller.
-  EXPECT_EQ(PerKilogram, "1.1 kg CO2-eq");
-  EXPECT_EQ(ShownTotals()[1] + " " + W.UnitFieldOf(1)->text(), "1.1 g CO2-eq");
+  EXPECT_EQ(PerKilogram, Local("1.1 kg CO2-eq"));
+  EXPECT_EQ(ShownTotals()[1] + " " + W.UnitFieldOf(1)->text(), Local("1.1 g CO2-eq"));
 
   // Saving a new project asks for its file.
   const QString File = Dir.path() + "/housing.vpj";

@@ -32,9 +32,8 @@ done
 N=$(cat "$WORK/display")
 export DISPLAY=":$N" QT_QPA_PLATFORM=xcb HOME="$WORK" XDG_CONFIG_HOME="$WORK/config"
 unset XDG_RUNTIME_DIR || true
-# Whether the program ends cleanly is checked here; leaks are the unit
-# tests' business.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# In the sanitizer build a leak at the end makes the program end with an
+# error, which is reported below with its log.
 
 # Waits for a window whose title matches; prints its id.
 find_window() {

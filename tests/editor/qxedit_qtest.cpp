@@ -102,6 +102,8 @@ std::unique_ptr<TQxEdit> MakeField(TField Kind) {
 
 class EditFieldTest : public ::testing::Test {
  protected:
+  // The texts below are spelt with a point, whatever the tests' locale.
+  void SetUp() override { SetDecimalSeparator('.'); }
   void TearDown() override {
     ResetDecimalSeparator();
     SetUnknownChar('#');
