@@ -222,6 +222,8 @@
     <message>
         <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
         <translation>Die Summe des Lebenszyklus &apos;%s&apos; (%s) ist größer, als eine Projektdatei speichern kann; sie wird nicht in den Lebenszyklus &apos;%s&apos; übernommen.</translation>
+    </message>
+    <message>
         <source>Cannot find %d processes in database &apos;%s&apos;. Processes will not be updated:</source>
         <translation>%d Prozesse wurden in der Datenbank &apos;%s&apos; nicht gefunden. Die Prozesse werden nicht aktualisiert:</translation>
     </message>
@@ -1079,6 +1081,8 @@
     <message>
         <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
         <translation>&apos;%s&apos; ist kein gültiges Datum. Das Projekt behält sein Datum, %s.</translation>
+    </message>
+    <message>
         <source>Not enough memory for this command.</source>
         <translation>Nicht genug Speicher für diesen Befehl.</translation>
     </message>
@@ -1093,12 +1097,16 @@
     <message>
         <source>the file cannot be written</source>
         <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
         <source>&amp;Recent Projects</source>
         <translation>&amp;Zuletzt verwendete Projekte</translation>
     </message>
     <message>
         <source>%s already exists. Do you want to replace it?</source>
         <translation>%s existiert bereits. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
         <source>Automatic &amp;Units</source>
         <translation>Automatische &amp;Einheiten</translation>
     </message>
@@ -1113,6 +1121,8 @@
     <message>
         <source>#: One or more production or use indicator values are unknown and count as 0.</source>
         <translation>#: Ein oder mehrere Indikatorwerte der Herstellung oder Nutzung sind unbekannt und zählen als 0.</translation>
+    </message>
+    <message>
         <source>Cannot open file &quot;%1&quot;: %2.</source>
         <translation>Die Datei „%1“ kann nicht geöffnet werden: %2.</translation>
     </message>

@@ -222,6 +222,8 @@
     <message>
         <source>The total of life cycle &apos;%s&apos; (%s) is beyond what a project file can store; it is not taken over into life cycle &apos;%s&apos;.</source>
         <translation>Le total du cycle de vie &apos;%s&apos; (%s) dépasse ce qu&apos;un fichier de projet peut enregistrer ; il n&apos;est pas repris dans le cycle de vie &apos;%s&apos;.</translation>
+    </message>
+    <message>
         <source>Cannot find %d processes in database &apos;%s&apos;. Processes will not be updated:</source>
         <translation>%d procédés sont introuvables dans la base de données &apos;%s&apos;. Les procédés ne seront pas mis à jour :</translation>
     </message>
@@ -1079,6 +1081,8 @@
     <message>
         <source>&apos;%s&apos; is not a valid date. The project keeps its date, %s.</source>
         <translation>&apos;%s&apos; n&apos;est pas une date valide. Le projet garde sa date, %s.</translation>
+    </message>
+    <message>
         <source>Not enough memory for this command.</source>
         <translation>Pas assez de mémoire pour cette commande.</translation>
     </message>
@@ -1093,12 +1097,16 @@
     <message>
         <source>the file cannot be written</source>
         <translation>le fichier ne peut pas être écrit</translation>
+    </message>
+    <message>
         <source>&amp;Recent Projects</source>
         <translation>Projets &amp;récents</translation>
     </message>
     <message>
         <source>%s already exists. Do you want to replace it?</source>
         <translation>%s existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
         <source>Automatic &amp;Units</source>
         <translation>&amp;Unités automatiques</translation>
     </message>
@@ -1113,6 +1121,8 @@
     <message>
         <source>#: One or more production or use indicator values are unknown and count as 0.</source>
         <translation># : une ou plusieurs valeurs d&apos;indicateur de production ou d&apos;utilisation sont inconnues et comptent pour 0.</translation>
+    </message>
+    <message>
         <source>Cannot open file &quot;%1&quot;: %2.</source>
         <translation>Impossible d’ouvrir le fichier « %1 » : %2.</translation>
     </message>

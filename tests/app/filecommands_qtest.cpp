@@ -330,7 +330,7 @@ TEST_F(FileCommandsTest, OpeningSaysWhyAFileIsNoProject) {
     ASSERT_EQ(Dialogs->Messages.size(), 1u);
     EXPECT_EQ(Dialogs->Messages.back().Type, TMsgType::Error);
     EXPECT_EQ(LastMessage(), C.Message.arg(C.File));
-    EXPECT_EQ(W.windowTitle(), Mine);
+    EXPECT_EQ(W.windowTitle(), Mine + "[*]");
     EXPECT_TRUE(W.Modified());
   }
 }
@@ -405,7 +405,7 @@ TEST_F(FileCommandsTest, ASaveAsksBeforeWritingThroughALinkThatAppeared) {
     EXPECT_EQ(Bytes(Other) != "precious", C.OtherWritten);
     EXPECT_EQ(QFileInfo::exists(Copy), C.CopyWritten);
     EXPECT_EQ(W.Modified(), C.Answer == TMsgResult::Cancel);
-    EXPECT_EQ(W.windowTitle(), C.CopyWritten ? Copy : Mine);
+    EXPECT_EQ(W.windowTitle(), (C.CopyWritten ? Copy : Mine) + "[*]");
     EXPECT_TRUE(QFileInfo(Mine).isSymLink());
     W.SetModified(false);
     Window.reset();

@@ -280,6 +280,11 @@ TEST_F(MainFormTest, EscapeKeepsACellsValueAndTypingOpensTheEditor) {
 // message when the field is left; the field and the project keep the old
 // date, and no step is made. A day that exists is taken.
 TEST_F(MainFormTest, AnImpossibleDateIsRefusedAndTheOldDateStays) {
+  // The field takes the order of the user's short date: day first here.
+  struct TResetDates {
+    ~TResetDates() { ResetShortDateFormat(); }
+  } Reset;
+  SetShortDateFormat("dd/mm/yyyy");
   TMainForm& W = StartClean(Kettle);
   const QString Old = W.DateField()->text();
   const double Date = Project().Date;

@@ -115,8 +115,8 @@ TEST_F(KettleTest, WritesNumbersAndDatesAsTheLocaleDoes) {
     std::string Production;
     std::string Disposal;
   };
-  const TCase Cases[] = {{"C", "01/01/26", "5.6", "-0.29"},
-                         {"de_DE.UTF-8", "01.01.2026", "5,6", "-0,29"}};
+  const TCase Cases[] = {{"C", "01/01/2026", "5.6", "-0.29 #"},
+                         {"de_DE.UTF-8", "01.01.2026", "5,6", "-0,29 #"}};
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Locale);
     if (!HasLocale(Case.Locale))
