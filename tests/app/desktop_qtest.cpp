@@ -22,13 +22,6 @@ namespace {
 
 class DesktopTest : public MainFormTest {
  protected:
-  QString CopyOf(const QString& Example, const QString& Name) {
-    const QString Path = Dir.path() + "/" + Name;
-    QFile::remove(Path);
-    EXPECT_TRUE(QFile::copy(Example, Path));
-    QFile(Path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return Path;
-  }
   // The entries of File > Recent Projects as the menu shows them on opening.
   std::vector<QAction*> RecentEntries() {
     QMenu* Menu = Window->RecentProjectsMenu();

@@ -20,14 +20,6 @@ namespace {
 
 class FileCommandsTest : public MainFormTest {
  protected:
-  // A copy of an example project in the temporary folder.
-  QString CopyOf(const QString& Example, const QString& Name) {
-    const QString Path = Dir.path() + "/" + Name;
-    QFile::remove(Path);
-    EXPECT_TRUE(QFile::copy(Example, Path));
-    QFile(Path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return Path;
-  }
   void MakeDir(const QString& Name) { QDir(Dir.path()).mkpath(Name); }
   // The folder the next file dialog starts in.
   QString NextFolder() {
@@ -531,21 +523,7 @@ TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {
   TMainForm& W = Start(Mine);
   ASSERT_FALSE(W.Modified());
   const TProject* Old = W.CurrentProject();
-  Dialogs->OnExec = [](QDialog* D) {
-    if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
-      Update->ListBox->SetItemIndex(0);
-      Update->UpdateClick();
-      return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
-    }
-    if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
-      // The database the kettle was built with, opened again.
-      for (int I = 0; Select->ListBox->ItemAt(I); ++I)
-        if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
-          Select->ListBox->SetItemIndex(I);
-      return int(QDialog::Accepted);
-    }
-    return int(QDialog::Rejected);
-  };
+  UpdateFromTheSampleDatabase();
   W.UpdateProject1->trigger();
   ASSERT_NE(W.CurrentProject(), Old) << "the updated copy is the project now";
   EXPECT_TRUE(W.Modified());

@@ -599,20 +599,7 @@ TEST_F(MainFormTest, TheMethodShownIsThatOfTheProjectsDatabases) {
   W.ChartWindow()->hide();
 
   // Update Processes to the same database keeps the method in the field.
-  Dialogs->OnExec = [](QDialog* D) {
-    if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
-      Update->ListBox->SetItemIndex(0);
-      Update->UpdateClick();
-      return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
-    }
-    if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
-      for (int I = 0; Select->ListBox->ItemAt(I); ++I)
-        if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
-          Select->ListBox->SetItemIndex(I);
-      return int(QDialog::Accepted);
-    }
-    return int(QDialog::Rejected);
-  };
+  UpdateFromTheSampleDatabase();
   const TProject* Before = W.CurrentProject();
   W.UpdateProject1->trigger();
   ASSERT_NE(W.CurrentProject(), Before);

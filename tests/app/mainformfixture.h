@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "cellmanager.h"
+#include "databasedlgs.h"
 #include "databaseform.h"
 #include "dialogservice.h"
 #include "displaymode.h"
@@ -29,6 +30,7 @@
 #include "project.h"
 #include "qxclipboard.h"
 #include "unitmm.h"
+#include "vantdb.h"
 
 const QString Kettle = QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle.vpj");
 const QString FilterProject = QStringLiteral(VANTOR_BINARY_DIR "/examples/water-filter.vpj");
@@ -145,6 +147,34 @@ class MainFormTest : public ::testing::Test {
     ASSERT_TRUE(View(Page).Editing());
     QTest::keyClicks(Editor(Page), Text);
     QTest::keyClick(Editor(Page), Qt::Key_Return);
+  }
+
+  // A copy of an example project in the temporary folder.
+  QString CopyOf(const QString& Example, const QString& Name) {
+    const QString Path = Dir.path() + "/" + Name;
+    QFile::remove(Path);
+    EXPECT_TRUE(QFile::copy(Example, Path));
+    QFile(Path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return Path;
+  }
+
+  // Update Processes answered with the database the kettle was built with,
+  // opened again.
+  void UpdateFromTheSampleDatabase() {
+    Dialogs->OnExec = [](QDialog* D) {
+      if (auto* Update = qobject_cast<TUpdateDatabaseDlg*>(D)) {
+        Update->ListBox->SetItemIndex(0);
+        Update->UpdateClick();
+        return int(Update->Changed() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      if (auto* Select = qobject_cast<TSelectDatabaseDlg*>(D)) {
+        for (int I = 0; Select->ListBox->ItemAt(I); ++I)
+          if (static_cast<TVantDB*>(Select->ListBox->ItemAt(I))->Name.starts_with("Sample GHG"))
+            Select->ListBox->SetItemIndex(I);
+        return int(QDialog::Accepted);
+      }
+      return int(QDialog::Rejected);
+    };
   }
 
   QTemporaryDir Dir;
