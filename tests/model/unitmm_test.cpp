@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -238,22 +239,45 @@ TEST(UnitMMGlobal, IsNeverMissing) {
 
 // A unit the manual names in an example must be one the program shows:
 // every "<unit> CO2-eq" and every points unit in the three manuals.
+// The units a text names: a word before " CO2-eq" ("kg CO2-eq") and the
+// words Pt, kPt, mPt and MPt.
+std::vector<std::string> IndicatorUnitsIn(const std::string& Text) {
+  auto IsLetter = [](char C) {
+    return std::isalpha(static_cast<unsigned char>(C)) || static_cast<unsigned char>(C) == 0xB5;
+  };
+  auto IsWordChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+  std::vector<std::string> Units;
+  const std::string Co2 = " CO2-eq";
+  for (size_t At = Text.find(Co2); At != std::string::npos; At = Text.find(Co2, At + 1)) {
+    size_t Start = At;
+    while (Start > 0 && IsLetter(Text[Start - 1])) --Start;
+    if (Start < At) Units.push_back(Text.substr(Start, At - Start + Co2.size()));
+  }
+  for (size_t At = Text.find("Pt"); At != std::string::npos; At = Text.find("Pt", At + 1)) {
+    size_t Start = At;
+    if (Start > 0 && (Text[Start - 1] == 'k' || Text[Start - 1] == 'm' || Text[Start - 1] == 'M'))
+      --Start;
+    const size_t End = At + 2;
+    if ((Start > 0 && IsWordChar(Text[Start - 1])) || (End < Text.size() && IsWordChar(Text[End])))
+      continue;
+    Units.push_back(Text.substr(Start, End - Start));
+  }
+  return Units;
+}
+
 TEST(ManualUnitsTest, TheManualsNameTheProgramsIndicatorUnits) {
   std::set<std::string> Names;
   for (const TQtUnits& Quantity : UnitTable)
     for (int U = 0; U < Quantity.UnitCount; ++U) Names.insert(Quantity.Units[U].Name);
-  const std::regex Unit(R"(([A-Za-z\xB5]+ CO2-eq)|(\b[kmM]?Pt\b))");
   for (const char* File : {"manual.html", "manual_de.html", "manual_fr.html"}) {
     std::ifstream In(std::string(VANTOR_SOURCE_DIR) + "/docs/manual/" + File);
     ASSERT_TRUE(In) << File;
     std::stringstream Text;
     Text << In.rdbuf();
-    const std::string Body = Text.str();
-    int Found = 0;
-    for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Unit);
-         It != std::sregex_iterator(); ++It, ++Found)
-      EXPECT_TRUE(Names.count(It->str())) << File << ": \"" << It->str() << "\"";
-    EXPECT_GT(Found, 2) << File;
+    const std::vector<std::string> Units = IndicatorUnitsIn(Text.str());
+    for (const std::string& Unit : Units)
+      EXPECT_TRUE(Names.count(Unit)) << File << ": \"" << Unit << "\"";
+    EXPECT_GT(Units.size(), 2u) << File;
   }
 }
 
