@@ -146,6 +146,9 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
 }
 
 TMainForm::~TMainForm() {
+  // Hiding the window as it goes moves the focus; the fields that answered
+  // that are no longer there to store.
+  disconnect(FocusWatch);
   if (GlobalsMade) FormClose();
   // The browser refers to the databases' processes: it goes first.
   FreeLinkedWindows();

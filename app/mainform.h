@@ -399,6 +399,8 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // Set while the header fields are filled from the project, so that this
   // does not count as an edit.
   bool ShowingFields = false;
+  // The watch over the focus that stores a header field on leaving it.
+  QMetaObject::Connection FocusWatch;
   // The last problem of a linked life cycle met while editing; shown in the
   // status strip instead of a box on every keystroke.
   QString LinkProblem;

@@ -410,7 +410,7 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   // The description is stored as a step of its own when it loses the focus;
   // so is a date left half typed, which the line edit does not finish and
   // storing refuses.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget*) {
+  FocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget*) {
     if (Old != DescriptionField && (Old != DateField1 || DateField1->hasAcceptableInput())) return;
     StoreHeaderFields();
     RefreshChart();

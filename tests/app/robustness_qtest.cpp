@@ -4,6 +4,7 @@
 // beyond the screens.
 #include "app/mainformfixture.h"
 
+#include <cerrno>
 #include <climits>
 #include <new>
 
@@ -179,7 +180,7 @@ TEST_F(RobustnessTest, AFirstStartThatCannotWriteTheSettingsRunsOnTheDefaultsAnd
     EXPECT_EQ(M.Type, TMsgType::Warning);
     EXPECT_TRUE(M.Text.contains(Dir.path() + "/blocked/user/KELMAR/Vantor 1.4.conf"))
         << M.Text.toStdString();
-    EXPECT_TRUE(M.Text.contains("Not a directory")) << M.Text.toStdString();
+    EXPECT_TRUE(M.Text.contains(qt_error_string(ENOTDIR))) << M.Text.toStdString();
   }
   EXPECT_EQ(Told, 1);
 

@@ -17,6 +17,7 @@
 #include "editor/fixedmeasurer.h"
 #include "graphchart.h"
 #include "kelgraph.h"
+#include "textutil.h"
 
 namespace {
 
@@ -114,7 +115,12 @@ TEST(ChartStatistics, SumsExtentsAndAxisRangeOfSeriesAndItems) {
 
 class ChartLayout : public ::testing::Test {
  protected:
-  void SetUp() override { Canvas.SetMeasurer(&Measurer); }
+  // The values are written with a point, whatever the locale of the run.
+  void SetUp() override {
+    Canvas.SetMeasurer(&Measurer);
+    SetDecimalSeparator('.');
+  }
+  void TearDown() override { ResetDecimalSeparator(); }
 
   void Fill(const std::vector<double>& Values, int Type = ctBar) {
     Chart.ChartType = Type;

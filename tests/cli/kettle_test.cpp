@@ -38,10 +38,9 @@ TEST_F(KettleTest, ReportShowsHeaderTotalsAndTables) {
   ASSERT_EQ(Report.Exit, 0) << Report.Err;
   // The report's lines end in CR LF, as on the clipboard.
   std::erase(Report.Out, '\r');
-  // The date in the locale's short form, the year whole.
-  const std::string Header =
-      "Vantor 1.4\tProject\t\t" + FormatShortDate(EncodeDate(2026, 1, 1)) + "\n";
-  EXPECT_NE(Header.find("2026"), std::string::npos);
+  // The date in the locale's short form, the year whole: the tool runs
+  // under the C locale here (other locales are the next test's).
+  const std::string Header = "Vantor 1.4\tProject\t\t01/01/2026\n";
   const std::string Expected[] = {
       Header,
       "Name:\tElectric kettle 1.7 l\n",

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -462,7 +463,8 @@ TEST_F(SettingsStartupTest, FirstRunThatCannotWriteRunsOnTheMachineDefaultsInMem
 
   ASSERT_NO_THROW(SettingsStartup(QFont("Arial", 10)));
   EXPECT_EQ(SettingsNotKept.File, UserDir.path() + "/KELMAR/Vantor 1.4.conf");
-  EXPECT_EQ(SettingsNotKept.Reason, "Not a directory");
+  // The system says why, in the language of the run.
+  EXPECT_EQ(SettingsNotKept.Reason, qt_error_string(ENOTDIR));
   EXPECT_EQ(EvSetup->DatabasePaths(), QStringList{"/opt/vantor/Base.VPD"});
   EXPECT_EQ(EvSetup->SkinName, "Vista");
   EXPECT_NE(ObjectStream, nullptr) << "the start-up went on";
