@@ -424,11 +424,11 @@ TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
   ASSERT_TRUE(Keys({"ctrl+i"}));
   ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "PP (incl. forming)") == 2; }));
   ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
-  ASSERT_TRUE(Type("0.42"));
+  ASSERT_TRUE(Type(Local("0.42")));
   ASSERT_TRUE(Keys({"Return"}));
   ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
   const TVantNode& Line = *W.NodeAt(pgProduction, 2);
-  ASSERT_EQ(Line.AmountText(), "0.42");
+  ASSERT_EQ(QString::fromStdString(Line.AmountText()), Local("0.42"));
   GoTo(pgProduction, 2, pcAmount);
   ASSERT_TRUE(Keys({"F2"}));
   ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
@@ -444,7 +444,7 @@ TEST_F(EndToEnd, UndoEscapeAndTypingDoWhatTheySay) {
   ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
   ASSERT_TRUE(Keys({"Up"}));
   ASSERT_TRUE(WaitFor([&] { return CurrentRow(pgProduction) == 1; }));
-  EXPECT_EQ(Line.AmountText(), "0.42");
+  EXPECT_EQ(QString::fromStdString(Line.AmountText()), Local("0.42"));
 
   if (!Pictures.isEmpty()) W.grab().save(Pictures + "/e2e-escaped-amount.png");
 
