@@ -122,18 +122,19 @@ void TMainForm::Open1Click() {
       this, QCoreApplication::translate("TMainForm", "Open Project"),
       ReadDir(TSettingsDir::Project), QCoreApplication::translate("TMainForm", ProjectFilter));
   if (File.isEmpty()) return;
+  if (OpenChosenProject(File)) WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+}
+
+bool TMainForm::OpenChosenProject(const QString& File) {
   // A file that is not a project is refused before the open project is
   // closed, so that it stays open.
   std::unique_ptr<TProject> Read = ReadProjectFile(File);
-  if (!Read) {
-    WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
-    return;
-  }
-  if (!CloseProjectFile()) return;
+  if (!Read) return true;
+  if (!CloseProjectFile()) return false;
   bool Recalculated = false, MethodMismatch = false;
   InstallProject(std::move(Read), File, Recalculated, MethodMismatch);
   ShowOpenedProject(Recalculated, MethodMismatch);
-  WriteDir(TSettingsDir::Project, QFileInfo(File).absolutePath());
+  return true;
 }
 
 void TMainForm::OpenProjectFile(const QString& Path) {
@@ -269,8 +270,8 @@ void TMainForm::SaveProjectas1Click() {
   if (QFileInfo(File).suffix().isEmpty()) {
     File += QStringLiteral(".vpj");
     if (QFileInfo::exists(File) &&
-        ShowMessage(TMsgType::Confirmation, FormatMsg(MainText(MsgReplaceFile), Stored(File)),
-                    TMsgButtons::YesNo) != TMsgResult::Yes)
+        DialogService().Message(this, TMsgType::Confirmation, MainMessage(MsgReplaceFile, {File}),
+                                TMsgButtons::YesNo) != TMsgResult::Yes)
       return;
   }
   // The project keeps its old file when the new one cannot be written.
@@ -289,8 +290,7 @@ void TMainForm::SaveProjectas1Click() {
 
 QString TMainForm::ProposedFile() const {
   // The project's own file, or its name in the project folder.
-  if (!NewProjectValue && !Project->FileName.empty())
-    return QFile::decodeName(QByteArray::fromStdString(Project->FileName));
+  if (!NewProjectValue && !Project->FileName.empty()) return ShownFileName(Project->FileName);
   QString Name = LCANameField->text().trimmed();
   for (QChar& C : Name)
     if (C == QLatin1Char('/') || C == QLatin1Char('\\') || C.unicode() < ' ') C = QLatin1Char('_');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fileio.h"
+#include "maintexts.h"
 #include "textutil.h"
 #include "vantdb.h"
 
@@ -114,7 +115,7 @@ const char* const StreamReasons[] = {
 }  // namespace
 
 QString MainMessage(const char* English, const QStringList& Args) {
-  return CoreMessage(Utf8ToCp1252(Tr(English).toStdString()), Args);
+  return CoreMessage(MainText(English), Args);
 }
 
 QString ShownFileName(const std::string& FileName) {

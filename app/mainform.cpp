@@ -37,6 +37,7 @@
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
+#include "filemessages.h"
 #include "graphform.h"
 #include "helpwindow.h"
 #include "language.h"
@@ -378,8 +379,7 @@ void TMainForm::UpdateTitle() {
   else if (NewProjectValue)
     setWindowTitle(QCoreApplication::translate("TMainForm", "New project") + QStringLiteral("[*]"));
   else
-    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(Project->FileName)) +
-                   QStringLiteral("[*]"));
+    setWindowTitle(ShownFileName(Project->FileName) + QStringLiteral("[*]"));
   setWindowModified(ProjectOpenValue && ModifiedValue);
 }
 
@@ -431,7 +431,7 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
   // A refused start-up notice closes the window without saving anything.
   const bool StartupRefused = SplashRefused || FirstActivationValue || Activating;
   bool Allowed = StartupRefused;
-  if (!Allowed && !Guarded(this, [this, &Allowed] { Allowed = FormCloseQuery(); })) Allowed = false;
+  if (!Allowed) Guarded(this, [this, &Allowed] { Allowed = FormCloseQuery(); });
   if (!Allowed) {
     Event->ignore();
     return;
@@ -455,12 +455,9 @@ void TMainForm::FormClose() {
 void TMainForm::SaveSettings() {
   QStringList Paths;
   for (TQxObject* Item : Databases->List())
-    if (auto* Db = dynamic_cast<TVantDB*>(Item))
-      Paths << QFile::decodeName(QByteArray::fromStdString(Db->FileName));
+    if (auto* Db = dynamic_cast<TVantDB*>(Item)) Paths << ShownFileName(Db->FileName);
   EvSetup->SetDatabasePaths(Paths);
-  EvSetup->ProjectPath = ProjectOpenValue && Project
-                             ? QFile::decodeName(QByteArray::fromStdString(Project->FileName))
-                             : QString();
+  EvSetup->ProjectPath = ProjectOpenValue && Project ? ShownFileName(Project->FileName) : QString();
   EvSetup->ProjectOpen = ProjectOpenValue;
   EvSetup->IndicatorBar = IndicatorBarsValue;
   EvSetup->ShowCO2Equivalents = ::ShowCO2;

@@ -182,11 +182,13 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   bool AskSaveChanges();
   bool CloseProjectFile();
   void OpenProjectFile(const QString& Path);
+  // Opens a project the user chose (Open, a recent entry) in place of the
+  // open one; false only when the user kept the open project.
+  bool OpenChosenProject(const QString& File);
   // File > Recent Projects: built anew each time it opens; a file that is
   // gone is shown greyed. RememberRecentProject puts the project's file first.
   QMenu* RecentProjectsMenu() const { return RecentMenu; }
   void BuildRecentMenu();
-  void OpenRecentProject(const QString& Path);
   void RememberRecentProject();
   bool LoadProjectFile(const QString& Path, bool& Recalculated, bool& MethodMismatch);
   // The project in a file; nil, with the message shown, for a file that is

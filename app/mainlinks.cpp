@@ -12,7 +12,6 @@
 #include "graphform.h"
 #include "mainform.h"
 #include "project.h"
-#include "screenfit.h"
 #include "vantdb.h"
 
 void TMainForm::CreateLinkedWindows() {
@@ -84,9 +83,8 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 }
 
 void TMainForm::RestoreChartWindow() {
+  // The window places itself, within the screen, each time it is shown.
   GraphForm->RestoreSettings(*EvSetup);
-  PlaceOnScreens(*GraphForm, EvSetup->GraphFormLeft, EvSetup->GraphFormTop, EvSetup->GraphFormWidth,
-                 EvSetup->GraphFormHeight);
 }
 
 void TMainForm::Graph1Click() {

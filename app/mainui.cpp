@@ -412,8 +412,10 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   // storing refuses.
   FocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Old, QWidget*) {
     if (Old != DescriptionField && (Old != DateField1 || DateField1->hasAcceptableInput())) return;
-    StoreHeaderFields();
-    RefreshChart();
+    Guarded(this, [this] {
+      StoreHeaderFields();
+      RefreshChart();
+    });
   });
   // At most 1000 characters in the description.
   connect(DescriptionField, &QPlainTextEdit::textChanged, this, [this] {

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "dialogservice.h"
 #include "evsetup.h"
+#include "filemessages.h"
 #include "mainform.h"
 #include "project.h"
 
@@ -24,23 +26,15 @@ void TMainForm::BuildRecentMenu() {
     Entry->setData(Path);
     // A file that is gone stays in the list, greyed.
     Entry->setEnabled(QFileInfo(Path).isFile());
-    connect(Entry, &QAction::triggered, this, [this, Path] { OpenRecentProject(Path); });
+    connect(Entry, &QAction::triggered, this,
+            [this, Path] { Guarded(this, [this, &Path] { OpenChosenProject(Path); }); });
     RecentMenu->addAction(Entry);
   }
   RecentMenu->setEnabled(!Paths.isEmpty());
 }
 
-void TMainForm::OpenRecentProject(const QString& Path) {
-  // A file that is not a project is refused before the open project closes.
-  std::unique_ptr<TProject> Read = ReadProjectFile(Path);
-  if (!Read || !CloseProjectFile()) return;
-  bool Recalculated = false, MethodMismatch = false;
-  InstallProject(std::move(Read), Path, Recalculated, MethodMismatch);
-  ShowOpenedProject(Recalculated, MethodMismatch);
-}
-
 void TMainForm::RememberRecentProject() {
   if (!Project || Project->FileName.empty()) return;
-  AddRecentProject(QFile::decodeName(QByteArray::fromStdString(Project->FileName)));
+  AddRecentProject(ShownFileName(Project->FileName));
   BuildRecentMenu();
 }

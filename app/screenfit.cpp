@@ -33,7 +33,7 @@ QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>&
                static_cast<int>(FitH));
 }
 
-void PlaceOnScreens(QWidget& Window, int Left, int Top, int Width, int Height, bool Inside) {
+void PlaceOnScreens(QWidget& Window, int Left, int Top, int Width, int Height) {
   QList<QRect> Areas;
   QScreen* Primary = QGuiApplication::primaryScreen();
   if (Primary) Areas.append(Primary->availableGeometry());
@@ -41,16 +41,12 @@ void PlaceOnScreens(QWidget& Window, int Left, int Top, int Width, int Height, b
     if (Screen != Primary) Areas.append(Screen->availableGeometry());
   // The frame, as far as it is known yet, must fit as well.
   const QSize Frame = Window.frameGeometry().size() - Window.geometry().size();
-  const QPoint Offset = Window.geometry().topLeft() - Window.frameGeometry().topLeft();
   const auto ToInt = [](int64_t Value) {
     return static_cast<int>(std::clamp<int64_t>(Value, INT_MIN, INT_MAX));
   };
-  const int64_t FrameLeft = Inside ? int64_t{Left} - Offset.x() : Left;
-  const int64_t FrameTop = Inside ? int64_t{Top} - Offset.y() : Top;
   const int64_t Wide = int64_t{std::max(Width, Window.minimumWidth())} + Frame.width();
   const int64_t High = int64_t{std::max(Height, Window.minimumHeight())} + Frame.height();
-  const QRect Bounds =
-      FitToScreens(ToInt(FrameLeft), ToInt(FrameTop), ToInt(Wide), ToInt(High), Areas);
+  const QRect Bounds = FitToScreens(Left, Top, ToInt(Wide), ToInt(High), Areas);
   Window.move(Bounds.topLeft());
   Window.resize(Bounds.size() - Frame);
 }

@@ -15,6 +15,5 @@ class QWidget;
 QRect FitToScreens(int Left, int Top, int Width, int Height, const QList<QRect>& Areas);
 // A window placed from stored bounds, fitted to the screens of this system
 // with its frame. Width and Height are the inside (at least the window's
-// minimum); Left and Top place the frame as move takes them, or with
-// Inside set the inside as setGeometry takes them.
-void PlaceOnScreens(QWidget& Window, int Left, int Top, int Width, int Height, bool Inside = false);
+// minimum); Left and Top place the frame as move takes them.
+void PlaceOnScreens(QWidget& Window, int Left, int Top, int Width, int Height);

@@ -20,7 +20,6 @@
 #include "evsetup.h"
 #include "outputmm.h"
 #include "qxstream.h"
-#include "screenfit.h"
 #include "textutil.h"
 #include "unitmm.h"
 
@@ -139,18 +138,15 @@ void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
     Visit(Marked(PhaseName(phProduction), Product && Product->ProductionUnknown()),
           Product ? Product->Production : 0.0);
     Visit(Marked(PhaseName(phUse), Use && Use->ProductionUnknown()), Use ? Use->Production : 0.0);
-    std::string Disposal = PhaseName(phDisposal);
-    if (UnknownStatus(Node)) Disposal += std::string(" ") + UnknownChar();
-    Visit(Disposal, Product ? Product->Disposal : 0.0);
+    Visit(Marked(PhaseName(phDisposal), UnknownStatus(Node)), Product ? Product->Disposal : 0.0);
     return;
   }
   for (int I = 0; I < Node.ChildCount(); ++I) {
     const TVantNode& Child = *Node.ChildAt(I);
     if (!Child.BelongsToPhase(Phase)) continue;
-    std::string Name = Child.Name;
-    if (Phase == phDisposal && UnknownStatus(Child)) Name += std::string(" ") + UnknownChar();
-    if (Phase != phDisposal) Name = Marked(Name, Child.ProductionUnknown());
-    Visit(Name, Child.Result(Which));
+    Visit(
+        Marked(Child.Name, Phase == phDisposal ? UnknownStatus(Child) : Child.ProductionUnknown()),
+        Child.Result(Which));
   }
 }
 

@@ -1,9 +1,7 @@
 #include "dump.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -175,16 +173,16 @@ int Dump(const std::string& FileName) {
   TQxStream Stream;
   RegisterStreamClasses(Stream);
   std::unique_ptr<TQxObject> Root;
+  TFileIdentity Identity;
   try {
-    if (!Stream.LoadFromFile(FileName, Root))
+    if (!Stream.LoadFromFile(FileName, Root, &Identity))
       return Fail(FormatMsg(MsgFileTooOld, "", Utf8ToCp1252(FileName)));
   } catch (const EQxError& E) {
     return FailUtf8(FileName + ": " + E.what());
   }
-  // The stream lets go of the image once it has read it: the size is the file's.
-  std::error_code Error;
-  const std::uintmax_t Size = std::filesystem::file_size(FileName, Error);
-  std::cout << EscapeControls(FileName) << ": " << (Error ? 0 : Size) << " bytes\n";
+  // The stream lets go of the image once it has read it: the size is that of
+  // the file it read.
+  std::cout << EscapeControls(FileName) << ": " << Identity.Size << " bytes\n";
   DumpObject(std::cout, Root.get());
   return ExitOk;
 }

@@ -483,9 +483,6 @@ class TBuilder {
                                                          : Capture.Messages.front());
     if (!Project->MethodCompatible(Method))
       throw EProjectJson(Where, FormatMsg(MsgLinkedMethod, Cp1252ToUtf8(Added.Name), Method));
-    if (!Real48Holds(Added.ActiveGrid().MainValue().Value))
-      throw EProjectJson(Where, "the total of '" + Cp1252ToUtf8(Added.Name) +
-                                    "' is beyond what a project file can store (about 1.7e38)");
   }
 
   // A project linking to this one takes over its life cycle's total in its

@@ -340,9 +340,9 @@ void TUpdateDatabaseDlg::UpdateClick() {
   ListBox->viewport()->update();
   HasChanged = true;
   UpdateOk();
-  DialogService().Message(this, TMsgType::Information,
-                          QtText(Updated == 1 ? FormatMsg(MsgLineUpdated, std::vector<TMsgArg>{})
-                                              : FormatMsg(MsgLinesUpdated, Updated)));
+  DialogService().Message(
+      this, TMsgType::Information,
+      QtText(Updated == 1 ? TranslateText(MsgLineUpdated) : FormatMsg(MsgLinesUpdated, Updated)));
   ListBox->setFocus();
 }
 

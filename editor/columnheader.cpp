@@ -48,10 +48,6 @@ void TColumnHeader::SetEditView(TEditView* AView, int32_t Id) {
   if (View) View->viewport()->installEventFilter(this);
 }
 
-TEditView* TColumnHeader::EditView() const {
-  return View.data();
-}
-
 void TColumnHeader::SetOffset(int32_t X) {
   if (X == OffsetValue) return;
   OffsetValue = X;

@@ -65,7 +65,6 @@ class TColumnHeader : public QWidget {
 
   // The view whose block Id the columns describe; nil unbinds.
   void SetEditView(TEditView* View, int32_t Id);
-  TEditView* EditView() const;
 
   // Content x of the view's left edge.
   void SetOffset(int32_t X);

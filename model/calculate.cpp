@@ -48,9 +48,8 @@ const char* const MsgLinkedTooLarge =
 // The reason of a file error without the file's name, which the message
 // gives already.
 std::string FileErrorReason(const EFileError& Error) {
-  const std::string Text = Error.what();
-  const size_t At = Text.find("\": ");
-  return At == std::string::npos ? Text : Text.substr(At + 3);
+  if (Error.Problem().FileName.empty()) return Error.what();
+  return FileReasonText(Error.Problem()) + ".";
 }
 const char* const MsgCircular = "Circular reference to life cycle '%s' (%s) in life cycle '%s'.";
 

@@ -128,17 +128,6 @@ void ResetShortDateFormat() {
   ShortDateSetting() = SystemShortDateFormat();
 }
 
-char ShortDateSeparator() {
-  static constexpr char Fields[] = "dDmMyY";
-  const std::string& Format = ShortDateSetting();
-  const size_t First = Format.find_first_of(Fields);
-  if (First == std::string::npos) return '/';
-  const size_t After = Format.find_first_not_of(Format[First], First);
-  if (After == std::string::npos || std::string(Fields).find(Format[After]) != std::string::npos)
-    return '/';
-  return Format[After];
-}
-
 std::string FormatShortDate(double Date) {
   int Year, Month, Day;
   DecodeDate(Date, Year, Month, Day);

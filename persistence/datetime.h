@@ -23,6 +23,3 @@ void SetShortDateFormat(const std::string& Format);
 void ResetShortDateFormat();
 // A day count as a short date text.
 std::string FormatShortDate(double Date);
-// What the short date format writes between its first two numbers: "." in
-// "dd.mm.yyyy"; "/" when the format has no separator.
-char ShortDateSeparator();

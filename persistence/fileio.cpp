@@ -413,7 +413,7 @@ int RemoveStaleTemporaries(const std::string& FileName) {
   return Removed;
 }
 
-std::string FileProblemText(const TFileProblem& Problem) {
+std::string FileReasonText(const TFileProblem& Problem) {
   std::string Reason;
   switch (Problem.Reason) {
     case TFileReason::Other:
@@ -444,10 +444,14 @@ std::string FileProblemText(const TFileProblem& Problem) {
       Reason = "another program has locked it";
       break;
   }
+  return Reason;
+}
+
+std::string FileProblemText(const TFileProblem& Problem) {
   const char* Verb = Problem.Operation == TFileOperation::Open   ? "Cannot open file "
                      : Problem.Operation == TFileOperation::Read ? "Cannot read file "
                                                                  : "Cannot write file ";
-  return Verb + Quoted(Problem.FileName) + ": " + Reason + ".";
+  return Verb + Quoted(Problem.FileName) + ": " + FileReasonText(Problem) + ".";
 }
 
 void ThrowFileError(TFileProblem Problem) {

@@ -117,8 +117,10 @@ TFileChange FileChangedSince(const std::string& FileName, const TFileIdentity& K
 // this program started. Nothing else is touched. Answers how many went.
 int RemoveStaleTemporaries(const std::string& FileName);
 
-// The error of a file, worded in English, and the exception carrying it
+// Why a file could not be used, worded in English without the file's name;
+// the error of a file with its name; and the exception carrying it
 // (EFileNotFound for a file or folder that does not exist).
+std::string FileReasonText(const TFileProblem& Problem);
 std::string FileProblemText(const TFileProblem& Problem);
 [[noreturn]] void ThrowFileError(TFileProblem Problem);
 

@@ -42,16 +42,14 @@ TEST(DateTest, ShortDateTexts) {
   struct TCase {
     const char* Format;
     const char* Text;
-    char Separator;
   };
-  const TCase Cases[] = {{"dd.mm.yyyy", "05.03.2026", '.'},       {"d/m/yy", "5/3/26", '/'},
-                         {"yyyy-mm-dd", "2026-03-05", '-'},       {"m/d/yyyy", "3/5/2026", '/'},
-                         {"yyyy. mm. dd.", "2026. 03. 05.", '.'}, {"ddmmyyyy", "05032026", '/'}};
+  const TCase Cases[] = {{"dd.mm.yyyy", "05.03.2026"},       {"d/m/yy", "5/3/26"},
+                         {"yyyy-mm-dd", "2026-03-05"},       {"m/d/yyyy", "3/5/2026"},
+                         {"yyyy. mm. dd.", "2026. 03. 05."}, {"ddmmyyyy", "05032026"}};
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Format);
     SetShortDateFormat(Case.Format);
     EXPECT_EQ(FormatShortDate(EncodeDate(2026, 3, 5) + 0.5), Case.Text);
-    EXPECT_EQ(ShortDateSeparator(), Case.Separator);
   }
   ResetShortDateFormat();
   const std::string System = ShortDateFormat();
