@@ -152,6 +152,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   void FillOutline(TVantNode& Node, TKelOutLine& OutLine, int ParentRow);
   void BuildOutlines();
   void MirrorDisposalNode(TVantNode& Node, TListEvent Change);
+  // Line with its subtree into the outline at once, placed as AddNode
+  // places a node; the Disposal page follows the Production page at once.
+  bool AddLines(TKelOutLine& Outline, int RefRow, int Mode, TVantNode& Line);
+  // The Disposal rows of Line's subtree, at once, at Line's place there.
+  void MirrorDisposalSubtree(TVantNode& Line);
   void RefreshViews();
   void RefreshChart();
   void CommitEdit();
@@ -396,6 +401,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // Set while the outlines are built, when the views ask for texts only to
   // measure their rows.
   bool BuildingOutlines = false;
+  // Set while the Production outline takes a subtree: its Disposal rows
+  // follow at once when it is in.
+  bool MirrorDeferred = false;
   // The page shown last, whose in-cell edit a page change ends.
   int ShownPage = pgLifeCycle;
   // Set while the header fields are filled from the project, so that this

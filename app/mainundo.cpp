@@ -181,11 +181,10 @@ void TMainForm::LinesInserted(TVantNode& Line) {
   // one, or as the last.
   const TCollection& Siblings = Line.Parent->GetChildren();
   const int NextRow = RowOfNode(Page, Line.Parent->ChildAt(Siblings.IndexOf(&Line) + 1));
-  int Row = -1;
-  const bool Added = NextRow >= 0 ? Outline->AddNode(NextRow, 3, &Line, Row)
-                                  : Outline->AddNode(ParentRow, 2, &Line, Row);
-  if (Added)
-    for (int I = 0; I < Line.ChildCount(); ++I) FillOutline(*Line.ChildAt(I), *Outline, Row);
+  if (NextRow >= 0)
+    AddLines(*Outline, NextRow, 3, Line);
+  else
+    AddLines(*Outline, ParentRow, 2, Line);
   // Laying out, the views only measure their rows.
   BuildingOutlines = true;
   Outline->SetUpdating(Was);

@@ -487,18 +487,64 @@ void TMainForm::FillOutline(TVantNode& Node, TKelOutLine& OutLine, int ParentRow
     OutLine.Clear();
   }
   OutLine.SetUpdating(true);
-  // Depth-first, each line the last child of its parent's row.
-  struct TWalk {
-    TMainForm& Form;
-    TKelOutLine& Outline;
-    void Add(TVantNode& N, int Under) {
-      int Row = -1;
-      if (!Outline.AddNode(Under, 2, &N, Row)) return;
-      for (int I = 0; I < N.ChildCount(); ++I) Add(*N.ChildAt(I), Row);
-    }
-  } Walk{*this, OutLine};
-  Walk.Add(Node, ParentRow);
+  // The whole subtree at once, each line the last child of its parent's row.
+  AddLines(OutLine, ParentRow, 2, Node);
   OutLine.SetUpdating(WasUpdating);
+}
+
+namespace {
+
+void ChildLines(TQxObject* Data, std::vector<TQxObject*>& Children) {
+  const auto* Line = static_cast<const TVantNode*>(Data);
+  for (int I = 0; I < Line->ChildCount(); ++I) Children.push_back(Line->ChildAt(I));
+}
+
+void ChildDisposalLines(TQxObject* Data, std::vector<TQxObject*>& Children) {
+  const auto* Line = static_cast<const TVantNode*>(Data);
+  for (int I = 0; I < Line->ChildCount(); ++I)
+    if (Line->ChildAt(I)->BelongsToPhase(phDisposal)) Children.push_back(Line->ChildAt(I));
+}
+
+}  // namespace
+
+bool TMainForm::AddLines(TKelOutLine& Outline, int RefRow, int Mode, TVantNode& Line) {
+  const bool Production = &Outline == Pages[pgProduction].Outline.get();
+  struct TDefer {
+    bool& Flag;
+    bool Was;
+    ~TDefer() { Flag = Was; }
+  } Defer{MirrorDeferred, MirrorDeferred};
+  if (Production) MirrorDeferred = true;
+  int Row = -1;
+  if (!Outline.AddNodes(RefRow, Mode, &Line, ChildLines, Row)) return false;
+  MirrorDeferred = Defer.Was;
+  if (Production && Line.BelongsToPhase(phDisposal)) MirrorDisposalSubtree(Line);
+  return true;
+}
+
+void TMainForm::MirrorDisposalSubtree(TVantNode& Line) {
+  TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
+  if (!Disposal.EditView() || RowOfNode(pgDisposal, &Line) >= 0) return;
+  const int ParentRow = Line.Parent ? RowOfNode(pgDisposal, Line.Parent) : -1;
+  // The line keeps the tree's order among its siblings: it goes before the
+  // next one shown.
+  int NextRow = -1;
+  if (Line.Parent)
+    for (int I = Line.Parent->GetChildren().IndexOf(&Line) + 1;
+         NextRow < 0 && I < Line.Parent->ChildCount(); ++I)
+      NextRow = RowOfNode(pgDisposal, Line.Parent->ChildAt(I));
+  int Row = -1;
+  if (!(NextRow >= 0 ? Disposal.AddNodes(NextRow, 3, &Line, ChildDisposalLines, Row)
+                     : Disposal.AddNodes(ParentRow, 2, &Line, ChildDisposalLines, Row)))
+    return;
+  TViewNode* Top = Disposal.NodeAt(Row);
+  if (!Top) return;
+  // The subtree's rows follow its top's, down to the next row of its level.
+  for (int I = Row; I < Disposal.Count(); ++I) {
+    TViewNode* Node = Disposal.NodeAt(I);
+    if (I > Row && Node->Level <= Top->Level) break;
+    RowMaps[pgDisposal][static_cast<const TVantNode*>(Node->Data)] = Node;
+  }
 }
 
 // ---- Structure changes reported by the outlines
@@ -522,7 +568,7 @@ void TMainForm::OutLineUpdated(TKelOutLine* Sender, int Index, TViewNode* Parent
         Inserted = true;
       }
     }
-    if (Line->BelongsToPhase(phDisposal)) MirrorDisposalNode(*Line, Change);
+    if (Line->BelongsToPhase(phDisposal) && !MirrorDeferred) MirrorDisposalNode(*Line, Change);
     if (Inserted) PushStep(InsertStep(StepTarget, *Line, StepText("Add line")));
     return;
   }

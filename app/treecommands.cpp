@@ -226,24 +226,15 @@ void TMainForm::Paste1Click() {
   TKelOutLine& Outline = *Pages[Page].Outline;
   const int TargetRow = View->CurrentCluster();
   Outline.ExpandNode(TargetRow, 0, true, false);
-  FillOutline(Line, Outline, TargetRow);
   // The Disposal page shows the pasted materials too; its view lays out
-  // once at the end, not once per line.
-  if (Page == pgProduction) {
-    TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
-    const bool DisposalWas = Disposal.Updating();
-    if (Disposal.EditView()) Disposal.SetUpdating(true);
-    struct TMirror {
-      TMainForm& Form;
-      void Add(TVantNode& N) {
-        if (!N.BelongsToPhase(phDisposal)) return;
-        Form.MirrorDisposalNode(N, leInserted);
-        for (int I = 0; I < N.ChildCount(); ++I) Add(*N.ChildAt(I));
-      }
-    } Mirror{*this};
-    Mirror.Add(Line);
-    if (Disposal.EditView()) Disposal.SetUpdating(DisposalWas);
-  }
+  // once at the end, and, as the paste recalculates anyway, raises no
+  // change of data of its own.
+  TKelOutLine& Disposal = *Pages[pgDisposal].Outline;
+  const bool Mirrored = Page == pgProduction && Disposal.EditView();
+  const bool DisposalWas = Disposal.Updating();
+  if (Mirrored) Disposal.SetUpdating(true);
+  FillOutline(Line, Outline, TargetRow);
+  if (Mirrored) Disposal.SetUpdating(DisposalWas);
   const int Row = RowOfNode(Page, &Line);
   if (Row >= 0) {
     Outline.ExpandNode(Row, 0, true, true);

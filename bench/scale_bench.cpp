@@ -152,8 +152,14 @@ double Keystroke(TScaleWorld& S, std::string& Error) {
   TPhaseEditView& View = *S.W().EditView(pgProduction);
   View.setFocus();
   View.SelectCellById(pgProduction, 1, pcAmount);
-  static int Digit = 1;
-  Digit = Digit % 9 + 1;
+  // A digit other than the amount there, so that the value changes.
+  const TVantNode* Part = S.W().NodeAt(pgProduction, 1);
+  if (!Part) {
+    Error = "the project has no part";
+    return -1;
+  }
+  const int Digit = static_cast<int>(Part->Amount.Value) % 9 + 1;
+  const double Before = S.W().CurrentProject()->Root->Result(0);
   const auto Start = TClock::now();
   QTest::keyClick(&View, Qt::Key_F2);
   QWidget* Editor = View.CellManagerObj() ? View.CellManagerObj()->Editor : nullptr;
@@ -166,8 +172,8 @@ double Keystroke(TScaleWorld& S, std::string& Error) {
   S.Repaint();
   S.W().NumberField(0)->repaint();
   const double Time = Seconds(Start);
-  const TVantNode* Part = S.W().NodeAt(pgProduction, 1);
-  if (!Part || Part->Amount.Value != Digit) Error = "the amount was not stored";
+  if (Part->Amount.Value != Digit || S.W().CurrentProject()->Root->Result(0) == Before)
+    Error = "the amount was not stored and calculated";
   return Error.empty() ? Time : -1;
 }
 

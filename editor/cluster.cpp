@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "qxerrors.h"
 #include "qxstream.h"
 
 namespace {
@@ -59,6 +60,31 @@ bool MatchesFilter(const TCell& Cell, int Filter) {
 }
 
 }  // namespace
+
+// ---- TRowList
+
+void TRowList::InsertRange(int Index, const std::vector<TQxObject*>& Range) {
+  if (Index < 0 || Index > Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  Items.insert(Items.begin() + Index, Range.begin(), Range.end());
+  for (size_t I = 0; I < Range.size(); ++I) {
+    Range[I]->SetTag(Tag);
+    Notify(laInsert, Index + static_cast<int>(I), Range[I]);
+  }
+}
+
+void TRowList::FreeRange(int Index, int Rows) {
+  if (Rows <= 0) return;
+  CheckIndex(Index);
+  CheckIndex(Index + Rows - 1);
+  const auto First = Items.begin() + Index;
+  const std::vector<TQxObject*> Gone(First, First + Rows);
+  Items.erase(First, First + Rows);
+  for (TQxObject* Item : Gone) {
+    FreeObject(Item);
+    Notify(laDelete, Index, nullptr);
+  }
+}
 
 // ---- TCell
 
@@ -467,6 +493,23 @@ TCluster* TSuperCluster::InsertFromTemplate(int Index) {
   // The row index of the last layout no longer matches the indices.
   SpansValid = false;
   return Row;
+}
+
+bool TSuperCluster::InsertFromTemplate(int Index, int Rows) {
+  if (!Template || Index < 0 || Index > Count() || Rows < 0) return false;
+  std::vector<TQxObject*> Made;
+  Made.reserve(static_cast<size_t>(Rows));
+  for (int I = 0; I < Rows; ++I) Made.push_back(Template->CloneCluster(this).release());
+  Clusters.InsertRange(Index, Made);
+  SpansValid = false;
+  return true;
+}
+
+bool TSuperCluster::DeleteClustersAt(int Index, int Rows) {
+  if (Index < 0 || Rows < 0 || Index + Rows > Count()) return false;
+  Clusters.FreeRange(Index, Rows);
+  SpansValid = false;
+  return true;
 }
 
 bool TSuperCluster::DeleteClusterAt(int Index) {

@@ -184,6 +184,16 @@ class TClusterHost {
   virtual bool DoAdjustEditRect(int32_t, int, int, TRect&) { return false; }
 };
 
+// The rows of a super-cluster or an outline: a subtree's rows are
+// contiguous, and a run of them goes in or out with one move of the rows
+// behind, so that large trees stay linear. Listeners hear of each item as
+// Insert and FreeAt tell them.
+class TRowList : public TCollection {
+ public:
+  void InsertRange(int Index, const std::vector<TQxObject*>& Range);
+  void FreeRange(int Index, int Rows);
+};
+
 // The geometry and flags shared by the three levels. Never stored.
 class TBaseObject : public TQxObject {
   QX_CLASS_NAME(TBaseObject)
@@ -314,7 +324,7 @@ class TSuperCluster : public TBaseObject {
   }
 
   TClusterHost* EditView = nullptr;
-  TCollection Clusters;
+  TRowList Clusters;
   bool Insertable = false;
   std::unique_ptr<TCluster> Template;
 
@@ -332,7 +342,13 @@ class TSuperCluster : public TBaseObject {
   // A clone of the template at Index (Count appends); nil without a template
   // or outside 0..Count.
   TCluster* InsertFromTemplate(int Index);
+  // Rows clones of the template from Index on, with one move of the rows
+  // behind; false (and nothing inserted) without a template or outside
+  // 0..Count.
+  bool InsertFromTemplate(int Index, int Rows);
   bool DeleteClusterAt(int Index);
+  // Frees the rows Index..Index + Rows − 1 with one move of the rows behind.
+  bool DeleteClustersAt(int Index, int Rows);
   // Gives cell I of the template and of every row the width Widths[I]
   // (cells beyond the list keep theirs); answers whether a width changed.
   // The geometry holds again after the next layout.

@@ -96,8 +96,10 @@ bool TColumnHeader::FitColumns() {
     Widths = StretchColumnWidths(Natural, StretchColumn, Room);
   }
   bool Changed = false;
+  bool WidthsChanged = false;
   for (size_t I = 0; I < Columns.size(); ++I) {
     TColumn& C = Columns[I];
+    WidthsChanged = WidthsChanged || Widths[I] != C.Width;
     Changed = Changed || Widths[I] != C.Width || Left != C.Left;
     C.Left = Left;
     C.Width = Widths[I];
@@ -106,7 +108,19 @@ bool TColumnHeader::FitColumns() {
   if (Changed) update();
   int Index = 0;
   TSuperCluster* Block = nullptr;
-  if (View && View->SuperClusterById(ViewId, Index, Block) && Block->SetColumnWidths(Widths)) {
+  // The rows are clones of the block's template or were built with the
+  // heading's widths: while neither the heading's widths nor the
+  // template's differ, no row needs to be looked at. A large project
+  // refits its columns at every recalculation.
+  const auto TemplateFits = [&Widths](const TSuperCluster& B) {
+    if (!B.Template) return false;
+    const int Cells = std::min(B.Template->Count(), static_cast<int>(Widths.size()));
+    for (int I = 0; I < Cells; ++I)
+      if (B.Template->CellAt(I)->Width != Widths[static_cast<size_t>(I)]) return false;
+    return true;
+  };
+  if (View && View->SuperClusterById(ViewId, Index, Block) &&
+      (WidthsChanged || !TemplateFits(*Block)) && Block->SetColumnWidths(Widths)) {
     Changed = true;
     View->RelayoutAndRedraw();
     // An open editor moves with its cell.

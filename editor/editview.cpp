@@ -620,23 +620,56 @@ bool TEditView::InsertCluster(int32_t Id, int Cluster, bool Select) {
 }
 
 bool TEditView::DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool DoRelayout) {
+  return DeleteClusters(Id, Cluster, 1, ResetCurrent, DoRelayout);
+}
+
+bool TEditView::DeleteClusters(int32_t Id, int First, int Rows, bool ResetCurrent,
+                               bool DoRelayout) {
   int S = -1;
   TSuperCluster* SC = nullptr;
   if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
+  if (Rows <= 0 || First < 0 || First + Rows > SC->Count()) return false;
   // An open editor stores into the row it was opened on while that row is
   // still there: once the host has removed it, the editor's address would
   // name the row that moves up into its place.
   CloseEditor();
-  if (!DoCanBeDeleted(SC->Id, Cluster) || !DoDeleteCluster(SC->Id, Cluster)) return false;
-  const bool WasCurrent = CurCluster && CurCluster == SC->ClusterAt(Cluster);
-  SC->DeleteClusterAt(Cluster);
+  // The host hears of the change of data once for all the rows.
+  const bool WasBuilding = Building;
+  Building = true;
+  bool Allowed = true;
+  for (int I = First; Allowed && I < First + Rows; ++I)
+    Allowed = DoCanBeDeleted(SC->Id, I) && DoDeleteCluster(SC->Id, I);
+  Building = WasBuilding;
+  if (!Allowed) return false;
+  if (!Building) DoDataChanged();
+  bool WasCurrent = false;
+  for (int I = First; !WasCurrent && CurCluster && I < First + Rows; ++I)
+    WasCurrent = CurCluster == SC->ClusterAt(I);
+  SC->DeleteClustersAt(First, Rows);
   if (ResetCurrent || WasCurrent) {
     CurCluster = nullptr;
     CurCell = nullptr;
   }
-  SetTreeChanged(true);
+  for (int I = 0; I < Rows; ++I) SetTreeChanged(true);
   if (DoRelayout) Relayout(true);
   if (ResetCurrent) Revalidate();
+  return true;
+}
+
+bool TEditView::InsertClusters(int32_t Id, int First, int Rows) {
+  int S = -1;
+  TSuperCluster* SC = nullptr;
+  if (ReadOnly() || !SuperClusterById(Id, S, SC) || !SC->Insertable) return false;
+  if (Rows <= 0 || First < 0 || First > SC->Count()) return false;
+  CloseEditor();
+  const bool WasBuilding = Building;
+  Building = true;
+  bool Allowed = true;
+  for (int I = First; Allowed && I < First + Rows; ++I) Allowed = DoInsertCluster(SC->Id, I);
+  Building = WasBuilding;
+  if (!Allowed || !SC->InsertFromTemplate(First, Rows)) return false;
+  for (int I = First; I < First + Rows; ++I) DoClusterInserted(SC->Id, I);
+  if (!Building) DoDataChanged();
   return true;
 }
 

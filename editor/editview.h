@@ -238,6 +238,15 @@ class TEditView : public TScrollView, public TClusterHost {
   void RemeasureCurrent();
   bool InsertCluster(int32_t Id, int Cluster, bool Select);
   bool DeleteCluster(int32_t Id, int Cluster, bool ResetCurrent, bool Relayout);
+  // The same for the rows First..First + Rows − 1 at once: each row is asked
+  // (OnCanBeDeleted, OnDeleteCluster) and OnTreeChanged raised per row, by
+  // its index before any goes; OnDataChanged once. Nothing goes unless every
+  // row may.
+  bool DeleteClusters(int32_t Id, int First, int Rows, bool ResetCurrent, bool Relayout);
+  // Rows rows from the template at First, at once, without moving the
+  // position: OnInsertCluster and OnClusterInserted per row, OnDataChanged
+  // once. Nothing is inserted unless every row may be.
+  bool InsertClusters(int32_t Id, int First, int Rows);
   // After rows were removed: a valid position again, near the old one.
   void Revalidate();
   void SetDataChanged(bool On);

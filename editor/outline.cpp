@@ -172,29 +172,117 @@ int TKelOutLine::RowAfter(const TViewNode* Node) const {
   return Node->LastDescendant()->FlatIndex() + 1;
 }
 
+bool TKelOutLine::PlaceOf(int RefIndex, int Mode, TViewNode*& Parent, int& Position,
+                          int& Index) const {
+  TViewNode* Ref = NodeAt(RefIndex);
+  Parent = nullptr;
+  Position = 0;
+  if (!Ref) {
+    Index = 0;
+    return true;
+  }
+  if (Mode == 2) {
+    Parent = Ref;
+    Position = Ref->ChildCount();
+    Index = RowAfter(Ref);
+    return true;
+  }
+  if ((Mode != 3 && Mode != 4) || !Ref->Parent) return false;
+  Parent = Ref->Parent;
+  Position = Ref->IndexInParent() + (Mode == 4 ? 1 : 0);
+  Index = Position == 0 ? Parent->FlatIndex() + 1 : RowAfter(Parent->ChildAt(Position - 1));
+  return true;
+}
+
 bool TKelOutLine::AddNode(int RefIndex, int Mode, TQxObject* Data, int& Index) {
   auto Node = std::make_unique<TViewNode>(Data);
-  TViewNode* Ref = NodeAt(RefIndex);
-  if (Ref && Mode != 2 && ((Mode != 3 && Mode != 4) || !Ref->Parent)) return false;
+  TViewNode* Parent = nullptr;
+  int Position = 0, Row = 0;
+  if (!PlaceOf(RefIndex, Mode, Parent, Position, Row)) return false;
   // An open editor stores through its row index, which the new row would
   // shift: it stores before the host hears of the new node.
   if (View) View->CloseEditor();
-  if (!Ref) {
-    Index = 0;
+  Index = Row;
+  if (!Parent)
     NodeTreeChanged(0, nullptr, Node.get(), leInserted);
-  } else if (Mode == 2) {
-    Index = RowAfter(Ref);
-    Ref->AddChild(Node.get());
-  } else if (Mode == 3 || Mode == 4) {
-    TViewNode* Parent = Ref->Parent;
-    if (!Parent) return false;
-    const int Position = Ref->IndexInParent() + (Mode == 4 ? 1 : 0);
-    Index = Position == 0 ? Parent->FlatIndex() + 1 : RowAfter(Parent->ChildAt(Position - 1));
+  else
     Parent->InsertChild(Position, Node.get());
-  } else {
-    return false;
-  }
   InsertRow(Index, Node.release(), !UpdatingValue);
+  return true;
+}
+
+bool TKelOutLine::AddNodes(int RefIndex, int Mode, TQxObject* Data, const TChildrenOf& Children,
+                           int& Index) {
+  TViewNode* Parent = nullptr;
+  int Position = 0, Row = 0;
+  if (!PlaceOf(RefIndex, Mode, Parent, Position, Row)) return false;
+  if (View) View->CloseEditor();
+  Index = Row;
+  // The subtree in depth-first order, linked among itself; it joins the
+  // tree once its rows are there.
+  std::vector<TQxObject*> Made;
+  // Each node's position among its parent's children.
+  std::vector<int> Positions{Position};
+  std::vector<TQxObject*> Kids;
+  {
+    auto Top = std::make_unique<TViewNode>(Data);
+    Top->Level = Parent ? Parent->Level + 1 : 1;
+    Made.push_back(Top.release());
+  }
+  struct TOpen {
+    TViewNode* Node;
+    size_t Next;
+    std::vector<TQxObject*> Kids;
+  };
+  std::vector<TOpen> Open;
+  auto Enter = [&](TViewNode* Node) {
+    Kids.clear();
+    if (Children) Children(Node->Data, Kids);
+    Open.push_back({Node, 0, Kids});
+  };
+  Enter(static_cast<TViewNode*>(Made.front()));
+  while (!Open.empty()) {
+    TOpen& At = Open.back();
+    if (At.Next == At.Kids.size()) {
+      Open.pop_back();
+      continue;
+    }
+    Positions.push_back(static_cast<int>(At.Next));
+    auto* Child = new TViewNode(At.Kids[At.Next++]);
+    Made.push_back(Child);
+    Child->Level = At.Node->Level + 1;
+    Child->Parent = At.Node;
+    At.Node->Children.Add(Child);
+    Enter(Child);
+  }
+  auto* Top = static_cast<TViewNode*>(Made.front());
+  const int Rows = static_cast<int>(Made.size());
+  Nodes.InsertRange(Index, Made);
+  if (Index <= NumberedRows) {
+    for (int I = 0; I < Rows; ++I)
+      static_cast<TViewNode*>(Made[static_cast<size_t>(I)])->RowHint = Index + I;
+    NumberedRows = Index + Rows;
+  }
+  for (TQxObject* Item : Made) static_cast<TViewNode*>(Item)->SetOutline(this);
+  if (Parent) {
+    Parent->Children.Insert(Position, Top);
+    Top->Parent = Parent;
+  }
+  if (View) View->InsertClusters(SuperClusterId, Index, Rows);
+  for (size_t I = 0; I < Made.size(); ++I) {
+    auto* Node = static_cast<TViewNode*>(Made[I]);
+    NodeTreeChanged(Positions[I], Node->Parent, Node, leInserted);
+  }
+  // Under a collapsed node the whole subtree is closed and hidden, as it is
+  // when its nodes come one by one.
+  for (TQxObject* Item : Made) {
+    auto* Node = static_cast<TViewNode*>(Item);
+    if (!Node->Parent) continue;
+    const bool Shown = Node->Parent->IsExpandedOrLeaf();
+    Node->Expand(Shown);
+    Node->SetVisible(Shown);
+  }
+  if (View && !UpdatingValue) View->Relayout(true);
   return true;
 }
 
@@ -225,28 +313,19 @@ void TKelOutLine::DeleteNode(int Index) {
   // The host removes the subtree from its model before the rows go: an open
   // editor stores first, into the row it belongs to.
   if (View) View->CloseEditor();
+  const int Rows = RowAfter(Node) - Index;
   const bool WasLocked = LockedValue;
   SetLocked(true);
-  RemoveDescendants(Node, Index);
   if (Node->Parent) Node->Parent->RemoveChild(Node);
   SetLocked(WasLocked);
-  RemoveRow(Index, !LockedValue);
+  RemoveRows(Index, Rows, !LockedValue);
 }
 
-void TKelOutLine::RemoveDescendants(TViewNode* Node, int NodeIndex) {
-  // Each child's subtree goes before the child, so the child's row is always
-  // the one right below its parent's when its turn comes.
-  for (int I = 0; I < Node->ChildCount(); ++I) {
-    RemoveDescendants(Node->ChildAt(I), NodeIndex + 1);
-    RemoveRow(NodeIndex + 1, false);
-  }
-}
-
-void TKelOutLine::RemoveRow(int Index, bool Refresh) {
-  if (Index < 0 || Index >= Count()) return;
-  Nodes.FreeAt(Index);
+void TKelOutLine::RemoveRows(int Index, int Rows, bool Refresh) {
+  if (Index < 0 || Rows <= 0 || Index + Rows > Count()) return;
+  Nodes.FreeRange(Index, Rows);
   NumberedRows = std::min(NumberedRows, Index);
-  if (View) View->DeleteCluster(SuperClusterId, Index, Refresh, Refresh);
+  if (View) View->DeleteClusters(SuperClusterId, Index, Rows, Refresh, Refresh);
 }
 
 void TKelOutLine::Clear() {

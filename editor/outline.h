@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "collection.h"
 #include "editview.h"
@@ -116,7 +117,16 @@ class TKelOutLine : public TViewNodeOwner {
   // its next sibling. Without a node at RefIndex the new node is a root at
   // row 0 whatever the mode. False for another mode, or a sibling of a root.
   bool AddNode(int RefIndex, int Mode, TQxObject* Data, int& Index);
-  // Removes the node with its subtree; only the node's removal is reported.
+  // A node for Data with its whole subtree at once, placed as AddNode
+  // places one: Children lists the data of a node's children in order. The
+  // rows go in with one insertion; the host then hears of every node in
+  // depth-first order (OnOutLineUpdated, after all the rows are there) and
+  // the view of every row (OnClusterInserted). For a host that fills the
+  // tree while updating; Index receives the row of the subtree's top.
+  using TChildrenOf = std::function<void(TQxObject* Data, std::vector<TQxObject*>& Children)>;
+  bool AddNodes(int RefIndex, int Mode, TQxObject* Data, const TChildrenOf& Children, int& Index);
+  // Removes the node with its subtree, whose rows go with one removal; only
+  // the node's removal is reported.
   void DeleteNode(int Index);
   void Clear();
   void ExpandNode(int Index, int Cell, bool Expand, bool Recursive);
@@ -162,8 +172,10 @@ class TKelOutLine : public TViewNodeOwner {
   // The row that follows Node's subtree.
   int RowAfter(const TViewNode* Node) const;
   void InsertRow(int Index, TViewNode* Node, bool Select);
-  void RemoveRow(int Index, bool Refresh);
-  void RemoveDescendants(TViewNode* Node, int NodeIndex);
+  // Where a new node goes for AddNode's RefIndex and Mode: its parent (nil
+  // for a root), its position among the parent's children and its row.
+  bool PlaceOf(int RefIndex, int Mode, TViewNode*& Parent, int& Position, int& Index) const;
+  void RemoveRows(int Index, int Rows, bool Refresh);
 
   int32_t DrawCellHandler(TEditView* Sender, int32_t Id, int Cluster, int Cell,
                           TCellState CellState, const TRect& ARect, TColor BackColor,
@@ -174,7 +186,7 @@ class TKelOutLine : public TViewNodeOwner {
 
   QPointer<TEditView> View;
   // All nodes in depth-first order; owns them.
-  TCollection Nodes;
+  TRowList Nodes;
   // The rows below this one carry a valid RowHint.
   mutable int NumberedRows = 0;
   bool UpdatingValue = false;

@@ -107,6 +107,71 @@ TEST_F(UndoTest, AnUndoneDeleteBringsTheSubtreeBackWithItsDisposalLinesAndPlace)
             "Power base");
 }
 
+// Lines deleted, pasted, taken back and done again go in and out of the
+// pages a subtree at a time: after every command each page shows its part of
+// the tree in depth-first order (the Disposal page the Production lines that
+// have disposal), and every row is the row of its line.
+TEST_F(UndoTest, ThePagesFollowWholeSubtreesInAndOut) {
+  TMainForm& W = OpenKettleCopy();
+  auto Expected = [](const TVantNode& Top, bool DisposalOnly) {
+    TRows Rows;
+    std::function<void(const TVantNode&)> Walk = [&](const TVantNode& N) {
+      if (DisposalOnly && !N.BelongsToPhase(phDisposal)) return;
+      Rows.emplace_back(N.Name, N.Depth());
+      for (int I = 0; I < N.ChildCount(); ++I) Walk(*N.ChildAt(I));
+    };
+    Walk(Top);
+    return Rows;
+  };
+  struct TCommand {
+    const char* Name;
+    std::function<void()> Run;
+  };
+  const TCommand Commands[] = {
+      {"delete the first part",
+       [&] {
+         Go(pgProduction, 1);
+         W.Deleteitem1Click();
+       }},
+      {"undo", [&] { W.Undo1Click(); }},
+      {"redo", [&] { W.Redo1Click(); }},
+      {"undo again", [&] { W.Undo1Click(); }},
+      {"copy a part and paste it into the Product",
+       [&] {
+         Go(pgProduction, RowOf(pgProduction, "Housing"));
+         W.Copy1Click();
+         Go(pgProduction, 0);
+         W.Paste1Click();
+       }},
+      {"paste it into a part with lines below",
+       [&] {
+         Go(pgProduction, 1);
+         W.Paste1Click();
+       }},
+      {"undo the paste", [&] { W.Undo1Click(); }},
+      {"redo the paste", [&] { W.Redo1Click(); }},
+      {"cut the first part",
+       [&] {
+         Go(pgProduction, 1);
+         W.Cut1Click();
+       }},
+  };
+  for (const TCommand& C : Commands) {
+    SCOPED_TRACE(C.Name);
+    const int RowsBefore = W.OutLine(pgProduction)->Count();
+    C.Run();
+    EXPECT_NE(W.OutLine(pgProduction)->Count(), RowsBefore);
+    EXPECT_EQ(Rows(pgProduction), Expected(*Project().ProductNode, false));
+    EXPECT_EQ(Rows(pgUse), Expected(*Project().UseNode, false));
+    EXPECT_EQ(Rows(pgDisposal), Expected(*Project().ProductNode, true));
+    for (const int Page : {pgProduction, pgUse, pgDisposal})
+      for (int Row = 0; Row < W.OutLine(Page)->Count(); ++Row) {
+        EXPECT_EQ(W.OutLine(Page)->NodeAt(Row)->FlatIndex(), Row) << Page;
+        EXPECT_EQ(View(Page).SuperClusterAt(0)->Count(), W.OutLine(Page)->Count());
+      }
+  }
+}
+
 TEST_F(UndoTest, TheSavedStateIsWhereModifiedClears) {
   TMainForm& W = OpenKettleCopy();
   const int Glass = RowOf(pgProduction, "Glass (average)");

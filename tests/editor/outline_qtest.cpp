@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -466,5 +467,187 @@ TEST_F(OutlineTest, ALongNodeNameIsShortenedWithItsWholeTextAsToolTip) {
     const TNodeLayout L = LayoutOf(Row, odScreen, *View.Canvas(), Cell->CellRect());
     const QString Whole = View.ElidedTextAt({L.IconRight + 10, L.MidY});
     EXPECT_EQ(Whole.toStdString(), Row == 1 ? Long : "") << Row;
+  }
+}
+
+namespace {
+
+// What a host sees of a structural change: the rows left (name, and "-"
+// before a hidden one), the position, and every event of the outline and
+// the view in order.
+class OutlineRangeTest : public OutlineTest {
+ protected:
+  OutlineRangeTest() {
+    View.SetShowHidden(false);
+    OutLine.OnOutLineUpdated = [this](TKelOutLine*, int Index, TViewNode* P, TViewNode* C,
+                                      TListEvent E) {
+      Log += (E == leInserted ? " +" : " -") + std::to_string(Index) + (P ? NameOf(P) : "") +
+             NameOf(C);
+    };
+    View.OnSelectCell = [this](TEditView*, int32_t, int Row, int Cell) {
+      Log += " sel" + std::to_string(Row) + "." + std::to_string(Cell);
+    };
+    View.OnDataChanged = [this](TEditView*) { Log += " data"; };
+    View.OnTreeChanged = [this](TEditView*) { ++TreeChanges; };
+    View.OnClusterInserted = [this](TEditView*, int32_t, int Row) {
+      RowLog += " row" + std::to_string(Row) + NameOf(OutLine.NodeAt(Row));
+      return true;
+    };
+    View.UpdateCommands = [this] { ++Updates; };
+  }
+
+  // A [B [C, D [E, F], G], H [I], J]
+  void FillShapes() {
+    Fill({{1, "A"},
+          {2, "B"},
+          {3, "C"},
+          {3, "D"},
+          {4, "E"},
+          {4, "F"},
+          {3, "G"},
+          {2, "H"},
+          {3, "I"},
+          {2, "J"}});
+  }
+
+  std::string State() const {
+    std::string S;
+    for (int I = 0; I < ViewRows(); ++I) {
+      if (View.SuperClusterAt(0)->ClusterAt(I)->IsHidden()) S += "-";
+      S += NameOf(OutLine.NodeAt(I));
+    }
+    S += " at " + std::to_string(View.CurrentCluster()) + "." + std::to_string(View.CurrentCell());
+    if (!View.CurrentCellObj()) S += " none";
+    return S + " |" + Log + " | tree " + std::to_string(TreeChanges) + " updates " +
+           std::to_string(Updates);
+  }
+  void Reset() {
+    Log.clear();
+    RowLog.clear();
+    TreeChanges = 0;
+    Updates = 0;
+  }
+
+  std::string Log;
+  std::string RowLog;
+  int TreeChanges = 0;
+  int Updates = 0;
+};
+
+}  // namespace
+
+// Removing a subtree takes its rows out at once; the host sees what it saw
+// when they went one by one (as recorded from that way): the top node's
+// removal, the position moved on from the rows that went (or kept at its
+// index, as it was), the change of data once, and the tree changed once per
+// row.
+TEST_F(OutlineRangeTest, RemovingASubtreeLeavesTheRowsAndPositionOfOneByOne) {
+  struct TCase {
+    const char* Name;
+    int Current;
+    std::function<void(TKelOutLine&)> Command;
+    std::string Expected;
+  };
+  const TCase Cases[] = {
+      {"first child with a nested part, current inside", 4, [](TKelOutLine& O) { O.DeleteNode(1); },
+       "AHIJ at 3.0 | --1AB data sel3.0 | tree 6 updates 1"},
+      {"last child, current on it", 9, [](TKelOutLine& O) { O.DeleteNode(9); },
+       "ABCDEFGHI at 8.0 | --1AJ data sel8.0 | tree 1 updates 1"},
+      {"nested part, current after it", 6, [](TKelOutLine& O) { O.DeleteNode(3); },
+       "ABCGHIJ at 6.1 | --1BD data | tree 3 updates 1"},
+      {"collapsed part", 9,
+       [](TKelOutLine& O) {
+         O.ExpandNode(7, 0, false, true);
+         O.DeleteNode(7);
+       },
+       "ABCDEFGJ at 9.1 none | --1AH data | tree 2 updates 0"},
+      {"whole tree", 2, [](TKelOutLine& O) { O.DeleteNode(0); },
+       " at 2.1 none | data | tree 10 updates 0"},
+      {"clear", 5, [](TKelOutLine& O) { O.Clear(); }, " at -1.-1 none | | tree 10 updates 0"},
+      {"locked, as an undo step removes", 8,
+       [](TKelOutLine& O) {
+         O.SetLocked(true);
+         O.DeleteNode(1);
+         O.SetLocked(false);
+       },
+       "AHIJ at 8.1 | --1AB | tree 6 updates 0"},
+      {"while updating", 8,
+       [](TKelOutLine& O) {
+         O.SetUpdating(true);
+         O.DeleteNode(1);
+         O.SetUpdating(false);
+       },
+       "AHIJ at 0.0 | --1AB sel0.0 | tree 6 updates 1"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FillShapes();
+    View.SelectCell(true, 0, C.Current, 1);
+    Reset();
+    C.Command(OutLine);
+    EXPECT_EQ(State(), C.Expected);
+  }
+}
+
+// A subtree added at once gives the rows, the position and the events of
+// the same subtree added node by node, as a host fills its tree while the
+// outline updates: every node reported in depth-first order with its place
+// among its siblings, and every row to the view.
+TEST_F(OutlineRangeTest, AddingASubtreeAtOnceMatchesAddingItNodeByNode) {
+  struct TCase {
+    const char* Name;
+    int RefIndex, Mode;
+    bool Collapse;
+  };
+  const TCase Cases[] = {
+      {"last child of the first part", 1, 2, false}, {"next sibling of a first child", 2, 4, false},
+      {"before a later part", 7, 3, false},          {"under a collapsed part", 7, 2, true},
+      {"after the last row", 9, 4, false},           {"as the whole tree", -1, 2, false},
+  };
+  // X [Y [Z], W]
+  std::map<const TQxObject*, std::vector<TQxObject*>> Kids;
+  TQxObject* X = Model("X");
+  TQxObject* Y = Model("Y");
+  TQxObject* Z = Model("Z");
+  TQxObject* W = Model("W");
+  Kids[X] = {Y, W};
+  Kids[Y] = {Z};
+  const std::vector<std::pair<TQxObject*, int>> Below{{Y, 0}, {Z, 1}, {W, 0}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Results[2];
+    for (const bool AtOnce : {false, true}) {
+      FillShapes();
+      if (C.RefIndex < 0) OutLine.Clear();
+      if (C.Collapse) OutLine.ExpandNode(C.RefIndex, 0, false, true);
+      if (OutLine.Count() > 6) View.SelectCell(true, 0, 6, 1);
+      Reset();
+      OutLine.SetUpdating(true);
+      int Index = -1;
+      if (AtOnce) {
+        ASSERT_TRUE(OutLine.AddNodes(
+            C.RefIndex, C.Mode, X,
+            [&Kids](TQxObject* Data, std::vector<TQxObject*>& Children) { Children = Kids[Data]; },
+            Index));
+      } else {
+        ASSERT_TRUE(OutLine.AddNode(C.RefIndex, C.Mode, X, Index));
+        // Each below as the last child of its parent's row, depth-first.
+        std::vector<int> Rows{Index};
+        for (const auto& [Data, Depth] : Below) {
+          Rows.resize(static_cast<size_t>(Depth + 1));
+          int Row = -1;
+          ASSERT_TRUE(OutLine.AddNode(Rows.back(), 2, Data, Row));
+          Rows.push_back(Row);
+        }
+      }
+      OutLine.SetUpdating(false);
+      Results[AtOnce] = State() + " rows" + RowLog + " at row " + std::to_string(Index);
+      for (int Row = 0; Row < OutLine.Count(); ++Row) {
+        EXPECT_EQ(OutLine.NodeAt(Row)->FlatIndex(), Row);
+        const TViewNode* Node = OutLine.NodeAt(Row);
+        EXPECT_EQ(Node->Level, Node->Parent ? Node->Parent->Level + 1 : 1);
+      }
+    }
+    EXPECT_EQ(Results[1], Results[0]);
   }
 }
