@@ -453,6 +453,7 @@ std::unique_ptr<TCluster> TCluster::CloneCluster(TSuperCluster* NewOwner) const 
   Copy->Width = Width;
   Copy->Height = Height;
   Copy->Kind = Kind;
+  Copy->Cells.Reserve(Count());
   for (int I = 0; I < Count(); ++I) Copy->Cells.Add(CellAt(I)->CloneCell(Copy.get()));
   return Copy;
 }

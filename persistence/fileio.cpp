@@ -227,9 +227,11 @@ size_t TReadFile::Read(void* Data, size_t Count) {
 void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
   if (Identity.Size > MaxSize)
     ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, Identity.Size, MaxSize});
-  Data.reserve(static_cast<size_t>(Identity.Size));
   // The file may grow while it is read: read on to its end, within bounds.
+  // Room for one chunk beyond the size found keeps the last read, which
+  // finds the end, from moving the whole image to a larger block.
   constexpr size_t Chunk = size_t(1) << 20;
+  Data.reserve(static_cast<size_t>(Identity.Size) + Chunk);
   for (;;) {
     const size_t Start = Data.size();
     const size_t Want = static_cast<size_t>(

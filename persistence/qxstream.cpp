@@ -359,6 +359,16 @@ std::unique_ptr<TQxObject> TQxStream::ReadRoot() {
 
 void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName,
                            TFileIdentity* Written) {
+  // The image is of no use once it is written (or refused), and the
+  // program-wide stream would otherwise keep a whole file's bytes beside
+  // the objects they came from.
+  struct TLetGo {
+    TQxStream& Stream;
+    ~TLetGo() {
+      Stream.Buffer = std::vector<uint8_t>();
+      Stream.Pos = 0;
+    }
+  } LetGo{*this};
   WriteRoot(Obj);
   if (Buffer.size() > MaxImageSize)
     ThrowFileError({TFileOperation::Write, FileName, TFileReason::ImageTooLarge, 0, Buffer.size(),
