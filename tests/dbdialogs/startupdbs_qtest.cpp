@@ -125,7 +125,7 @@ TEST_F(StartupDatabasesTest, SavedListsAreOpenedAsTheyStand) {
 // user sees them; written to VANTOR_GRAB_DIR when it is set.
 TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   auto Setup = ReadSetup();
-  ASSERT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 2);
+  ASSERT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 3);
   const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
   auto Grab = [&](QWidget* W, const QString& Name) {
     W->show();
