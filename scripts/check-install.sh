@@ -60,8 +60,8 @@ grep -qx "DatabasePath3=/usr/share/vantor/data/grid-electricity-by-country.vpd" 
 # The share-alike grid mixes carry their licence and attribution beside them.
 grep -q "CC BY-SA 4.0" "$root/share/vantor/data/LICENSE-grid-electricity.txt" ||
   fail "the licence of the grid mixes is not installed"
-"$root/bin/vantor-cli" db info "$root/share/vantor/data/grid-electricity-by-country.vpd" |
-  grep -q "CC BY-SA 4.0" || fail "the installed grid database lacks its licence in its comment"
+grid=$("$root/bin/vantor-cli" db info "$root/share/vantor/data/grid-electricity-by-country.vpd")
+grep -q "CC BY-SA 4.0" <<<"$grid" || fail "the installed grid database lacks its licence in its comment"
 
 desktop-file-validate "$root/share/applications/org.vantor.Vantor.desktop"
 appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.vantor.Vantor.metainfo.xml" >/dev/null ||
