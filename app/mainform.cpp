@@ -123,6 +123,7 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreatePages();
   CreateStatusStrip();
   CreateLinkedWindows();
+  CreateCountryCommand();
   RegisterTranslatedWindow(this, "TMainForm");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     Guarded(this, [this] {
@@ -410,6 +411,7 @@ void TMainForm::UpdateCommands() {
   Showprojectfilepath1->setEnabled(Open && Node && Node->Kind == nkAdditionalLca);
   Informationaboutdatabase1->setEnabled(true);
   for (QAction* A : {ShapeWizard, TransportWizard, EnergyWizard}) A->setEnabled(Open);
+  if (CountryOfUse1) CountryOfUse1->setEnabled(Open && Page == pgUse);
   UpdateUndoCommands();
   UpdateChartLock();
 }
@@ -537,5 +539,6 @@ void TMainForm::SetStatusText() {
       (Project->Root->Status == 1 || Project->Root->Status == 2))
     Parts << QCoreApplication::translate("TMainForm", MsgUnknownDisposal);
   if (ProjectOpenValue && !LinkProblem.isEmpty()) Parts << LinkProblem;
+  if (ProjectOpenValue && !CountryNote.Mix.empty()) Parts << CountryNoteText();
   StatusLabel->setText(Parts.join(QStringLiteral("    ")));
 }

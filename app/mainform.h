@@ -265,6 +265,11 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // ---- The chart window
   void Graph1Click();
 
+  // ---- Country of use (countryofuse.cpp): every electricity line of the
+  // project takes the grid mix of a chosen country, as one step, and the
+  // status strip tells the life-cycle total before and after.
+  void CountryOfUse1Click();
+
   // ---- Widgets, for the program's tests and pictures
   QTabWidget* PageControl() const { return PageControl1; }
   QLineEdit* NameField() const { return LCANameField; }
@@ -350,6 +355,10 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   int RowOfNode(int Phase, const TVantNode* Node) const;
   // Forgets the rows of Node's subtree in a phase view.
   void ForgetRows(int Phase, const TVantNode& Node);
+
+  // countryofuse.cpp
+  void CreateCountryCommand();
+  QString CountryNoteText() const;
 
   // mainlinks.cpp
   void CreateLinkedWindows();
@@ -463,6 +472,13 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // window's children, since file names are not translated.
   QMenu* RecentMenu = nullptr;
   std::unique_ptr<QObject> RecentEntries;
+  // What the last move of the electricity did, shown in the status strip
+  // until the history moves on.
+  struct TCountryNote {
+    std::string Mix;
+    int Lines = 0;
+    QString Before, After;
+  } CountryNote;
 
  public:
   // The commands, named after their handlers.
@@ -479,6 +495,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   QAction *Language1 = nullptr, *Helpcontents = nullptr, *Informationaboutdatabase1 = nullptr,
           *Manual = nullptr, *KLwebsite1 = nullptr, *EmailtoHelpdesk1 = nullptr, *About1 = nullptr;
   QAction *ShapeWizard = nullptr, *TransportWizard = nullptr, *EnergyWizard = nullptr;
+  QAction* CountryOfUse1 = nullptr;
 };
 
 // The program's main window, once made.

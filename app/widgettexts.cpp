@@ -299,6 +299,25 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "%s process '%s'")},
     {"Core", QT_TRANSLATE_NOOP("Core", "%d lines were updated.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "1 line was updated.")},
+    // Country of use: the command, its messages and its dialog
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Country of &Use...")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm",
+                                    "Move every electricity line of the project to the grid mix "
+                                    "of the country where the product is used.")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Country of use '%1'")},
+    {"TCountryDialog", QT_TRANSLATE_NOOP("TCountryDialog", "Country of Use")},
+    {"TCountryDialog",
+     QT_TRANSLATE_NOOP("TCountryDialog",
+                       "Every electricity line of the project, in Production and Use, takes the "
+                       "grid mix chosen here.")},
+    {"TCountryDialog", QT_TRANSLATE_NOOP("TCountryDialog", "&Database")},
+    {"TCountryDialog", QT_TRANSLATE_NOOP("TCountryDialog", "&Grid mix")},
+    {"TCountryDialog", QT_TRANSLATE_NOOP("TCountryDialog", "&OK")},
+    {"TCountryDialog", QT_TRANSLATE_NOOP("TCountryDialog", "Cancel")},
+    {"Core", QT_TRANSLATE_NOOP("Core",
+                               "Cannot move the electricity to '%s'. This project contains "
+                               "indicator values that are calculated with a different method "
+                               "('%s', the database '%s' uses '%s').")},
 };
 
 void RegisterProgramWindows() {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "category.h"
@@ -124,6 +125,10 @@ ordered_json InfoJson(const TVantDB& Db) {
     Categories.push_back(std::move(Category));
   });
   Root["process_count"] = Count;
+  ordered_json Unknown = ordered_json::object();
+  for (const TUnknownCount& Column : CountUnknownValues(Db))
+    Unknown[Column.Column] = {{"unknown", Column.Unknown}, {"of", Column.Of}};
+  Root["unknown_values"] = std::move(Unknown);
   Root["categories"] = std::move(Categories);
   return Root;
 }
@@ -135,6 +140,12 @@ void InfoText(std::ostream& Out, const TVantDB& Db) {
   Out << "Date: " << FormatShortDate(Db.Date) << " (" << IsoDate(Db.Date) << ")\n";
   Out << "Comment:" << (Db.Comment->Lines.empty() ? " none" : "") << '\n';
   for (const std::string& Line : Db.Comment->Lines) Out << "  " << Utf8(Line) << '\n';
+  // What the table left empty or out: an unknown main value counts as 0.
+  Out << "Unknown values:\n";
+  for (const TUnknownCount& Column : CountUnknownValues(Db))
+    Out << "  " << Column.Column << ": " << Column.Unknown << " of " << Column.Of
+        << (std::string_view(Column.Column).ends_with("_per_unit") ? " processes" : " materials")
+        << '\n';
   ForEachCategory(Db, [&](const TCt& Ct) {
     Out << Utf8(Ct.Name) << " (kind " << int(Ct.GroupCode) << ")\n";
     for (const TSc* Sc : SubCategoriesOf(Ct)) {

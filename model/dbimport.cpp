@@ -41,6 +41,12 @@ enum : int {
 };
 static_assert(colCount == std::size(ProcessCsvColumns));
 
+// Columns a table may leave out: most open data give a climate factor only.
+// A missing column reads as empty cells, that is as unknown values.
+bool IsOptionalColumn(int Col) {
+  return Col >= colPointsMain && Col < colSource;
+}
+
 struct TCsvRecord {
   int Line = 0;
   std::vector<std::string> Fields;
@@ -256,7 +262,8 @@ class TImporter {
       Columns[Found] = static_cast<int>(I);
     }
     for (int C = 0; C < colCount; ++C)
-      if (Columns[C] < 0) return std::string("missing column '") + ProcessCsvColumns[C] + "'";
+      if (Columns[C] < 0 && !IsOptionalColumn(C))
+        return std::string("missing column '") + ProcessCsvColumns[C] + "'";
     FieldCount = Record.Fields.size();
     return std::nullopt;
   }
@@ -265,7 +272,9 @@ class TImporter {
     if (Record.Fields.size() != FieldCount)
       return "expected " + std::to_string(FieldCount) + " fields, found " +
              std::to_string(Record.Fields.size());
-    auto Field = [&](int Col) { return Trimmed(Record.Fields[Columns[Col]]); };
+    auto Field = [&](int Col) {
+      return Columns[Col] < 0 ? std::string() : Trimmed(Record.Fields[Columns[Col]]);
+    };
 
     const std::string CategoryName = Field(colCategory);
     int Position = -1;
@@ -450,4 +459,36 @@ TProcessImport ImportProcessCsvFile(const std::string& FileName, const std::stri
               " bytes, at most " + std::to_string(MaxImageSize) + ")");
   TCsvReader Reader([&File](char* Data, size_t Count) { return File.Read(Data, Count); });
   return Import(Reader, Name, Method, DbNumber, Date);
+}
+
+std::vector<TUnknownCount> CountUnknownValues(const TVantDB& Db) {
+  std::vector<TUnknownCount> Counts;
+  for (int Col = colCO2Main; Col < colSource; ++Col)
+    Counts.push_back({ProcessCsvColumns[Col], 0, 0});
+  auto Count = [&Counts](int Col, const TFvRec& Value) {
+    TUnknownCount& Entry = Counts[Col - colCO2Main];
+    ++Entry.Of;
+    if (IsUnknownFv(Value)) ++Entry.Unknown;
+  };
+  for (const TQxObject* CtItem : Db.Categories->List()) {
+    const auto* Ct = dynamic_cast<const TCt*>(CtItem);
+    if (!Ct) continue;
+    for (const TQxObject* ScItem : Ct->SubCategories().List()) {
+      const auto* Sc = dynamic_cast<const TSc*>(ScItem);
+      if (!Sc) continue;
+      for (const TQxObject* Item : Sc->ItemList().List()) {
+        const auto* Process = dynamic_cast<const TVantBase*>(Item);
+        if (!Process) continue;
+        Count(colCO2Main, Process->CO2->MainValue(MainRowId));
+        Count(colPointsMain, Process->Points->MainValue(MainRowId));
+        // Only materials are disposed of, so only their routes count.
+        if (Process->Kind != nkMaterial) continue;
+        for (int Route = 1; Route <= RouteCount; ++Route) {
+          Count(colCO2Routes + Route - 1, Process->CO2->CellValue(MainRowId, Route));
+          Count(colPointsRoutes + Route - 1, Process->Points->CellValue(MainRowId, Route));
+        }
+      }
+    }
+  }
+  return Counts;
 }

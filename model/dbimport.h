@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TVantDB;
 
@@ -24,7 +25,21 @@ struct TProcessImport {
 };
 
 // The columns of a process table, found by their header names in any order.
+// mpt_per_unit and the ten disposal routes may be left out: most open data
+// give a climate factor only, and a missing column reads as empty cells.
 extern const char* const ProcessCsvColumns[18];
+
+// How many values of one number column of the table a database leaves
+// unknown: of every process for the main values, of the materials for the
+// disposal routes (only materials are disposed of).
+struct TUnknownCount {
+  const char* Column;
+  int Unknown;
+  int Of;
+};
+// In the order of the table: co2_per_unit, mpt_per_unit, the five co2_
+// routes, the five mpt_ routes.
+std::vector<TUnknownCount> CountUnknownValues(const TVantDB& Db);
 
 // Reads a UTF-8 process table (RFC 4180: fields with commas, quotes or line
 // breaks are quoted, quotes inside doubled; CRLF or LF line ends) into a new
@@ -34,7 +49,8 @@ extern const char* const ProcessCsvColumns[18];
 // Each row is one process: its category picks the kind, its sub-category is
 // created on first use, its unit is a unit name of the unit table, and its
 // values keep the notation they were written in, with "." as the decimal
-// separator whatever the locale. An empty value cell is the unknown value.
+// separator whatever the locale. An empty value cell is the unknown value,
+// and so is every cell of an optional column the header leaves out.
 // The source and the comment become the lines of the process comment.
 //
 // What a database cannot hold is refused with the line and the column:

@@ -16,6 +16,8 @@ expected=(
   bin/vantor-cli
   share/vantor/data/sample-ghg-factors.vpd
   share/vantor/data/sample-food-ef31.vpd
+  share/vantor/data/grid-electricity-by-country.vpd
+  share/vantor/data/LICENSE-grid-electricity.txt
   share/vantor/data/README.md
   share/vantor/examples/kettle.vpj
   share/vantor/examples/water-filter.vpj
@@ -48,11 +50,18 @@ done
 # The machine-wide settings give a new user the installed databases.
 conf="$stage/etc/xdg/KELMAR/Vantor 1.4.conf"
 [ -s "$conf" ] || fail "missing /etc/xdg/KELMAR/Vantor 1.4.conf"
-grep -qx "DatabaseCount=2" "$conf" || fail "the machine settings do not count two databases"
+grep -qx "DatabaseCount=3" "$conf" || fail "the machine settings do not count three databases"
 grep -qx "DatabasePath1=/usr/share/vantor/data/sample-ghg-factors.vpd" "$conf" ||
   fail "the machine settings do not name the installed databases"
 grep -qx "DatabasePath2=/usr/share/vantor/data/sample-food-ef31.vpd" "$conf" ||
   fail "the machine settings do not name the installed databases"
+grep -qx "DatabasePath3=/usr/share/vantor/data/grid-electricity-by-country.vpd" "$conf" ||
+  fail "the machine settings do not name the installed databases"
+# The share-alike grid mixes carry their licence and attribution beside them.
+grep -q "CC BY-SA 4.0" "$root/share/vantor/data/LICENSE-grid-electricity.txt" ||
+  fail "the licence of the grid mixes is not installed"
+grid=$("$root/bin/vantor-cli" db info "$root/share/vantor/data/grid-electricity-by-country.vpd")
+grep -q "CC BY-SA 4.0" <<<"$grid" || fail "the installed grid database lacks its licence in its comment"
 
 desktop-file-validate "$root/share/applications/org.vantor.Vantor.desktop"
 appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.vantor.Vantor.metainfo.xml" >/dev/null ||

@@ -239,6 +239,10 @@
         <source>1 line was updated.</source>
         <translation>1 Zeile wurde aktualisiert.</translation>
     </message>
+    <message>
+        <source>Cannot move the electricity to &apos;%s&apos;. This project contains indicator values that are calculated with a different method (&apos;%s&apos;, the database &apos;%s&apos; uses &apos;%s&apos;).</source>
+        <translation>Der Strom kann nicht auf &apos;%s&apos; umgestellt werden. Dieses Projekt enthält Indikatorwerte, die mit einer anderen Methode berechnet sind (&apos;%s&apos;, die Datenbank &apos;%s&apos; verwendet &apos;%s&apos;).</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1326,6 +1330,30 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
 
 „Speichern unter“ schreibt das Projekt in eine neue Datei; „Überschreiben“ ersetzt „%2“ durch das Projekt.</translation>
     </message>
+    <message>
+        <source>Country of &amp;Use...</source>
+        <translation>&amp;Land der Nutzung...</translation>
+    </message>
+    <message>
+        <source>Move every electricity line of the project to the grid mix of the country where the product is used.</source>
+        <translation>Alle Stromzeilen des Projekts auf den Strommix des Landes umstellen, in dem das Produkt genutzt wird.</translation>
+    </message>
+    <message>
+        <source>Country of use &apos;%1&apos;</source>
+        <translation>Land der Nutzung &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>This project has no electricity line: no line of Production or Use takes its process from the electricity of an open database.</source>
+        <translation>Dieses Projekt hat keine Stromzeile: Keine Zeile der Herstellung oder Nutzung nimmt ihren Prozess aus dem Strom einer geöffneten Datenbank.</translation>
+    </message>
+    <message>
+        <source>No open database holds grid mixes of electricity. Open one (for example &quot;Grid electricity by country&quot;) with File &gt; Databases.</source>
+        <translation>Keine geöffnete Datenbank enthält Strommixe. Öffnen Sie eine (zum Beispiel &quot;Grid electricity by country&quot;) mit Datei &gt; Datenbanken.</translation>
+    </message>
+    <message>
+        <source>Electricity: %2 lines to &apos;%1&apos;; life cycle %3 before, %4 after</source>
+        <translation>Strom: %2 Zeilen auf &apos;%1&apos;; Lebenszyklus vorher %3, nachher %4</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1387,6 +1415,33 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Update processes</source>
         <translation>Prozesse aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>TCountryDialog</name>
+    <message>
+        <source>Country of Use</source>
+        <translation>Land der Nutzung</translation>
+    </message>
+    <message>
+        <source>Every electricity line of the project, in Production and Use, takes the grid mix chosen here.</source>
+        <translation>Jede Stromzeile des Projekts, in Herstellung und Nutzung, erhält den hier gewählten Strommix.</translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation>&amp;Datenbank</translation>
+    </message>
+    <message>
+        <source>&amp;Grid mix</source>
+        <translation>&amp;Strommix</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

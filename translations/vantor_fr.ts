@@ -239,6 +239,10 @@
         <source>1 line was updated.</source>
         <translation>1 ligne a été mise à jour.</translation>
     </message>
+    <message>
+        <source>Cannot move the electricity to &apos;%s&apos;. This project contains indicator values that are calculated with a different method (&apos;%s&apos;, the database &apos;%s&apos; uses &apos;%s&apos;).</source>
+        <translation>Impossible de passer l&apos;électricité à &apos;%s&apos;. Ce projet contient des valeurs d&apos;indicateurs calculées avec une autre méthode (&apos;%s&apos;, la base de données &apos;%s&apos; utilise &apos;%s&apos;).</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1326,6 +1330,30 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
 
 « Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
     </message>
+    <message>
+        <source>Country of &amp;Use...</source>
+        <translation>&amp;Pays d&apos;utilisation...</translation>
+    </message>
+    <message>
+        <source>Move every electricity line of the project to the grid mix of the country where the product is used.</source>
+        <translation>Passer toutes les lignes d&apos;électricité du projet au mix électrique du pays où le produit est utilisé.</translation>
+    </message>
+    <message>
+        <source>Country of use &apos;%1&apos;</source>
+        <translation>Pays d&apos;utilisation &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>This project has no electricity line: no line of Production or Use takes its process from the electricity of an open database.</source>
+        <translation>Ce projet n&apos;a aucune ligne d&apos;électricité : aucune ligne de la Production ou de l&apos;Utilisation ne prend son procédé dans l&apos;électricité d&apos;une base de données ouverte.</translation>
+    </message>
+    <message>
+        <source>No open database holds grid mixes of electricity. Open one (for example &quot;Grid electricity by country&quot;) with File &gt; Databases.</source>
+        <translation>Aucune base de données ouverte ne contient de mix électrique. Ouvrez-en une (par exemple « Grid electricity by country ») avec Fichier &gt; Bases de données.</translation>
+    </message>
+    <message>
+        <source>Electricity: %2 lines to &apos;%1&apos;; life cycle %3 before, %4 after</source>
+        <translation>Électricité : %2 lignes passées à &apos;%1&apos; ; cycle de vie %3 avant, %4 après</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1387,6 +1415,33 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Update processes</source>
         <translation>Mettre à jour les procédés</translation>
+    </message>
+</context>
+<context>
+    <name>TCountryDialog</name>
+    <message>
+        <source>Country of Use</source>
+        <translation>Pays d&apos;utilisation</translation>
+    </message>
+    <message>
+        <source>Every electricity line of the project, in Production and Use, takes the grid mix chosen here.</source>
+        <translation>Chaque ligne d&apos;électricité du projet, en Production et en Utilisation, prend le mix électrique choisi ici.</translation>
+    </message>
+    <message>
+        <source>&amp;Database</source>
+        <translation>&amp;Base de données</translation>
+    </message>
+    <message>
+        <source>&amp;Grid mix</source>
+        <translation>&amp;Mix électrique</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

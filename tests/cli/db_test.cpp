@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -97,7 +98,8 @@ TEST_F(DbCommandTest, BundledDatabasesAreBuiltWithOneMethodEach) {
     const char* Method;
     int Processes;
   } Cases[] = {{"sample-ghg-factors.vpd", 1, "IPCC AR5 GWP100", 123},
-               {"sample-food-ef31.vpd", 2, "EF 3.1", 8}};
+               {"sample-food-ef31.vpd", 2, "EF 3.1", 8},
+               {"grid-electricity-by-country.vpd", 3, "IPCC AR5 GWP100", 31}};
   for (const auto& Case : Cases) {
     const TRun Info =
         Run("db info --json " + Quoted(std::string(VANTOR_BINARY_DIR) + "/data/" + Case.File));
@@ -108,6 +110,62 @@ TEST_F(DbCommandTest, BundledDatabasesAreBuiltWithOneMethodEach) {
     EXPECT_EQ(Db["process_count"], Case.Processes) << Case.File;
     EXPECT_EQ(Db["date"], "2025-09-01") << Case.File;
   }
+}
+
+// The grid mixes are share-alike: the database carries its licence and
+// attribution, and every process says what its factor covers. Built again
+// from its table as the build does, it comes out byte for byte the same.
+TEST_F(DbCommandTest, GridElectricityCarriesItsLicenceAndBuildsTheSameBytes) {
+  const std::string Bundled =
+      std::string(VANTOR_BINARY_DIR) + "/data/grid-electricity-by-country.vpd";
+  const TRun Info = Run("db info --json " + Quoted(Bundled));
+  ASSERT_EQ(Info.Exit, 0) << Info.Err;
+  const json Db = json::parse(Info.Out);
+  EXPECT_EQ(Db["name"], "Grid electricity by country");
+  std::string Comment;
+  for (const json& Line : Db["comment"]) Comment += Line.get<std::string>() + "\n";
+  for (const char* Part :
+       {"Contains data from Ember", "CC BY-SA 4.0",
+        "https://creativecommons.org/licenses/by-sa/4.0/", "generation only",
+        "without transmission and distribution losses", "LICENSE-grid-electricity.txt"})
+    EXPECT_NE(Comment.find(Part), std::string::npos) << Part << " in\n" << Comment;
+  int Mixes = 0;
+  for (const json& Sc : Db["categories"][1]["subcategories"])
+    for (const json& Process : Sc["processes"]) {
+      ++Mixes;
+      std::string Text;
+      for (const json& Line : Process["comment"]) Text += Line.get<std::string>() + "\n";
+      for (const char* Part : {"Source: Ember", "generation only",
+                               "without transmission and distribution losses", "CC BY-SA 4.0"})
+        EXPECT_NE(Text.find(Part), std::string::npos) << Process["name"] << ": " << Part;
+      const std::string Name = Process["name"];
+      const std::string Year = Name.substr(Name.size() - std::string("2024 (Ember)").size(), 4);
+      EXPECT_NE(Text.find("generation in " + Year + " (Ember)"), std::string::npos) << Name;
+      EXPECT_EQ(Process["unit"], "kWh") << Name;
+      EXPECT_EQ(Process["points"], "#") << Name;
+    }
+  EXPECT_EQ(Mixes, 31);
+  const json Uk = Process(Db, "Energy", "Electricity (country grid mix, Ember)",
+                          "Electricity, grid mix United Kingdom 2024 (Ember)");
+  EXPECT_EQ(Uk["co2"], "0.21579");
+
+  // The same table, name, method, number, date and comment make the same file.
+  std::string Args;
+  for (const json& Line : Db["comment"]) Args += " --comment " + Quoted(Line.get<std::string>());
+  const fs::path Again = Dir / "grid.vpd";
+  const TRun Build =
+      Run("db build " +
+          Quoted(std::string(VANTOR_SOURCE_DIR) + "/data/electricity-mixes-cc-by-sa.csv") + " -o " +
+          Quoted(Again.string()) + " --name " + Quoted("Grid electricity by country") +
+          " --method " + Quoted("IPCC AR5 GWP100") + " --number 3 --date 2025-09-01" + Args);
+  ASSERT_EQ(Build.Exit, 0) << Build.Err;
+  auto Bytes = [](const fs::path& File) {
+    std::ifstream In(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  };
+  const std::string Built = Bytes(Bundled);
+  EXPECT_FALSE(Built.empty());
+  EXPECT_TRUE(Bytes(Again) == Built) << "the rebuilt database differs from the bundled one";
 }
 
 TEST_F(DbCommandTest, TextInfoListsProcessesUnderTheirSubCategory) {
@@ -128,6 +186,54 @@ TEST_F(DbCommandTest, TextInfoListsProcessesUnderTheirSubCategory) {
             std::string::npos)
       << Info.Out;
   EXPECT_NE(Info.Out.find("Number: 5\n"), std::string::npos);
+}
+
+// A table of climate factors only builds, and db info counts per column
+// the values it left unknown, as text and as JSON.
+TEST_F(DbCommandTest, Co2OnlyTableBuildsAndInfoCountsUnknownValues) {
+  const fs::path Csv = Dir / "co2.csv";
+  std::ofstream(Csv) << "category,subcategory,name,unit,co2_per_unit,source,comment\n"
+                        "Energy,Electricity,Grid A,kWh,0.25,Open data,\n"
+                        "Energy,Electricity,Grid B,kWh,,Open data,\n"
+                        "Materials,Metals,Steel,kg,2.0,Open data,\n";
+  const fs::path Db = Dir / "co2.vpd";
+  const TRun Build = Run("db build " + Quoted(Csv.string()) + " -o " + Quoted(Db.string()) +
+                         " --name Co2 --method M --number 9");
+  ASSERT_EQ(Build.Exit, 0) << Build.Err;
+  EXPECT_NE(Build.Out.find("3 processes; main value unknown (counts as 0 in calculations): 3 in "
+                           "mPt, 1 in kg CO2-eq"),
+            std::string::npos)
+      << Build.Out;
+
+  const TRun Text = Run("db info " + Quoted(Db.string()));
+  ASSERT_EQ(Text.Exit, 0) << Text.Err;
+  for (const char* Line : {"Unknown values:\n  co2_per_unit: 1 of 3 processes\n"
+                           "  mpt_per_unit: 3 of 3 processes\n  co2_municipal: 1 of 1 materials\n",
+                           "  mpt_landfill: 1 of 1 materials\n"})
+    EXPECT_NE(Text.Out.find(Line), std::string::npos) << Text.Out;
+
+  const TRun Info = Run("db info --json " + Quoted(Db.string()));
+  ASSERT_EQ(Info.Exit, 0) << Info.Err;
+  const json Read = json::parse(Info.Out);
+  EXPECT_EQ(Read["unknown_values"]["co2_per_unit"], json({{"unknown", 1}, {"of", 3}}));
+  EXPECT_EQ(Read["unknown_values"]["mpt_per_unit"], json({{"unknown", 3}, {"of", 3}}));
+  EXPECT_EQ(Read["unknown_values"]["co2_recycling"], json({{"unknown", 1}, {"of", 1}}));
+  EXPECT_EQ(Read["unknown_values"].size(), 12u);
+  EXPECT_EQ(Process(Read, "Energy", "Electricity", "Grid B")["co2"], "#");
+  EXPECT_EQ(Process(Read, "Materials", "Metals", "Steel")["co2_routes"]["Landfill"], "#");
+}
+
+TEST_F(DbCommandTest, HeaderWithoutAClimateFactorIsRefusedNamingTheColumn) {
+  const fs::path Csv = Dir / "points.csv";
+  std::ofstream(Csv) << "category,subcategory,name,unit,mpt_per_unit,source,comment\n"
+                        "Energy,Electricity,Grid,kWh,0.25,,\n";
+  const fs::path Db = Dir / "points.vpd";
+  const TRun Build = Run("db build " + Quoted(Csv.string()) + " -o " + Quoted(Db.string()) +
+                         " --name P --method M --number 9");
+  EXPECT_EQ(Build.Exit, 1);
+  EXPECT_NE(Build.Err.find(Csv.string() + ":1: missing column 'co2_per_unit'"), std::string::npos)
+      << Build.Err;
+  EXPECT_FALSE(fs::exists(Db));
 }
 
 TEST_F(DbCommandTest, BadRowNamesItsLineAndWritesNothing) {

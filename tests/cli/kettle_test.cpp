@@ -58,6 +58,44 @@ TEST_F(KettleTest, ReportShowsHeaderTotalsAndTables) {
     EXPECT_NE(Report.Out.find(Text), std::string::npos) << Text << "\nin:\n" << Report.Out;
 }
 
+// The kettle used in France: `project build` takes the grid mixes by
+// country beside the GHG sample, both of one method, and the difference in
+// the life-cycle total is exactly the electricity's: 0.6 kWh in Production
+// and 0.11 kWh for each of the 5475 boils, at the French mix instead of the
+// delivered UK factor.
+TEST_F(KettleTest, KettleInFranceTakesTheFrenchGridMix) {
+  ASSERT_EQ(BuildExample("water-filter").Exit, 0);
+  ASSERT_EQ(BuildExample("kettle").Exit, 0);
+  fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "examples" / "kettle-france.json",
+                Dir / "kettle-france.json");
+  const std::string Data = std::string(VANTOR_BINARY_DIR) + "/data/";
+  const TRun Build = Run("project build " + Quoted(PathOf("kettle-france.json")) + " -o " +
+                         Quoted(PathOf("kettle-france.vpj")) + " --database " +
+                         Quoted(Data + "sample-ghg-factors.vpd") + " --database " +
+                         Quoted(Data + "grid-electricity-by-country.vpd"));
+  ASSERT_EQ(Build.Exit, 0) << Build.Err;
+
+  auto Calc = [this](const std::string& Name) {
+    const TRun Result = Run("calc " + Quoted(PathOf(Name)) + " --co2 --no-autoscale");
+    EXPECT_EQ(Result.Exit, 0) << Result.Err;
+    return nlohmann::json::parse(Result.Out);
+  };
+  const nlohmann::json Uk = Calc("kettle.vpj");
+  const nlohmann::json France = Calc("kettle-france.vpj");
+  const double Kwh = 0.6 + 5475 * 0.11;
+  EXPECT_NEAR(
+      Uk["totals"]["life_cycle"].get<double>() - France["totals"]["life_cycle"].get<double>(),
+      (0.2454 - 0.04418) * Kwh, 1e-6);
+  int Mixes = 0;
+  for (const nlohmann::json& Line : France["lines"])
+    if (Line["name"] == "Electricity, grid mix France 2024 (Ember)") ++Mixes;
+  EXPECT_EQ(Mixes, 2);
+  bool GridUsed = false;
+  for (const nlohmann::json& Db : France["databases"])
+    if (Db["name"] == "Grid electricity by country") GridUsed = Db["use_count"] == 2;
+  EXPECT_TRUE(GridUsed) << France["databases"];
+}
+
 // The sample GHG database has no single scores: in points every process
 // line of the kettle rests on an unknown value and says so, as does every
 // total above it; the numbers stay 0.

@@ -72,14 +72,17 @@ class StartupDatabasesTest : public DbDialogsTest {
 // (here the build tree's data folder), and remembers them.
 TEST_F(StartupDatabasesTest, FirstRunOpensTheBundledDatabases) {
   const QStringList Samples = FindSampleDatabases();
-  ASSERT_EQ(Samples.size(), 2) << "the build makes the sample databases in "
+  ASSERT_EQ(Samples.size(), 3) << "the build makes the sample databases in "
                                << VANTOR_BINARY_DIR "/data";
   EXPECT_TRUE(Samples[0].startsWith(QDir::cleanPath(VANTOR_BINARY_DIR "/data/")));
 
   auto Setup = ReadSetup();
-  EXPECT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 2);
+  EXPECT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 3);
   EXPECT_TRUE(Dialogs.Messages.empty());
-  EXPECT_EQ(Open.Count(), 2);
+  EXPECT_EQ(OpenNames(),
+            std::vector<std::string>({"Grid electricity by country",
+                                      "Sample food and water (AGRIBALYSE 3.2)",
+                                      "Sample GHG factors (UK DESNZ 2025, US EPA v1.3)"}));
   EXPECT_EQ(Setup->DatabasePaths(), Samples);
   // At once a process can be chosen.
   Browser.Prepare(phProduction, 0, 0, "", true);
@@ -91,7 +94,7 @@ TEST_F(StartupDatabasesTest, FirstRunOpensTheBundledDatabases) {
   Open.FreeAll();
   auto Next = ReadSetup();
   EXPECT_EQ(Next->DatabasePaths(), Samples);
-  EXPECT_EQ(OpenSettingsDatabases(Open, &Browser, *Next, {}), 2);
+  EXPECT_EQ(OpenSettingsDatabases(Open, &Browser, *Next, {}), 3);
 }
 
 // A user who closed every database, or whose list names files of his own,
@@ -122,7 +125,7 @@ TEST_F(StartupDatabasesTest, SavedListsAreOpenedAsTheyStand) {
 // user sees them; written to VANTOR_GRAB_DIR when it is set.
 TEST_F(StartupDatabasesTest, PicturesOfTheWindows) {
   auto Setup = ReadSetup();
-  ASSERT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 2);
+  ASSERT_EQ(OpenSettingsDatabases(Open, &Browser, *Setup), 3);
   const QString Folder = qEnvironmentVariable("VANTOR_GRAB_DIR");
   auto Grab = [&](QWidget* W, const QString& Name) {
     W->show();

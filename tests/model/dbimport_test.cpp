@@ -296,6 +296,72 @@ TEST_F(DbImportTest, ValuesKeepTheirNotationAndEmptyCellsAreUnknown) {
   EXPECT_EQ(Result.UnknownPointsMain, 1);
 }
 
+// Open data mostly give a climate factor only: the single score and the
+// disposal routes may be left out of the header, and read as unknown.
+TEST_F(DbImportTest, OptionalColumnsLeftOutReadAsUnknown) {
+  const TProcessImport Result = ImportProcessCsv(
+      "name,category,subcategory,unit,co2_per_unit,co2_recycling,source,comment\n"
+      "Steel,Materials,Metals,kg,2.5,-1.0,src,\n"
+      "Glass,Materials,Minerals,kg,0.9,,src,\n"
+      "Grid,Energy,Electricity,kWh,0.2,,src,note\n",
+      "Db", "Method", 3, 45000);
+  ASSERT_TRUE(Result.Db) << Result.Line << ": " << Result.Reason;
+  EXPECT_EQ(Result.ProcessCount, 3);
+  EXPECT_EQ(Result.UnknownPointsMain, 3);
+  EXPECT_EQ(Result.UnknownCO2Main, 0);
+  SetDecimalSeparator('.');
+  const TVantBase& Steel = Only(Result, nkMaterial, "Steel");
+  EXPECT_EQ(FvText(Steel.CO2->MainValue()), "2.5");
+  EXPECT_TRUE(IsUnknownFv(Steel.Points->MainValue()));
+  for (int Route = 1; Route <= RouteCount; ++Route) {
+    EXPECT_EQ(FvText(Steel.CO2->CellValue(MainRowId, Route)), Route == 3 ? "-1.0" : "#") << Route;
+    EXPECT_TRUE(IsUnknownFv(Steel.Points->CellValue(MainRowId, Route))) << Route;
+  }
+
+  // Counted per column: main values of every process, routes of materials.
+  const std::vector<TUnknownCount> Counts = CountUnknownValues(*Result.Db);
+  ASSERT_EQ(Counts.size(), 12u);
+  const struct {
+    const char* Column;
+    int Unknown;
+    int Of;
+  } Expected[] = {{"co2_per_unit", 0, 3},  {"mpt_per_unit", 3, 3},     {"co2_municipal", 2, 2},
+                  {"co2_household", 2, 2}, {"co2_recycling", 1, 2},    {"co2_incineration", 2, 2},
+                  {"co2_landfill", 2, 2},  {"mpt_municipal", 2, 2},    {"mpt_household", 2, 2},
+                  {"mpt_recycling", 2, 2}, {"mpt_incineration", 2, 2}, {"mpt_landfill", 2, 2}};
+  for (size_t I = 0; I < Counts.size(); ++I) {
+    EXPECT_STREQ(Counts[I].Column, Expected[I].Column);
+    EXPECT_EQ(Counts[I].Unknown, Expected[I].Unknown) << Expected[I].Column;
+    EXPECT_EQ(Counts[I].Of, Expected[I].Of) << Expected[I].Column;
+  }
+}
+
+// Only the single score and the routes are optional: a header without a
+// column every process needs, or with one the table does not know, is
+// refused on its first line.
+TEST_F(DbImportTest, HeadersWithoutARequiredColumnAreRefused) {
+  const struct {
+    const char* Header;
+    const char* Reason;
+  } Cases[] = {
+      {"category,subcategory,name,unit,source,comment", "missing column 'co2_per_unit'"},
+      {"category,subcategory,name,co2_per_unit,source,comment", "missing column 'unit'"},
+      {"category,subcategory,name,unit,co2_per_unit,comment", "missing column 'source'"},
+      {"category,subcategory,name,unit,co2_per_unit,source", "missing column 'comment'"},
+      {"category,subcategory,name,unit,co2_per_unit,source,comment,mpt_recyling",
+       "unknown column 'mpt_recyling'"},
+      {"category,subcategory,name,unit,co2_per_unit,mpt_landfill,source,comment,MPT_LANDFILL",
+       "column 'MPT_LANDFILL' appears twice"},
+  };
+  for (const auto& Case : Cases) {
+    const TProcessImport Result = ImportProcessCsv(
+        std::string(Case.Header) + "\nEnergy,Electricity,Grid,kWh,1,,\n", "Db", "Method", 1, 0);
+    EXPECT_EQ(Result.Db, nullptr) << Case.Header;
+    EXPECT_EQ(Result.Line, 1) << Case.Header;
+    EXPECT_EQ(Result.Reason, Case.Reason) << Case.Header;
+  }
+}
+
 }  // namespace
 
 class DbImportFileTest : public DbImportTest {

@@ -300,7 +300,8 @@ TEST_F(ModelTest, CalculationFingerprintsStayTheSame) {
 // bytes they hold.
 TEST_F(ModelTest, BuiltFilesAreWrittenAgainByteForByte) {
   const char* const Files[] = {"data/sample-ghg-factors.vpd", "data/sample-food-ef31.vpd",
-                               "examples/water-filter.vpj", "examples/kettle.vpj"};
+                               "data/grid-electricity-by-country.vpd", "examples/water-filter.vpj",
+                               "examples/kettle.vpj"};
   for (const char* Name : Files) {
     SCOPED_TRACE(Name);
     std::ifstream In(std::string(VANTOR_BINARY_DIR) + "/" + Name, std::ios::binary);
