@@ -67,6 +67,11 @@ TShares RootShares() {
   return Shares;
 }
 
+// Names are mostly written alike on both sides.
+bool SameLineName(const std::string& A, const std::string& B) {
+  return A == B || SameName(A, B);
+}
+
 bool IsGroup(int Kind) {
   return Kind == nkLifeCycle || Kind == nkProduct || Kind == nkUse || Kind == nkProductionPart ||
          Kind == nkUsePart;
@@ -208,12 +213,14 @@ class TComparer {
       if (B.Kind == nkAdditionalLca && V.Kind == nkAdditionalLca) {
         const std::string FileB = B.LcaFilePath(Base.FileName);
         const std::string FileV = V.LcaFilePath(Variant.FileName);
-        if (!SameFilePath(FileB, FileV) || !SameActiveValues(B, V) || !SameName(B.Name, V.Name)) {
+        if (!SameFilePath(FileB, FileV) || !SameActiveValues(B, V) ||
+            !SameLineName(B.Name, V.Name)) {
           std::unique_ptr<TVantNode> Line = WithOtherProcess(B, V);
           Add(Path, TChangeKind::Link, LinkText(B, FileB), LinkText(V, FileV),
               EffectOf(B, *Line, Role), B);
         }
-      } else if (B.Kind != V.Kind || !SameName(B.Name, V.Name) || B.ProcessUnit != V.ProcessUnit ||
+      } else if (B.Kind != V.Kind || !SameLineName(B.Name, V.Name) ||
+                 B.ProcessUnit != V.ProcessUnit ||
                  !SameName(DatabaseName(Base, B), DatabaseName(Variant, V)) ||
                  !SameActiveValues(B, V)) {
         std::unique_ptr<TVantNode> Line = WithOtherProcess(B, V);
@@ -300,7 +307,8 @@ class TComparer {
     for (int I = 0; Aligned && I < CountB; ++I) {
       const TVantNode& ChildB = *B.ChildAt(I);
       const TVantNode& ChildV = *V.ChildAt(I);
-      Aligned = SameName(ChildB.Name, ChildV.Name) && IsGroup(ChildB.Kind) == IsGroup(ChildV.Kind);
+      Aligned =
+          SameLineName(ChildB.Name, ChildV.Name) && IsGroup(ChildB.Kind) == IsGroup(ChildV.Kind);
     }
     if (Aligned) {
       for (int I = 0; I < CountB; ++I) Descend(I, *B.ChildAt(I), *V.ChildAt(I));
