@@ -572,8 +572,10 @@ TEST_F(EndToEnd, CompareFollowsAnAmountTypedInTheMainWindow) {
   ASSERT_TRUE(WaitFor([&] { return Form.VariantCount() == 1; }));
   const double Before = Form.Comparison(0)->Difference.LifeCycle;
 
-  // Without a window manager, the keyboard goes back to the main window as
-  // a click on it would give it.
+  // Without a window manager, the main window comes to the front and gets
+  // the keyboard back as a click on it would give them; the Compare window
+  // stays open behind it.
+  W.raise();
   W.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
   ShowPage(pgProduction);
