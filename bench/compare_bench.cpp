@@ -4,7 +4,8 @@
 // list of what differs with each change's effect), the same with every
 // project calculated first, and the road of one Amount keystroke in the
 // baseline (the baseline calculated again and compared with the three
-// variants, which are not calculated again).
+// variants, which are not calculated again), also on a copy of the
+// baseline as the Compare window makes it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,6 +122,21 @@ void BaselineKeystroke(benchmark::State& State) {
   Set.Base->Calculate(false);
 }
 BENCHMARK(BaselineKeystroke)->Unit(benchmark::kMillisecond);
+
+// As the Compare window does it: the open project is shown in a unit chosen
+// by magnitude, so a copy of it is calculated in the base unit.
+void BaselineKeystrokeOnACopy(benchmark::State& State) {
+  TSet& Set = Projects();
+  for (auto _ : State) {
+    std::unique_ptr<TProject> Copy = CloneAs(*Set.Base);
+    Copy->Calculate(false);
+    for (auto& Variant : Set.Variants) {
+      TVariantComparison Result = CompareProjects(*Copy, *Variant);
+      benchmark::DoNotOptimize(Result);
+    }
+  }
+}
+BENCHMARK(BaselineKeystrokeOnACopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
