@@ -304,7 +304,7 @@ const TWidgetText WidgetTexts[] = {
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Compare design variants side by side")},
     // TCompareForm
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Compare")},
-    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add...")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Remove")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add current state")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add a project file as a variant")},

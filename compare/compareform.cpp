@@ -80,7 +80,7 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setAcceptDrops(true);
   auto* Box = new QVBoxLayout(this);
   auto* Tools = new QToolBar(this);
-  AddAction = Tools->addAction(QStringLiteral("Add..."));
+  AddAction = Tools->addAction(QStringLiteral("Add"));
   AddAction->setObjectName(QStringLiteral("AddVariant"));
   AddAction->setToolTip(QStringLiteral("Add a project file as a variant"));
   RemoveAction = Tools->addAction(QStringLiteral("Remove"));
@@ -360,6 +360,12 @@ void TCompareForm::showEvent(QShowEvent* Event) {
 
 void TCompareForm::changeEvent(QEvent* Event) {
   QWidget::changeEvent(Event);
+  // The texts set while comparing follow the language at once.
+  if (Event->type() == QEvent::LanguageChange && isVisible())
+    Guarded(this, [this] {
+      FillTable();
+      FillDiffers();
+    });
   // Back in the window after the files were changed elsewhere.
   if (Event->type() == QEvent::ActivationChange && isActiveWindow())
     Guarded(this, [this] { Refresh(); });

@@ -1420,8 +1420,8 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <source>Add...</source>
-        <translation>Hinzufügen...</translation>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Remove</source>

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -18,6 +19,8 @@
 
 #include "../app/mainformfixture.h"
 #include "compareform.h"
+#include "language.h"
+#include "retranslate.h"
 
 namespace {
 
@@ -155,6 +158,35 @@ TEST_F(CompareWindowTest, VariantFilesThatCannotBeUsedAreRefusedAndChangedOnesRe
     Form.Table->setCurrentCell(3, 1);
     Form.grab().save(QString::fromUtf8(Pictures) + "/compare.png");
   }
+}
+
+// Every fixed text has its German and French translation, and the texts set
+// while comparing follow a change of language at once.
+TEST_F(CompareWindowTest, SpeaksGermanAndFrench) {
+  RegisterProgramWindows();
+  TCompareForm& Form = Open();
+  const QString Folder = QStringLiteral(VANTOR_BINARY_DIR "/translations");
+  for (const char* Code : {"de", "fr"}) {
+    QTranslator Translator;
+    ASSERT_TRUE(Translator.load(QString("vantor_%1.qm").arg(Code), Folder));
+    for (const auto& [Context, Text] : WindowTexts(&Form, "TCompareForm"))
+      EXPECT_FALSE(Translator.translate(Context.toUtf8(), Text.toUtf8()).isEmpty())
+          << Code << ": \"" << Text.toStdString() << "\"";
+  }
+  ASSERT_TRUE(SetLanguage("DE", {Folder}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form.windowTitle(), QStringLiteral("Vergleichen"));
+  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Produktion"));
+  EXPECT_EQ(Form.UnitLabel->text(), QStringLiteral("Ergebnisse in kg CO2-eq"));
+  EXPECT_EQ(Form.Differs->headerItem()->text(2), QStringLiteral("Wirkung"));
+  if (const char* Pictures = std::getenv("VANTOR_GRAB_DIR")) {
+    // The tool bar lays its buttons out again for the longer words.
+    QTest::qWait(50);
+    Form.grab().save(QString::fromUtf8(Pictures) + "/compare-de.png");
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, {Folder}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Production"));
 }
 
 }  // namespace
