@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "compareform.h"
 #include "displaymode.h"
 #include "mainform.h"
 #include "mainwidgets.h"
@@ -107,6 +108,7 @@ void TMainForm::Recalculate() {
   ShowLifeCycleTotals();
   ShowDatabaseNames();
   SetMethodField();
+  if (CompareForm) CompareForm->BaselineChanged();
 }
 
 void TMainForm::RecalculateAndRefresh() {

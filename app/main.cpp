@@ -4,21 +4,24 @@
 //
 // vantor --screenshots FOLDER PROJECT.vpj [STYLE] renders the four pages of the
 // project into FOLDER (lifecycle.png, production.png, use.png,
-// disposal.png) on the offscreen platform, with settings in a temporary
-// folder, and exits.
+// disposal.png, and compare.png with kettle-steel.vpj beside the project) on
+// the offscreen platform, with settings in a temporary folder, and exits.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 
+#include "compareform.h"
 #include "dialogservice.h"
 #include "language.h"
 #include "mainform.h"
+#include "project.h"
 
 namespace {
 
@@ -47,6 +50,20 @@ int Screenshots(TMainForm& Window, const QString& Folder) {
     Window.SetActivePage(Page);
     QApplication::processEvents();
     if (!Window.grab().save(Folder + "/" + NumberNames[Page] + ".png")) return 1;
+  }
+  // The Compare window with the kettle with a steel housing, where the
+  // examples hold it beside the project.
+  const QString Steel = QFileInfo(QString::fromStdString(Window.CurrentProject()->FileName))
+                            .dir()
+                            .filePath(QStringLiteral("kettle-steel.vpj"));
+  if (QFileInfo::exists(Steel)) {
+    Window.Compare1Click();
+    TCompareForm& Compare = *Window.CompareWindow();
+    if (!Compare.AddVariantFile(Steel)) return 1;
+    Compare.Table->setCurrentCell(3, 1);
+    QApplication::processEvents();
+    if (!Compare.grab().save(Folder + "/compare.png")) return 1;
+    Compare.hide();
   }
   return 0;
 }

@@ -53,6 +53,7 @@ class QUndoStack;
 class TBarField;
 class TDatabaseForm;
 class TGraphForm;
+class TCompareForm;
 class TDatabasesDlg;
 class TSelectDatabaseDlg;
 class TUpdateDatabaseDlg;
@@ -264,6 +265,8 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
 
   // ---- The chart window
   void Graph1Click();
+  // ---- The Compare window
+  void Compare1Click();
 
   // ---- Country of use (countryofuse.cpp): every electricity line of the
   // project takes the grid mix of a chosen country, as one step, and the
@@ -290,6 +293,7 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   TDatabasesDlg* DatabaseListDialog() const { return DatabasesDlg.get(); }
   TUpdateDatabaseDlg* UpdateProcessesDialog() const { return UpdateDlg.get(); }
   TGraphForm* ChartWindow() const { return GraphForm.get(); }
+  TCompareForm* CompareWindow() const { return CompareForm.get(); }
   QToolBar* ToolBar() const { return ToolBar1; }
   // The action of a command by its object name, which is the name of its
   // member ("Save1", "AddPart1") in every language.
@@ -381,6 +385,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   std::unique_ptr<TUpdateDatabaseDlg> UpdateDlg;
   // The chart window, which follows the current line.
   std::unique_ptr<TGraphForm> GraphForm;
+  // The Compare window, which follows the open project.
+  std::unique_ptr<TCompareForm> CompareForm;
+  QAction* Compare1 = nullptr;
   // The results of linked life cycles, kept across recalculations as long
   // as none of their files changes.
   TLinkCache LinkCache;

@@ -8,6 +8,7 @@
 #include "startupdbs.h"
 #include "textutil.h"
 
+#include "compareform.h"
 #include "evsetup.h"
 #include "graphform.h"
 #include "mainform.h"
@@ -22,9 +23,26 @@ void TMainForm::CreateLinkedWindows() {
   // Made after the settings object, whose chart bounds it sets as defaults.
   GraphForm = std::make_unique<TGraphForm>(this);
   GraphForm->OnRefreshChart = [this] { RefreshChart(); };
+  CompareForm = std::make_unique<TCompareForm>(this);
+  CompareForm->OpenProject = [this]() -> const TProject* {
+    return ProjectOpenValue ? Project.get() : nullptr;
+  };
+  CompareForm->OnGoToLine = [this](const std::vector<int>& Place) {
+    if (!Project || !ProjectOpenValue) return;
+    TVantNode* Line = Project->Root.get();
+    for (int Index : Place)
+      if (Line) Line = Line->ChildAt(Index);
+    if (!Line || Line == Project->Root.get()) return;
+    const int Page = PageOfLine(*Line);
+    SetActivePage(Page);
+    ShowLine(Page, *Line);
+    raise();
+    activateWindow();
+  };
 }
 
 void TMainForm::FreeLinkedWindows() {
+  CompareForm.reset();
   GraphForm.reset();
   UpdateDlg.reset();
   DatabasesDlg.reset();
@@ -85,6 +103,11 @@ bool TMainForm::BrowseProcess(int Phase, TVantNode& Line, TVantBase*& Process, T
 void TMainForm::RestoreChartWindow() {
   // The window places itself, within the screen, each time it is shown.
   GraphForm->RestoreSettings(*EvSetup);
+}
+
+void TMainForm::Compare1Click() {
+  CompareForm->show();
+  CompareForm->raise();
 }
 
 void TMainForm::Graph1Click() {

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolBar>
+#include <QToolButton>
 #include <exception>
 
 #include "datefield.h"
@@ -263,6 +264,15 @@ void TMainForm::CreateMenus() {
   PopupMenu1->addSeparator();
   PopupMenu1->addActions({Expandwholetree1, Showprojectfilepath1});
   PopupMenu1->setToolTipsVisible(true);
+
+  Compare1 = new QAction("Co&mpare", this);
+  Compare1->setObjectName("Compare1");
+  Compare1->setToolTip("Compare design variants side by side");
+  Compare1->setStatusTip("Compare design variants side by side");
+  Compare1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  connect(Compare1, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Compare1Click(); }); });
+  View->addAction(Compare1);
 }
 
 void TMainForm::CreateToolBar() {
@@ -285,6 +295,10 @@ void TMainForm::CreateToolBar() {
   ToolBar1->addActions({sbShowPoints, sbShowCO2});
   ToolBar1->addSeparator();
   ToolBar1->addAction(Graph1);
+  ToolBar1->addAction(Compare1);
+  // No picture of its own: the button shows its caption.
+  if (auto* Button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(Compare1)))
+    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
 void TMainForm::ApplyToolIcons() {

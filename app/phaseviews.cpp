@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "cellmanager.h"
+#include "compareform.h"
 #include "dialogservice.h"
 #include "evsetup.h"
 #include "mainform.h"
@@ -611,6 +612,8 @@ void TMainForm::MirrorDisposalNode(TVantNode& Node, TListEvent Change) {
 
 void TMainForm::RefreshViews() {
   if (TPhaseEditView* View = EditView(ActivePhase())) View->viewport()->update();
+  // A project closed is calculated no more.
+  if (CompareForm && (!Project || !ProjectOpenValue)) CompareForm->BaselineChanged();
   ShowTotalsMode();
   RefreshChart();
   ShowScoreHeading();

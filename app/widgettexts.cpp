@@ -11,7 +11,8 @@
 namespace {
 
 const char* const TranslatedClasses[] = {
-    "TDatabaseForm", "TDatabasesDlg", "TSelectDatabaseDlg", "TUpdateDatabaseDlg", "TGraphForm",
+    "TDatabaseForm",      "TDatabasesDlg", "TSelectDatabaseDlg",
+    "TUpdateDatabaseDlg", "TGraphForm",    "TCompareForm",
 };
 
 }  // namespace
@@ -318,6 +319,23 @@ const TWidgetText WidgetTexts[] = {
                                "Cannot move the electricity to '%s'. This project contains "
                                "indicator values that are calculated with a different method "
                                "('%s', the database '%s' uses '%s').")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Co&mpare")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Compare design variants side by side")},
+    // TCompareForm
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Compare")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Remove")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add current state")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Add a project file as a variant")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Remove the chosen variant")},
+    {"TCompareForm",
+     QT_TRANSLATE_NOOP("TCompareForm", "Add the open project as it is now as a variant")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "What differs")},
+    // Core: messages of variant files
+    {"Core", QT_TRANSLATE_NOOP("Core", "Cannot read project file %s:\r%s")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "Project file %s is damaged:\r%s")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "File %s is a process database, not a project.")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "File %s is not a project file of this program.")},
 };
 
 void RegisterProgramWindows() {

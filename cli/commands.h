@@ -11,3 +11,4 @@ void AddReportCommands(CLI::App& App, int& Result);
 void AddDbCommands(CLI::App& App, int& Result);
 void AddProjectCommands(CLI::App& App, int& Result);
 void AddChartCommand(CLI::App& App, int& Result);
+void AddCompareCommand(CLI::App& App, int& Result);

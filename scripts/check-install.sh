@@ -21,6 +21,7 @@ expected=(
   share/vantor/data/README.md
   share/vantor/examples/kettle.vpj
   share/vantor/examples/water-filter.vpj
+  share/vantor/examples/kettle-steel.vpj
   share/vantor/translations/vantor_de.qm
   share/vantor/translations/vantor_fr.qm
   share/vantor/manual/manual.html

@@ -243,6 +243,22 @@
         <source>Cannot move the electricity to &apos;%s&apos;. This project contains indicator values that are calculated with a different method (&apos;%s&apos;, the database &apos;%s&apos; uses &apos;%s&apos;).</source>
         <translation>Der Strom kann nicht auf &apos;%s&apos; umgestellt werden. Dieses Projekt enthält Indikatorwerte, die mit einer anderen Methode berechnet sind (&apos;%s&apos;, die Datenbank &apos;%s&apos; verwendet &apos;%s&apos;).</translation>
     </message>
+    <message>
+        <source>Cannot read project file %s:<byte value="xd"/>%s</source>
+        <translation>Die Projektdatei %s kann nicht gelesen werden:<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Project file %s is damaged:<byte value="xd"/>%s</source>
+        <translation>Die Projektdatei %s ist beschädigt:<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>File %s is a process database, not a project.</source>
+        <translation>Die Datei %s ist eine Prozessdatenbank, kein Projekt.</translation>
+    </message>
+    <message>
+        <source>File %s is not a project file of this program.</source>
+        <translation>Die Datei %s ist keine Projektdatei dieses Programms.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1354,6 +1370,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Electricity: %2 lines to &apos;%1&apos;; life cycle %3 before, %4 after</source>
         <translation>Strom: %2 Zeilen auf &apos;%1&apos;; Lebenszyklus vorher %3, nachher %4</translation>
     </message>
+    <message>
+        <source>Co&amp;mpare</source>
+        <translation>&amp;Vergleichen</translation>
+    </message>
+    <message>
+        <source>Compare design variants side by side</source>
+        <translation>Entwurfsvarianten nebeneinander vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1442,6 +1466,145 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareForm</name>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Add current state</source>
+        <translation>Aktuellen Stand hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a project file as a variant</source>
+        <translation>Eine Projektdatei als Variante hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove the chosen variant</source>
+        <translation>Die gewählte Variante entfernen</translation>
+    </message>
+    <message>
+        <source>Add the open project as it is now as a variant</source>
+        <translation>Das geöffnete Projekt in seinem jetzigen Stand als Variante hinzufügen</translation>
+    </message>
+    <message>
+        <source>What differs</source>
+        <translation>Was sich unterscheidet</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Prozess</translation>
+    </message>
+    <message>
+        <source>Disposal shares</source>
+        <translation>Entsorgungsanteile</translation>
+    </message>
+    <message>
+        <source>Linked life cycle</source>
+        <translation>Verknüpfter Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Entfernt</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Produktion</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Nutzung</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Entsorgung</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>No more than %1 variants can be compared.</source>
+        <translation>Es können höchstens %1 Varianten verglichen werden.</translation>
+    </message>
+    <message>
+        <source>Add variant</source>
+        <translation>Variante hinzufügen</translation>
+    </message>
+    <message>
+        <source>Projects (*.vpj);;All files (*)</source>
+        <translation>Projekte (*.vpj);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>Stand</translation>
+    </message>
+    <message>
+        <source>Results in %1</source>
+        <translation>Ergebnisse in %1</translation>
+    </message>
+    <message>
+        <source>%1 (baseline)</source>
+        <translation>%1 (Basis)</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>Kein Projekt</translation>
+    </message>
+    <message>
+        <source>another method: %1</source>
+        <translation>andere Methode: %1</translation>
+    </message>
+    <message>
+        <source>This variant was calculated with another method (%1); it is not compared.</source>
+        <translation>Diese Variante wurde mit einer anderen Methode (%1) berechnet; sie wird nicht verglichen.</translation>
+    </message>
+    <message>
+        <source>The changes act on each other: their effects add up to %1, the life cycle differs by %2.</source>
+        <translation>Die Änderungen wirken aufeinander: ihre Wirkungen ergeben zusammen %1, der Lebenszyklus unterscheidet sich um %2.</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Wirkung</translation>
     </message>
 </context>
 </TS>

@@ -243,6 +243,22 @@
         <source>Cannot move the electricity to &apos;%s&apos;. This project contains indicator values that are calculated with a different method (&apos;%s&apos;, the database &apos;%s&apos; uses &apos;%s&apos;).</source>
         <translation>Impossible de passer l&apos;électricité à &apos;%s&apos;. Ce projet contient des valeurs d&apos;indicateurs calculées avec une autre méthode (&apos;%s&apos;, la base de données &apos;%s&apos; utilise &apos;%s&apos;).</translation>
     </message>
+    <message>
+        <source>Cannot read project file %s:<byte value="xd"/>%s</source>
+        <translation>Impossible de lire le fichier de projet %s :<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>Project file %s is damaged:<byte value="xd"/>%s</source>
+        <translation>Le fichier de projet %s est endommagé :<byte value="xd"/>%s</translation>
+    </message>
+    <message>
+        <source>File %s is a process database, not a project.</source>
+        <translation>Le fichier %s est une base de données de processus, pas un projet.</translation>
+    </message>
+    <message>
+        <source>File %s is not a project file of this program.</source>
+        <translation>Le fichier %s n’est pas un fichier de projet de ce programme.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1354,6 +1370,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Electricity: %2 lines to &apos;%1&apos;; life cycle %3 before, %4 after</source>
         <translation>Électricité : %2 lignes passées à &apos;%1&apos; ; cycle de vie %3 avant, %4 après</translation>
     </message>
+    <message>
+        <source>Co&amp;mpare</source>
+        <translation>Co&amp;mparer</translation>
+    </message>
+    <message>
+        <source>Compare design variants side by side</source>
+        <translation>Comparer des variantes de conception côte à côte</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1442,6 +1466,145 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareForm</name>
+    <message>
+        <source>Compare</source>
+        <translation>Comparer</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Add current state</source>
+        <translation>Ajouter l’état actuel</translation>
+    </message>
+    <message>
+        <source>Add a project file as a variant</source>
+        <translation>Ajouter un fichier de projet comme variante</translation>
+    </message>
+    <message>
+        <source>Remove the chosen variant</source>
+        <translation>Retirer la variante choisie</translation>
+    </message>
+    <message>
+        <source>Add the open project as it is now as a variant</source>
+        <translation>Ajouter le projet ouvert tel qu’il est maintenant comme variante</translation>
+    </message>
+    <message>
+        <source>What differs</source>
+        <translation>Ce qui diffère</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantité</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processus</translation>
+    </message>
+    <message>
+        <source>Disposal shares</source>
+        <translation>Parts d’élimination</translation>
+    </message>
+    <message>
+        <source>Linked life cycle</source>
+        <translation>Cycle de vie lié</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Ajoutée</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Supprimée</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Élimination</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Cycle de vie</translation>
+    </message>
+    <message>
+        <source>No more than %1 variants can be compared.</source>
+        <translation>On ne peut comparer plus de %1 variantes.</translation>
+    </message>
+    <message>
+        <source>Add variant</source>
+        <translation>Ajouter une variante</translation>
+    </message>
+    <message>
+        <source>Projects (*.vpj);;All files (*)</source>
+        <translation>Projets (*.vpj);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>état</translation>
+    </message>
+    <message>
+        <source>Results in %1</source>
+        <translation>Résultats en %1</translation>
+    </message>
+    <message>
+        <source>%1 (baseline)</source>
+        <translation>%1 (référence)</translation>
+    </message>
+    <message>
+        <source>No project</source>
+        <translation>Aucun projet</translation>
+    </message>
+    <message>
+        <source>another method: %1</source>
+        <translation>autre méthode : %1</translation>
+    </message>
+    <message>
+        <source>This variant was calculated with another method (%1); it is not compared.</source>
+        <translation>Cette variante a été calculée avec une autre méthode (%1) ; elle n’est pas comparée.</translation>
+    </message>
+    <message>
+        <source>The changes act on each other: their effects add up to %1, the life cycle differs by %2.</source>
+        <translation>Les modifications agissent les unes sur les autres : leurs effets s’additionnent à %1, le cycle de vie diffère de %2.</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Modification</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Après</translation>
+    </message>
+    <message>
+        <source>Effect</source>
+        <translation>Effet</translation>
     </message>
 </context>
 </TS>

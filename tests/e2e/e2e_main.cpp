@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -22,10 +23,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 #include "aboutbox.h"
 #include "app/mainformfixture.h"
+#include "compareform.h"
 #include "databaseform.h"
 #include "listbox.h"
 #include "textutil.h"
@@ -543,6 +546,66 @@ TEST_F(EndToEnd, DateRefusalToLookAt) {
   W.grab().save(Folder + "/date/main-after.png");
   W.SetModified(false);
   SetDialogService(Scripted);
+}
+
+// The Compare window beside the kettle: a variant file added through its
+// Add button, an amount typed in the main window, and the difference
+// follows; once saved, vantor-cli compare gives the same numbers.
+TEST_F(EndToEnd, CompareFollowsAnAmountTypedInTheMainWindow) {
+  CopyOf(FilterProject, "water-filter.vpj");
+  const QString KettleFile = CopyOf(Kettle, "kettle.vpj");
+  const QString SteelFile =
+      CopyOf(QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle-steel.vpj"), "kettle-steel.vpj");
+  ::ShowCO2 = true;
+  TMainForm& W = StartClean(KettleFile);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+
+  ASSERT_TRUE(Keys({"ctrl+shift+m"}));
+  TCompareForm& Form = *W.CompareWindow();
+  ASSERT_TRUE(WaitFor([&] { return Form.isVisible(); })) << "the shortcut opens the window";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  Dialogs->Files.push_back(SteelFile);
+  QWidget* Add = Form.findChild<QToolBar*>()->widgetForAction(Form.AddAction);
+  ASSERT_TRUE(Click(Add, Add->rect().center()));
+  ASSERT_TRUE(WaitFor([&] { return Form.VariantCount() == 1; }));
+  const double Before = Form.Comparison(0)->Difference.LifeCycle;
+
+  // Without a window manager, the main window comes to the front and gets
+  // the keyboard back as a click on it would give them; the Compare window
+  // stays open behind it.
+  W.raise();
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+  ShowPage(pgProduction);
+  const int Row = RowOf(pgProduction, "PP (incl. forming)");
+  GoTo(pgProduction, Row, pcAmount);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"ctrl+a"}));
+  ASSERT_TRUE(Type(Local("0.5")));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return Form.Comparison(0)->Difference.LifeCycle != Before; }))
+      << "the difference follows the amount";
+  const TVariantComparison Shown = *Form.Comparison(0);
+
+  ASSERT_TRUE(Keys({"ctrl+s"}));
+  ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
+  QProcess Cli;
+  Cli.start(QStringLiteral(VANTOR_CLI), {"compare", KettleFile, SteelFile, "--json"});
+  ASSERT_TRUE(Cli.waitForFinished(60000));
+  ASSERT_EQ(Cli.exitCode(), 0) << Cli.readAllStandardError().toStdString();
+  const QJsonObject Steel = QJsonDocument::fromJson(Cli.readAllStandardOutput())
+                                .object()["variants"]
+                                .toArray()[1]
+                                .toObject();
+  // The file keeps numbers in six bytes: the same to eleven digits.
+  const double Saved = Steel["difference"].toObject()["life_cycle"].toDouble();
+  EXPECT_NEAR(Saved, Shown.Difference.LifeCycle, 1e-9 * std::fabs(Shown.Totals.LifeCycle));
+  EXPECT_EQ(Steel["differences"].toArray().size(), static_cast<qsizetype>(Shown.Changes.size()));
+  const QString Pictures = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (!Pictures.isEmpty()) Form.grab().save(Pictures + "/compare-e2e.png");
 }
 
 }  // namespace

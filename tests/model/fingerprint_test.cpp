@@ -301,7 +301,7 @@ TEST_F(ModelTest, CalculationFingerprintsStayTheSame) {
 TEST_F(ModelTest, BuiltFilesAreWrittenAgainByteForByte) {
   const char* const Files[] = {"data/sample-ghg-factors.vpd", "data/sample-food-ef31.vpd",
                                "data/grid-electricity-by-country.vpd", "examples/water-filter.vpj",
-                               "examples/kettle.vpj"};
+                               "examples/kettle.vpj", "examples/kettle-steel.vpj"};
   for (const char* Name : Files) {
     SCOPED_TRACE(Name);
     std::ifstream In(std::string(VANTOR_BINARY_DIR) + "/" + Name, std::ios::binary);

@@ -1,0 +1,192 @@
+// The Compare window over the real main window with the example kettle and
+// the kettle with a steel housing: it follows edits, undo and the display
+// mode, re-reads a variant file that changed, goes to a line, and its numbers
+// are those of vantor-cli compare.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTranslator>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../app/mainformfixture.h"
+#include "compareform.h"
+#include "language.h"
+#include "retranslate.h"
+
+namespace {
+
+const QString SteelKettle = QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle-steel.vpj");
+
+bool SameBits(double A, double B) {
+  return std::memcmp(&A, &B, sizeof A) == 0;
+}
+
+class CompareWindowTest : public MainFormTest {
+ protected:
+  // The kettle open in the main window, the Compare window shown with the
+  // steel kettle as its variant; the files are copies beside each other.
+  TCompareForm& Open() {
+    CopyOf(FilterProject, "water-filter.vpj");
+    KettleFile = CopyOf(Kettle, "kettle.vpj");
+    SteelFile = CopyOf(SteelKettle, "kettle-steel.vpj");
+    ::ShowCO2 = true;
+    StartClean(KettleFile);
+    Window->Action("Compare1")->trigger();
+    TCompareForm& Form = *Window->CompareWindow();
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_TRUE(Form.AddVariantFile(SteelFile));
+    return Form;
+  }
+
+  static double LifeCycleDifference(const TCompareForm& Form) {
+    return Form.Comparison(0)->Difference.LifeCycle;
+  }
+
+  QString KettleFile, SteelFile;
+};
+
+TEST_F(CompareWindowTest, ShowsTheVariantAndWhatDiffersAsTheCommandLineDoes) {
+  TCompareForm& Form = Open();
+  ASSERT_EQ(Form.VariantCount(), 1);
+  EXPECT_EQ(Form.Table->columnCount(), 2);
+  const TVariantComparison& R = *Form.Comparison(0);
+  EXPECT_TRUE(R.SameMethod);
+  EXPECT_EQ(Form.Differs->topLevelItemCount(), static_cast<int>(R.Changes.size()));
+  EXPECT_TRUE(R.Interacting);
+  EXPECT_FALSE(Form.Note->text().isEmpty());
+  // The baseline's total, with its unknown marker, and the variant's with
+  // the difference below it.
+  EXPECT_EQ(Form.Table->item(3, 0)->text(), QStringLiteral("166 #"));
+  EXPECT_TRUE(Form.Table->item(3, 1)->text().contains(QStringLiteral("\n+0.54 (+0.32 %)")))
+      << Form.Table->item(3, 1)->text().toStdString();
+
+  QProcess Cli;
+  Cli.start(QStringLiteral(VANTOR_CLI), {"compare", KettleFile, SteelFile, "--json"});
+  ASSERT_TRUE(Cli.waitForFinished(60000));
+  ASSERT_EQ(Cli.exitCode(), 0) << Cli.readAllStandardError().toStdString();
+  const auto Json = nlohmann::json::parse(Cli.readAllStandardOutput().toStdString());
+  const auto& Steel = Json["variants"][1];
+  for (const auto& [Key, Value] :
+       {std::pair{"production", R.Totals.Production}, std::pair{"use", R.Totals.Use},
+        std::pair{"disposal", R.Totals.Disposal}, std::pair{"life_cycle", R.Totals.LifeCycle}})
+    EXPECT_TRUE(SameBits(Steel["totals"][Key].get<double>(), Value)) << Key;
+  EXPECT_TRUE(SameBits(Steel["difference"]["life_cycle"].get<double>(), R.Difference.LifeCycle));
+  ASSERT_EQ(Steel["differences"].size(), R.Changes.size());
+  for (size_t I = 0; I < R.Changes.size(); ++I) {
+    EXPECT_EQ(Steel["differences"][I]["change"], ChangeKindName(R.Changes[I].Kind));
+    EXPECT_TRUE(SameBits(Steel["differences"][I]["effect"].get<double>(), R.Changes[I].Effect));
+  }
+}
+
+TEST_F(CompareWindowTest, FollowsEditsUndoAndTheDisplayMode) {
+  TCompareForm& Form = Open();
+  const double Before = LifeCycleDifference(Form);
+  const int Row = RowOf(pgProduction, "PP (incl. forming)");
+  ASSERT_GE(Row, 0);
+  // The housing's polypropylene in the kettle: 0.42 kg -> 0.65 kg, as in the
+  // steel kettle; the amount no longer differs.
+  ASSERT_NO_FATAL_FAILURE(TypeInto(pgProduction, Row, pcAmount, "0.65"));
+  EXPECT_NE(LifeCycleDifference(Form), Before);
+  for (const TLineChange& Change : Form.Comparison(0)->Changes)
+    EXPECT_FALSE(Change.Kind == TChangeKind::Amount && Change.Path.back() == "PP (incl. forming)");
+  Window->Action("Undo1")->trigger();
+  EXPECT_TRUE(SameBits(LifeCycleDifference(Form), Before));
+
+  Window->Action("sbShowPoints")->trigger();
+  EXPECT_EQ(Form.UnitLabel->text(), QStringLiteral("Results in mPt"));
+  Window->Action("sbShowCO2")->trigger();
+  EXPECT_EQ(Form.UnitLabel->text(), QStringLiteral("Results in kg CO2-eq"));
+  EXPECT_TRUE(SameBits(LifeCycleDifference(Form), Before));
+}
+
+TEST_F(CompareWindowTest, AChosenLineIsShownInTheMainWindow) {
+  TCompareForm& Form = Open();
+  ASSERT_GT(Form.Differs->topLevelItemCount(), 0);
+  const TLineChange& Change = Form.Comparison(0)->Changes[0];
+  emit Form.Differs->itemActivated(Form.Differs->topLevelItem(0), 0);
+  EXPECT_EQ(Window->ActivePhase(), pgProduction);
+  ASSERT_NE(Window->CurrentNode(), nullptr);
+  EXPECT_EQ(Window->CurrentNode()->Name, Change.Path.back());
+}
+
+TEST_F(CompareWindowTest, VariantFilesThatCannotBeUsedAreRefusedAndChangedOnesReadAgain) {
+  TCompareForm& Form = Open();
+  Dialogs->Messages.clear();
+  EXPECT_FALSE(Form.AddVariantFile(Dir.path() + "/missing.vpj"));
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_EQ(Dialogs->Messages[0].Text, "Cannot find project file " + Dir.path() + "/missing.vpj.");
+  EXPECT_EQ(Form.VariantCount(), 1);
+
+  // The steel kettle saved again with the kettle's contents: nothing differs.
+  QFile::remove(SteelFile);
+  ASSERT_TRUE(QFile::copy(KettleFile, SteelFile));
+  Form.BaselineChanged();
+  EXPECT_TRUE(Form.Comparison(0)->Changes.empty());
+  EXPECT_EQ(LifeCycleDifference(Form), 0);
+
+  // Damaged while open: the message names it, the variant read before stays.
+  std::ofstream(SteelFile.toStdString(), std::ios::trunc) << "VPJ";
+  Dialogs->Messages.clear();
+  Form.BaselineChanged();
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs->Messages[0].Text.contains(SteelFile))
+      << Dialogs->Messages[0].Text.toStdString();
+  EXPECT_EQ(Form.VariantCount(), 1);
+  Form.BaselineChanged();
+  EXPECT_EQ(Dialogs->Messages.size(), 1u) << "told once per change of the file";
+
+  Form.AddCurrentState();
+  EXPECT_EQ(Form.VariantCount(), 2);
+  EXPECT_TRUE(Form.Comparison(1)->Changes.empty());
+  Form.RemoveVariant(0);
+  EXPECT_EQ(Form.VariantCount(), 1);
+
+  if (const char* Pictures = std::getenv("VANTOR_GRAB_DIR")) {
+    Form.RemoveVariant(0);
+    QFile::remove(SteelFile);
+    ASSERT_TRUE(QFile::copy(SteelKettle, SteelFile));
+    ASSERT_TRUE(Form.AddVariantFile(SteelFile));
+    Form.Table->setCurrentCell(3, 1);
+    Form.grab().save(QString::fromUtf8(Pictures) + "/compare.png");
+  }
+}
+
+// Every fixed text has its German and French translation, and the texts set
+// while comparing follow a change of language at once.
+TEST_F(CompareWindowTest, SpeaksGermanAndFrench) {
+  RegisterProgramWindows();
+  TCompareForm& Form = Open();
+  const QString Folder = QStringLiteral(VANTOR_BINARY_DIR "/translations");
+  for (const char* Code : {"de", "fr"}) {
+    QTranslator Translator;
+    ASSERT_TRUE(Translator.load(QString("vantor_%1.qm").arg(Code), Folder));
+    for (const auto& [Context, Text] : WindowTexts(&Form, "TCompareForm"))
+      EXPECT_FALSE(Translator.translate(Context.toUtf8(), Text.toUtf8()).isEmpty())
+          << Code << ": \"" << Text.toStdString() << "\"";
+  }
+  ASSERT_TRUE(SetLanguage("DE", {Folder}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form.windowTitle(), QStringLiteral("Vergleichen"));
+  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Produktion"));
+  EXPECT_EQ(Form.UnitLabel->text(), QStringLiteral("Ergebnisse in kg CO2-eq"));
+  EXPECT_EQ(Form.Differs->headerItem()->text(2), QStringLiteral("Wirkung"));
+  if (const char* Pictures = std::getenv("VANTOR_GRAB_DIR")) {
+    // The tool bar lays its buttons out again for the longer words.
+    QTest::qWait(50);
+    Form.grab().save(QString::fromUtf8(Pictures) + "/compare-de.png");
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, {Folder}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Production"));
+}
+
+}  // namespace
