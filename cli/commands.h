@@ -13,3 +13,4 @@ void AddProjectCommands(CLI::App& App, int& Result);
 // Adds "export" under the "project" command.
 void AddProjectExportCommand(CLI::App& Project, int& Result);
 void AddChartCommand(CLI::App& App, int& Result);
+void AddExportCommand(CLI::App& App, int& Result);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   AddDbCommands(App, Result);
   AddProjectCommands(App, Result);
   AddChartCommand(App, Result);
+  AddExportCommand(App, Result);
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {
