@@ -263,6 +263,14 @@ void TMainForm::CreateMenus() {
   PopupMenu1->addSeparator();
   PopupMenu1->addActions({Expandwholetree1, Showprojectfilepath1});
   PopupMenu1->setToolTipsVisible(true);
+
+  Export1 = new QAction("&Export…", this);
+  Export1->setObjectName("Export1");
+  Export1->setToolTip("Export the results with their sources as CSV, XLSX or HTML");
+  Export1->setStatusTip(Export1->toolTip());
+  connect(Export1, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Export1Click(); }); });
+  File->insertAction(Print1, Export1);
 }
 
 void TMainForm::CreateToolBar() {

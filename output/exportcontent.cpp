@@ -340,6 +340,9 @@ TExportDocument BuildExportDocument(const TProject& Project, const TExportSource
   AddItem(Provenance, "version", Sources.ProgramVersion);
   AddItem(Provenance, "project_file", FileNameOf(Sources.ProjectFile));
   AddItem(Provenance, "project_sha256", FileSha256(Sources.ProjectFile));
+  if (Sources.ProjectModified)
+    AddItem(Provenance, "project_changes",
+            "the results hold changes that were not saved in the project file");
   AddItem(Provenance, "method", Text(Method));
   AddItem(Provenance, "unit", Unit);
   AddItem(Provenance, "exported_at", Sources.ExportedAt);

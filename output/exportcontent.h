@@ -23,6 +23,9 @@ struct TExportDatabase {
 struct TExportSources {
   // The project's own file, named and checksummed in the provenance.
   std::string ProjectFile;
+  // Whether the project holds changes its file does not: its checksum then
+  // stands for the file, not for the results.
+  bool ProjectModified = false;
   std::vector<TExportDatabase> Databases;
   // The program that writes the export ("Vantor", "1.4.0").
   std::string ProgramName;
