@@ -57,6 +57,14 @@ void BM_Tables(benchmark::State& State) {
 }
 BENCHMARK(BM_Tables)->Unit(benchmark::kMillisecond);
 
+// The provenance's checksum of the project file alone, part of every export.
+void BM_ProjectSha256(benchmark::State& State) {
+  TFixture& F = Fixture();
+  for (auto _ : State) benchmark::DoNotOptimize(FileSha256(F.Project->FileName));
+  State.counters["bytes"] = static_cast<double>(fs::file_size(F.Project->FileName));
+}
+BENCHMARK(BM_ProjectSha256)->Unit(benchmark::kMillisecond);
+
 void BM_Csv(benchmark::State& State) {
   TFixture& F = Fixture();
   size_t Bytes = 0;
