@@ -399,6 +399,7 @@ void TMainForm::UpdateCommands() {
   NewProject1->setEnabled(true);
   Save1->setEnabled(Open && ModifiedValue);
   for (QAction* A : {SaveProjectas1, CloseProject1, Print1}) A->setEnabled(Open);
+  if (Export1) Export1->setEnabled(Open);
   Cut1->setEnabled(Open && ProdUseRow && ItemCell);
   Copy1->setEnabled(Open &&
                     (Page == pgLifeCycle || (Row && ItemCell) || (Editing && View->CanCopy())));

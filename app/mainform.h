@@ -503,6 +503,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
           *Manual = nullptr, *KLwebsite1 = nullptr, *EmailtoHelpdesk1 = nullptr, *About1 = nullptr;
   QAction *ShapeWizard = nullptr, *TransportWizard = nullptr, *EnergyWizard = nullptr;
   QAction* CountryOfUse1 = nullptr;
+  // File > Export: the results with their provenance as CSV, XLSX or HTML.
+  QAction* Export1 = nullptr;
+  void Export1Click();
 };
 
 // The program's main window, once made.

@@ -273,6 +273,13 @@ void TMainForm::CreateMenus() {
   connect(Compare1, &QAction::triggered, this,
           [this] { Guarded(this, [this] { Compare1Click(); }); });
   View->addAction(Compare1);
+  Export1 = new QAction("&Export…", this);
+  Export1->setObjectName("Export1");
+  Export1->setToolTip("Export the results with their sources as CSV, XLSX or HTML");
+  Export1->setStatusTip(Export1->toolTip());
+  connect(Export1, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { Export1Click(); }); });
+  File->insertAction(Print1, Export1);
 }
 
 void TMainForm::CreateToolBar() {

@@ -26,6 +26,9 @@ const TWidgetText WidgetTexts[] = {
     // TMainForm: menus, commands, page texts, the phase views' column captions,
     // and the texts it sets while it runs
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&About")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Export…")},
+    {"TMainForm",
+     QT_TRANSLATE_NOOP("TMainForm", "Export the results with their sources as CSV, XLSX or HTML")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Add Part")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Author")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Chart")},

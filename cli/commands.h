@@ -10,5 +10,8 @@ void AddDumpCommand(CLI::App& App, int& Result);
 void AddReportCommands(CLI::App& App, int& Result);
 void AddDbCommands(CLI::App& App, int& Result);
 void AddProjectCommands(CLI::App& App, int& Result);
+// Adds "export" under the "project" command.
+void AddProjectExportCommand(CLI::App& Project, int& Result);
 void AddChartCommand(CLI::App& App, int& Result);
 void AddCompareCommand(CLI::App& App, int& Result);
+void AddExportCommand(CLI::App& App, int& Result);

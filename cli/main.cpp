@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   AddProjectCommands(App, Result);
   AddChartCommand(App, Result);
   AddCompareCommand(App, Result);
+  AddExportCommand(App, Result);
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {

@@ -51,4 +51,5 @@ void AddProjectCommands(CLI::App& App, int& Result) {
                     "Database file (.vpd) replacing the entry of \"databases\" with the same "
                     "file name, or added after them; repeatable");
   Build->callback([Options, &Result] { Result = BuildProject(*Options); });
+  AddProjectExportCommand(*Project, Result);
 }

@@ -553,9 +553,18 @@ class TBuilder {
       for (int Route = 1; Route <= RouteCount; ++Route)
         if (SameName(Key, RouteName(Route))) Found = Route;
       if (Found == 0) throw EProjectJson(Member(Where, Key), "unknown disposal route");
-      Shares[Found].Share = ParseShare(Value, Member(Where, Key));
+      // A route left to the parent, as a share cell that was cleared.
+      if (Value.is_string() && Value.get<std::string>() == "inherited")
+        Shares[Found].Own = 0;
+      else
+        Shares[Found].Share = ParseShare(Value, Member(Where, Key));
     }
-    for (int Route = 1; Route <= RouteCount; ++Route) Node.SetShare(Route, Shares[Route].Share);
+    for (int Route = 1; Route <= RouteCount; ++Route) {
+      if (Shares[Route].Own)
+        Node.SetShare(Route, Shares[Route].Share);
+      else
+        Node.InheritShare(Route);
+    }
   }
 
   const json& Description;

@@ -1,7 +1,8 @@
 // The JSON project build of "project build". Any description must either
 // give a project or an error with its place; a project it gives can be
 // stored in a file as it stands and read back unchanged, since every limit
-// of the file is checked where the description enters.
+// of the file is checked where the description enters; and the description
+// "project export" writes of it builds the same image again.
 //
 // The descriptions may name the sample greenhouse-gas database and the
 // water filter project, which wait in the folder of the description.
@@ -16,6 +17,7 @@
 #include "displaymode.h"
 #include "fuzzcommon.h"
 #include "project.h"
+#include "projectexport.h"
 #include "projectjson.h"
 #include "streamregistry.h"
 #include "unitmm.h"
@@ -77,5 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   Check(Build.Error.empty(), "a project with an error", Build.Error);
   CheckImageRoundTrip(*ObjectStream, *Build.Project);
+  ObjectStream->WriteRoot(Build.Project.get());
+  const std::vector<uint8_t> Image = ObjectStream->Image();
+  TProjectExportOptions Export;
+  Export.JsonFile = OptionsFor("out.json").OutputFile;
+  Export.Databases = {(FuzzFolder() / "sample-ghg-factors.vpd").string()};
+  const std::string Exported = ExportProjectJson(*Build.Project, Export);
+  TProjectJsonBuild Again =
+      BuildProjectFromJson(nlohmann::json::parse(Exported), OptionsFor("out.vpj"));
+  Check(Again.Project != nullptr, "an exported description does not build",
+        Again.Error + "\n" + Exported);
+  ObjectStream->WriteRoot(Again.Project.get());
+  Check(ObjectStream->Image() == Image, "an exported description builds another project", Exported);
   return 0;
 }

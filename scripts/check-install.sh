@@ -85,6 +85,7 @@ deb=$(ls "$build"/vantor_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "libc6" <<<"$depends" || fail "the package's dependencies miss libc6: $depends"
 grep -q "libqt6core6" <<<"$depends" || fail "the package's dependencies miss Qt: $depends"
+grep -q "libxlsxwriter" <<<"$depends" || fail "the package's dependencies miss libxlsxwriter: $depends"
 contents=$(dpkg-deb -c "$deb")
 grep -q "./etc/xdg/KELMAR/Vantor 1.4.conf" <<<"$contents" || fail "the package lacks the machine settings"
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx "/etc/xdg/KELMAR/Vantor 1.4.conf" ||

@@ -32,8 +32,9 @@ generate_locale() {
 
 # What building the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-dejavu-core
-                qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+                qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxlsxwriter-dev
+                pkg-config)
 # What the tests, benchmarks and the fuzzer need besides.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
                desktop-file-utils appstream shared-mime-info dpkg-dev file xvfb xdotool
-               locales ccache)
+               locales ccache python3)

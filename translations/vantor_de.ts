@@ -1378,6 +1378,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Compare design variants side by side</source>
         <translation>Entwurfsvarianten nebeneinander vergleichen</translation>
     </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export the results with their sources as CSV, XLSX or HTML</source>
+        <translation>Die Ergebnisse mit ihren Quellen als CSV, XLSX oder HTML exportieren</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1605,6 +1613,77 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Effect</source>
         <translation>Wirkung</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDialog</name>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files, one per table</source>
+        <translation>CSV-Dateien, eine je Tabelle</translation>
+    </message>
+    <message>
+        <source>Excel workbook (XLSX)</source>
+        <translation>Excel-Arbeitsmappe (XLSX)</translation>
+    </message>
+    <message>
+        <source>Web page (HTML)</source>
+        <translation>Webseite (HTML)</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Format:</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Datei:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A folder of this name without &quot;.csv&quot; is made, with one file per table.</source>
+        <translation>Es wird ein Ordner dieses Namens ohne „.csv“ angelegt, mit einer Datei je Tabelle.</translation>
+    </message>
+    <message>
+        <source>One sheet per table; numbers stay numbers.</source>
+        <translation>Ein Blatt je Tabelle; Zahlen bleiben Zahlen.</translation>
+    </message>
+    <message>
+        <source>One page with the tables and charts, for a browser or a phone; it can be printed.</source>
+        <translation>Eine Seite mit den Tabellen und Diagrammen, für Browser oder Telefon; sie lässt sich drucken.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbooks (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappen (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html)</source>
+        <translation>Webseiten (*.html)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the export reads it; choose another file.</source>
+        <translation>der Export liest sie; wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>the file could not be written.</source>
+        <translation>die Datei konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 </TS>

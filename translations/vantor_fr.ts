@@ -1378,6 +1378,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Compare design variants side by side</source>
         <translation>Comparer des variantes de conception côte à côte</translation>
     </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exporter…</translation>
+    </message>
+    <message>
+        <source>Export the results with their sources as CSV, XLSX or HTML</source>
+        <translation>Exporter les résultats avec leurs sources en CSV, XLSX ou HTML</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1605,6 +1613,77 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Effect</source>
         <translation>Effet</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDialog</name>
+    <message>
+        <source>Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>CSV files, one per table</source>
+        <translation>Fichiers CSV, un par tableau</translation>
+    </message>
+    <message>
+        <source>Excel workbook (XLSX)</source>
+        <translation>Classeur Excel (XLSX)</translation>
+    </message>
+    <message>
+        <source>Web page (HTML)</source>
+        <translation>Page web (HTML)</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
+    </message>
+    <message>
+        <source>&amp;Format:</source>
+        <translation>&amp;Format :</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Fichier :</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>A folder of this name without &quot;.csv&quot; is made, with one file per table.</source>
+        <translation>Un dossier de ce nom sans « .csv » est créé, avec un fichier par tableau.</translation>
+    </message>
+    <message>
+        <source>One sheet per table; numbers stay numbers.</source>
+        <translation>Une feuille par tableau ; les nombres restent des nombres.</translation>
+    </message>
+    <message>
+        <source>One page with the tables and charts, for a browser or a phone; it can be printed.</source>
+        <translation>Une page avec les tableaux et les graphiques, pour un navigateur ou un téléphone ; elle peut être imprimée.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbooks (*.xlsx)</source>
+        <translation>Classeurs Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Web pages (*.html)</source>
+        <translation>Pages web (*.html)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>the export reads it; choose another file.</source>
+        <translation>l’export la lit ; choisissez un autre fichier.</translation>
+    </message>
+    <message>
+        <source>the file could not be written.</source>
+        <translation>le fichier n’a pas pu être écrit.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,165 @@
+// File > Export in the main window: the dialog asks for a format and a file,
+// and the export is written beside the project as the user chose.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/mainformfixture.h"
+#include "exportdialog.h"
+#include "language.h"
+
+namespace {
+
+class ExportDialogTest : public MainFormTest {
+ protected:
+  // The kettle and its water filter in the test's folder, opened.
+  TMainForm& OpenKettle() {
+    for (const QString& From : {Kettle, FilterProject})
+      EXPECT_TRUE(QFile::copy(From, Dir.path() + "/" + QFileInfo(From).fileName()));
+    return StartClean(Dir.path() + "/kettle.vpj");
+  }
+
+  // Answers the export dialog with a format and a file name.
+  void Answer(TExportFormat Format, const QString& File) {
+    Dialogs->OnExec = [this, Format, File](QDialog* D) {
+      auto* Export = dynamic_cast<TExportDialog*>(D);
+      EXPECT_NE(Export, nullptr);
+      if (!Export) return int(QDialog::Rejected);
+      Export->SetFormat(Format);
+      // The suggestion is the project's name beside it, with the format's extension.
+      Suggested = Export->FileName();
+      Export->SetFileName(File);
+      return int(QDialog::Accepted);
+    };
+  }
+
+  static QString Read(const QString& File) {
+    QFile In(File);
+    if (!In.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(In.readAll());
+  }
+
+  QString Suggested;
+};
+
+TEST_F(ExportDialogTest, WritesEachFormatWhereTheUserChose) {
+  TMainForm& W = OpenKettle();
+  QAction* Export = W.Action("Export1");
+  ASSERT_NE(Export, nullptr);
+  EXPECT_TRUE(Export->isEnabled());
+
+  const struct {
+    TExportFormat Format;
+    const char* File;
+    const char* Suggestion;
+    const char* Holds;  // in the file written, or in the folder's totals
+  } Cases[] = {
+      {TExportFormat::Html, "out/kettle.html", "kettle.html", "<svg"},
+      {TExportFormat::Xlsx, "out/kettle.xlsx", "kettle.xlsx", "PK"},
+      {TExportFormat::Csv, "out/results.csv", "kettle.csv", "phase,result [kg CO2-eq],unknown"},
+  };
+  QDir(Dir.path()).mkdir("out");
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    Answer(Case.Format, Dir.path() + "/" + Case.File);
+    Export->trigger();
+    EXPECT_TRUE(Dialogs->Messages.empty()) << Dialogs->Messages.back().Text.toStdString();
+    EXPECT_EQ(Suggested, Dir.path() + "/" + Case.Suggestion);
+    const QString Written = Case.Format == TExportFormat::Csv
+                                ? Dir.path() + "/out/results/totals.csv"
+                                : Dir.path() + "/" + Case.File;
+    EXPECT_TRUE(Read(Written).contains(QString::fromUtf8(Case.Holds))) << Written.toStdString();
+  }
+  for (const char* Table : {"summary", "lines", "databases", "provenance"})
+    EXPECT_TRUE(QFile::exists(Dir.path() + "/out/results/" + Table + ".csv")) << Table;
+  // The results are in the base unit whatever the window shows, and the
+  // provenance names the project file.
+  EXPECT_TRUE(Read(Dir.path() + "/out/results/provenance.csv").contains("project_file,kettle.vpj"));
+  EXPECT_FALSE(W.Modified());
+}
+
+TEST_F(ExportDialogTest, AnInputIsNeverReplacedAndTheReasonIsShown) {
+  OpenKettle();
+  const QString Project = Dir.path() + "/kettle.vpj";
+  const QString Before = Read(Project);
+  for (const QString& Target : {Project, Dir.path() + "/water-filter.vpj"}) {
+    SCOPED_TRACE(Target.toStdString());
+    Dialogs->Messages.clear();
+    Answer(TExportFormat::Xlsx, Target);
+    Window->Action("Export1")->trigger();
+    ASSERT_EQ(Dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Dialogs->Messages[0].Type, TMsgType::Error);
+    EXPECT_TRUE(Dialogs->Messages[0].Text.contains(QFileInfo(Target).fileName()))
+        << Dialogs->Messages[0].Text.toStdString();
+  }
+  EXPECT_EQ(Read(Project), Before);
+  const QStringList Left = QDir(Dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(Left, QStringList({"kettle.vpj", "water-filter.vpj"}));
+}
+
+TEST_F(ExportDialogTest, FormatChoiceCarriesTheExtensionAlong) {
+  TExportDialog Dialog(nullptr, Dir.path(), "kettle");
+  EXPECT_EQ(Dialog.FileName(), Dir.path() + "/kettle.csv");
+  Dialog.SetFormat(TExportFormat::Html);
+  EXPECT_EQ(Dialog.FileName(), Dir.path() + "/kettle.html");
+  Dialog.SetFormat(TExportFormat::Xlsx);
+  EXPECT_EQ(Dialog.FileName(), Dir.path() + "/kettle.xlsx");
+  // A name the user typed without one of the extensions is left alone.
+  Dialog.SetFileName(Dir.path() + "/report");
+  Dialog.SetFormat(TExportFormat::Csv);
+  EXPECT_EQ(Dialog.FileName(), Dir.path() + "/report");
+  if (const QString Grab = qEnvironmentVariable("VANTOR_GRAB_DIR"); !Grab.isEmpty()) {
+    Dialog.SetFileName(Dir.path() + "/kettle.xlsx");
+    Dialog.SetFormat(TExportFormat::Xlsx);
+    Dialog.adjustSize();
+    Dialog.grab().save(Grab + "/export-dialog.png");
+  }
+}
+
+// Every text of the dialog and of its command in German and French.
+TEST_F(ExportDialogTest, SpeaksGermanAndFrench) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  TMainForm& W = OpenKettle();
+  auto Texts = [](QWidget& Dialog) {
+    QStringList All{Dialog.windowTitle()};
+    for (auto* Label : Dialog.findChildren<QLabel*>()) All << Label->text();
+    for (auto* Button : Dialog.findChildren<QPushButton*>()) All << Button->text();
+    for (auto* Box : Dialog.findChildren<QComboBox*>())
+      for (int I = 0; I < Box->count(); ++I) All << Box->itemText(I);
+    return All;
+  };
+  TExportDialog English(nullptr, Dir.path(), "kettle");
+  const QStringList InEnglish = Texts(English)
+                                << W.Action("Export1")->text() << W.Action("Export1")->toolTip();
+  const QString Grab = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  for (const char* Code : {"DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    QCoreApplication::processEvents();
+    TExportDialog Dialog(&W, Dir.path(), "kettle");
+    const QStringList Shown = Texts(Dialog)
+                              << W.Action("Export1")->text() << W.Action("Export1")->toolTip();
+    ASSERT_EQ(Shown.size(), InEnglish.size());
+    for (int I = 0; I < Shown.size(); ++I) {
+      // "Format" is the same word in German.
+      if (InEnglish[I].isEmpty() || InEnglish[I] == "&Format:") continue;
+      EXPECT_NE(Shown[I], InEnglish[I]) << InEnglish[I].toStdString();
+    }
+    if (!Grab.isEmpty()) {
+      Dialog.adjustSize();
+      Dialog.grab().save(Grab + "/export-dialog-" + QString(Code).toLower() + ".png");
+      QMenu* File = W.menuBar()->actions().front()->menu();
+      File->popup(W.mapToGlobal(QPoint(0, 0)));
+      QApplication::processEvents();
+      File->grab().save(Grab + "/export-menu-" + QString(Code).toLower() + ".png");
+      File->hide();
+    }
+  }
+  SetLanguage("EN", Folders);
+}
+
+}  // namespace
