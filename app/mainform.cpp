@@ -67,6 +67,7 @@ const char* const MsgUnknownMain =
     "#: One or more production or use indicator values are unknown and count as 0.";
 const char* const LightStyle = "Light";
 const char* const DarkStyle = "Dark";
+const char* const HighContrastStyle = "High contrast";
 
 QPalette DarkPalette() {
   QPalette P;
@@ -81,7 +82,8 @@ QPalette DarkPalette() {
   P.setColor(QPalette::Button, Window);
   P.setColor(QPalette::ButtonText, Text);
   P.setColor(QPalette::BrightText, Qt::red);
-  P.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  // Dark enough that white text on it reads (4.5:1).
+  P.setColor(QPalette::Highlight, QColor(30, 100, 180));
   P.setColor(QPalette::HighlightedText, Qt::white);
   P.setColor(QPalette::Light, QColor(80, 80, 80));
   P.setColor(QPalette::Midlight, QColor(70, 70, 70));
@@ -91,6 +93,43 @@ QPalette DarkPalette() {
   P.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
   P.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
   P.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  P.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+  P.setColor(QPalette::Link, QColor(120, 170, 255));
+  return P;
+}
+
+// The system's light palette with a selection dark enough for its white
+// text.
+QPalette LightPalette() {
+  QPalette P = QApplication::style()->standardPalette();
+  P.setColor(QPalette::Highlight, QColor(30, 100, 180));
+  P.setColor(QPalette::HighlightedText, Qt::white);
+  P.setColor(QPalette::PlaceholderText, QColor(110, 110, 110));
+  return P;
+}
+
+// White and yellow on black, as the high-contrast schemes of desktops have
+// it: text reads at the highest contrast a screen gives, selections in
+// yellow with black text, disabled commands still at 4.5:1.
+QPalette HighContrastPalette() {
+  QPalette P;
+  const QColor Black(0, 0, 0), White(255, 255, 255), Yellow(255, 255, 0), Grey(160, 160, 160);
+  for (QPalette::ColorRole Role :
+       {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+        QPalette::ToolTipBase, QPalette::Shadow, QPalette::Dark})
+    P.setColor(Role, Black);
+  for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                   QPalette::ToolTipText, QPalette::BrightText, QPalette::Light})
+    P.setColor(Role, White);
+  P.setColor(QPalette::Midlight, Grey);
+  P.setColor(QPalette::Mid, Grey);
+  P.setColor(QPalette::Highlight, Yellow);
+  P.setColor(QPalette::HighlightedText, Black);
+  P.setColor(QPalette::Link, Yellow);
+  P.setColor(QPalette::LinkVisited, QColor(255, 160, 255));
+  P.setColor(QPalette::PlaceholderText, Grey);
+  for (QPalette::ColorRole Role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    P.setColor(QPalette::Disabled, Role, Grey);
   return P;
 }
 
@@ -480,7 +519,7 @@ void TMainForm::SaveSettings() {
 
 QStringList TMainForm::StyleNames() const {
   QStringList Names = QStyleFactory::keys();
-  Names << LightStyle << DarkStyle;
+  Names << LightStyle << DarkStyle << HighContrastStyle;
   return Names;
 }
 
@@ -492,10 +531,11 @@ void TMainForm::SelectStyle(const QString& Name) {
   QString Chosen = Name;
   const QStringList Names = StyleNames();
   if (!Names.contains(Chosen)) Chosen = DefaultStyleName();
-  if (Chosen == LightStyle || Chosen == DarkStyle) {
+  if (Chosen == LightStyle || Chosen == DarkStyle || Chosen == HighContrastStyle) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setPalette(Chosen == DarkStyle ? DarkPalette()
-                                                 : QApplication::style()->standardPalette());
+    QApplication::setPalette(Chosen == DarkStyle           ? DarkPalette()
+                             : Chosen == HighContrastStyle ? HighContrastPalette()
+                                                           : LightPalette());
   } else {
     QApplication::setStyle(QStyleFactory::create(Chosen));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -525,6 +565,15 @@ void TMainForm::ApplyViewColours() {
     View->OutputBColor = clWindow;
     View->viewport()->update();
     Pages[Phase].Heading->update();
+  }
+  // The warning in red that reads on the window's background: a deep red on
+  // a light one, a light red on a dark one.
+  if (PercLabel) {
+    // A palette of this one colour: the others follow the application's.
+    QPalette P;
+    const bool DarkWindow = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    P.setColor(QPalette::WindowText, DarkWindow ? QColor(255, 130, 130) : QColor(180, 0, 0));
+    PercLabel->setPalette(P);
   }
 }
 

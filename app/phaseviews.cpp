@@ -24,7 +24,18 @@ namespace {
 enum : uint8_t { CellFlags = vfSideLines };
 constexpr int32_t MaxNameLength = 20;
 constexpr int32_t MaxNumberLength = 10;
-constexpr TColor GreyText = RgbColor(128, 128, 128);
+
+// The grey of inherited shares and of the unknown marker: three fifths of
+// the way from the view's background to its text, which reads (4.5:1 at
+// least) on the background of every style offered, where a fixed grey is
+// too faint on white as on black.
+TColor GreyTextOf(const QWidget& View) {
+  const QColor Text = View.palette().color(QPalette::Text);
+  const QColor Back = View.palette().color(QPalette::Base);
+  auto Mix = [](int T, int B) { return B + (T - B) * 3 / 5; };
+  return RgbColor(Mix(Text.red(), Back.red()), Mix(Text.green(), Back.green()),
+                  Mix(Text.blue(), Back.blue()));
+}
 
 // The Item cell's type per view and node kind: ctPopUp lines take a process
 // or a file through the pop-up editor, ctStr lines a typed name.
@@ -260,7 +271,7 @@ void TMainForm::InstallViewEvents(int Phase) {
     }
     // Grey marks inherited shares, except on the highlighted current cell,
     // where it would not read.
-    const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyText;
+    const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyTextOf(*Sender);
     if (Id == pgDisposal) {
       if (Cell >= 1 && Cell <= RouteCount) {
         Rec->Text = Node->ShareText(Cell);
