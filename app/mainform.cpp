@@ -540,6 +540,17 @@ void TMainForm::SelectStyle(const QString& Name) {
     QApplication::setStyle(QStyleFactory::create(Chosen));
     QApplication::setPalette(QApplication::style()->standardPalette());
   }
+  // The style draws the frames of fields in a shade of the window, which
+  // on black is black: in High contrast every field is framed in grey, the
+  // one with the keyboard in yellow.
+  qApp->setStyleSheet(
+      Chosen == HighContrastStyle
+          ? QStringLiteral("QLineEdit, QPlainTextEdit, QComboBox, QListView, QTreeView, "
+                           "QTableView, QAbstractScrollArea { border: 1px solid #a0a0a0; }"
+                           "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                           "QListView:focus, QTreeView:focus, QTableView:focus, "
+                           "QAbstractScrollArea:focus { border: 1px solid #ffff00; }")
+          : QString());
   // The active style is the one marked in the menu.
   SkinNameValue.clear();
   for (QAction* A : StyleGroup->actions()) {
