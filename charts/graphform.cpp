@@ -167,6 +167,7 @@ TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   ToolBar->setIconSize(QSize(20, 20));
   Layout->addWidget(ToolBar);
   Graph = new TKelGraph(this);
+  Graph->setAccessibleName(QStringLiteral("Chart"));
   Layout->addWidget(Graph, 1);
 
   auto Add = [&](TIcon Icon, const QString& Hint, bool Checkable) {

@@ -1,0 +1,71 @@
+// Every control that takes the keyboard, in the main window and in each of
+// the program's dialogs, tells a screen reader what it is: it has an
+// accessible name (its label's, its caption, or one of its own).
+#include "app/mainformfixture.h"
+
+#include <QAccessible>
+#include <QTabBar>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "aboutbox.h"
+#include "databaseinfo.h"
+#include "helpwindow.h"
+#include "language.h"
+
+namespace {
+
+// The controls of Window that take the keyboard and have no name.
+QStringList Unnamed(QWidget& Window) {
+  QStringList Missing;
+  QList<QWidget*> Widgets{&Window};
+  Widgets += Window.findChildren<QWidget*>();
+  for (QWidget* W : Widgets) {
+    if (W->focusPolicy() == Qt::NoFocus || W->window() != &Window) continue;
+    // The viewport of a scroll area and an in-cell editor's own pieces are
+    // parts of the control that names them.
+    if (W->focusProxy()) continue;
+    QAccessibleInterface* I = QAccessible::queryAccessibleInterface(W);
+    if (!I || I->text(QAccessible::Name).trimmed().isEmpty())
+      Missing << QString("%1 %2 (%3)")
+                     .arg(QString::fromLatin1(W->metaObject()->className()), W->objectName(),
+                          W->parentWidget() ? W->parentWidget()->metaObject()->className() : "");
+  }
+  return Missing;
+}
+
+TEST_F(MainFormTest, EveryControlThatTakesTheKeyboardHasAName) {
+  TMainForm& W = StartClean(Kettle);
+  W.Graph1->trigger();
+  const TVantDB* Db = nullptr;
+  for (int I = 0; I < W.OpenDatabases().Count(); ++I)
+    Db = static_cast<const TVantDB*>(W.OpenDatabases().At(I));
+  ASSERT_TRUE(Db);
+  TAboutBox About(&W);
+  TLanguageDialog Language(&W);
+  TDatabaseInfoDlg Info(*Db, &W);
+  struct TWindow {
+    const char* Name;
+    QWidget* Window;
+  };
+  const TWindow Windows[] = {
+      {"main window", &W},
+      {"process browser", W.ProcessBrowser()},
+      {"databases", W.DatabaseListDialog()},
+      {"update processes", W.UpdateProcessesDialog()},
+      {"chart window", W.ChartWindow()},
+      {"about", &About},
+      {"language", &Language},
+      {"database information", &Info},
+  };
+  for (const TWindow& Entry : Windows) {
+    ASSERT_TRUE(Entry.Window) << Entry.Name;
+    // Windows fill their captions in the language in use when shown.
+    Entry.Window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Unnamed(*Entry.Window).join("; ").toStdString(), "") << Entry.Name;
+  }
+}
+
+}  // namespace
