@@ -560,6 +560,15 @@ void TMainForm::MirrorDisposalNode(TVantNode& Node, TListEvent Change) {
       for (int I = Node.Parent->GetChildren().IndexOf(&Node) + 1;
            NextRow < 0 && I < Node.Parent->ChildCount(); ++I)
         NextRow = RowOfNode(pgDisposal, Node.Parent->ChildAt(I));
+    // The new row becomes current on the Disposal page too, but opens no
+    // editor there: the keyboard would otherwise meet an open share editor
+    // of a line it never chose when it comes to the page.
+    struct TRestore {
+      bool& Flag;
+      bool Value;
+      ~TRestore() { Flag = Value; }
+    } Restore{Pages[pgDisposal].View->EditAfterInsert, Pages[pgDisposal].View->EditAfterInsert};
+    Pages[pgDisposal].View->EditAfterInsert = false;
     int Row = -1;
     if (NextRow >= 0 ? Disposal.AddNode(NextRow, 3, &Node, Row)
                      : Disposal.AddNode(ParentRow, 2, &Node, Row))

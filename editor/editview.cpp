@@ -1070,6 +1070,15 @@ bool TEditView::HandleEvent(QEvent* Event) {
 }
 
 void TEditView::KeyDown(QKeyEvent* Event) {
+  // Ctrl+Tab and Ctrl+PgUp/PgDn go to the pages the view stands on, so that
+  // the keyboard changes pages from inside a view too.
+  const int Key = Event->key();
+  if ((Event->modifiers() & Qt::ControlModifier) &&
+      (Key == Qt::Key_Tab || Key == Qt::Key_Backtab || Key == Qt::Key_PageUp ||
+       Key == Qt::Key_PageDown)) {
+    Event->ignore();
+    return;
+  }
   if (!(Event->modifiers() & Qt::AltModifier) && HandleKey(Event))
     Event->accept();
   else if (StartTyping(Event))

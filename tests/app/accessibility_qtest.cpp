@@ -240,4 +240,17 @@ TEST_F(AccessibilityTest, MovesAndEditsAreReportedOnceTheEventLoopRuns) {
   EXPECT_TRUE(DataChanged);
 }
 
+// A line added on the Production page becomes a row of the Disposal page
+// as well, but leaves no editor open there: the keyboard coming to that page
+// lands on the view, not in a share of a line it never chose.
+TEST_F(AccessibilityTest, AddingALineOpensNoEditorOnTheDisposalPage) {
+  TMainForm& W = StartClean(Kettle);
+  W.SetActivePage(pgProduction);
+  Go(pgProduction, RowOf(pgProduction, "Housing"));
+  W.AddPart1->trigger();
+  ASSERT_TRUE(View(pgProduction).Editing()) << "the new part's name is typed at once";
+  EXPECT_FALSE(View(pgDisposal).Editing());
+  QTest::keyClick(Editor(pgProduction), Qt::Key_Escape);
+}
+
 }  // namespace
