@@ -1070,12 +1070,11 @@ bool TEditView::HandleEvent(QEvent* Event) {
 }
 
 void TEditView::KeyDown(QKeyEvent* Event) {
-  // Ctrl+Tab and Ctrl+PgUp/PgDn go to the pages the view stands on, so that
+  // Ctrl+Tab and Ctrl+Shift+Tab go to the pages the view stands on, so that
   // the keyboard changes pages from inside a view too.
   const int Key = Event->key();
   if ((Event->modifiers() & Qt::ControlModifier) &&
-      (Key == Qt::Key_Tab || Key == Qt::Key_Backtab || Key == Qt::Key_PageUp ||
-       Key == Qt::Key_PageDown)) {
+      (Key == Qt::Key_Tab || Key == Qt::Key_Backtab)) {
     Event->ignore();
     return;
   }

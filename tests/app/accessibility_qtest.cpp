@@ -253,4 +253,22 @@ TEST_F(AccessibilityTest, AddingALineOpensNoEditorOnTheDisposalPage) {
   QTest::keyClick(Editor(pgProduction), Qt::Key_Escape);
 }
 
+// The keyboard changes pages from inside a page's table as from anywhere
+// else in the window; the view keeps Tab for its cells.
+TEST_F(AccessibilityTest, CtrlTabChangesThePageFromInsideAView) {
+  TMainForm& W = StartClean(Kettle);
+  W.SetActivePage(pgProduction);
+  QApplication::processEvents();
+  View(pgProduction).setFocus();
+  Go(pgProduction, 1);
+  QTest::keyClick(&View(pgProduction), Qt::Key_Tab);
+  EXPECT_EQ(W.ActivePhase(), pgProduction);
+  EXPECT_EQ(View(pgProduction).CurrentCell(), pcAmount) << "Tab moves to the next cell";
+  QTest::keyClick(&View(pgProduction), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(W.ActivePhase(), pgUse);
+  EXPECT_TRUE(View(pgUse).hasFocus()) << "the keyboard goes on into the new page's table";
+  QTest::keyClick(&View(pgUse), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(W.ActivePhase(), pgProduction);
+}
+
 }  // namespace
