@@ -410,7 +410,9 @@ void TMainForm::SetUpViews() {
     View.EndBuild();
     View.EditAfterInsert = true;
     View.SetShowHidden(false);
-    View.DrawFocusRect = false;
+    // The dotted frame inside the current cell tells whether the view has
+    // the keyboard: the cell is highlighted either way.
+    View.DrawFocusRect = true;
     View.GridColor = clGray;
     View.CellLeftMargin = 4;
     View.CellRightMargin = 4;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QPalette>
+#include <QTabBar>
 #include <cmath>
 
 #include "cluster.h"
@@ -145,6 +146,9 @@ TEST_P(ContrastTest, PicturesOfTheStyles) {
   View(pgProduction).SelectCellById(pgProduction, RowOf(pgProduction, "Glass (average)"), pcAmount);
   QCoreApplication::processEvents();
   EXPECT_TRUE(W.grab().save(Base + "-production.png"));
+  W.PageControl()->tabBar()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W.grab().save(Base + "-production-tabs.png"));
   W.SetActivePage(pgDisposal);
   QCoreApplication::processEvents();
   View(pgDisposal).setFocus();
