@@ -68,4 +68,26 @@ TEST_F(MainFormTest, EveryControlThatTakesTheKeyboardHasAName) {
   }
 }
 
+// Tab goes through the Life cycle page's fields in reading order: row by
+// row, left to right, the way they stand on the page.
+TEST_F(MainFormTest, TabGoesThroughTheLifeCycleFieldsInReadingOrder) {
+  TMainForm& W = StartClean(Kettle);
+  W.SetActivePage(pgLifeCycle);
+  QApplication::processEvents();
+  QWidget* Page = W.PageControl()->currentWidget();
+  std::vector<QWidget*> Chain;
+  for (QWidget* F = W.NameField(); Chain.size() < 20; F = F->nextInFocusChain()) {
+    if (F == W.NameField() && !Chain.empty()) break;
+    if (Page->isAncestorOf(F) && F->isVisible() && F->focusPolicy() & Qt::TabFocus)
+      Chain.push_back(F);
+  }
+  const std::vector<QWidget*> Expected = {W.NameField(),   W.DateField(),   W.AuthorEdit(),
+                                          W.Description(), W.DbNameField(), W.MethodField()};
+  EXPECT_EQ(Chain, Expected);
+  for (size_t I = 1; I < Chain.size(); ++I) {
+    const QPoint A = Chain[I - 1]->mapTo(Page, QPoint()), B = Chain[I]->mapTo(Page, QPoint());
+    EXPECT_TRUE(A.y() < B.y() || (A.y() == B.y() && A.x() < B.x())) << I;
+  }
+}
+
 }  // namespace
