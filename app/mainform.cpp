@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -138,6 +139,16 @@ QPalette HighContrastPalette() {
 void TPhaseEditView::ScrollContents(int32_t Dx, int32_t Dy) {
   TVantEditView::ScrollContents(Dx, Dy);
   if (Dx != 0 && OnScrolled) OnScrolled();
+}
+
+void TPhaseEditView::KeyDown(QKeyEvent* Event) {
+  const bool Arrow = Event->key() == Qt::Key_Right || Event->key() == Qt::Key_Left;
+  if (Arrow && Event->modifiers() == Qt::ControlModifier && OnExpandKey && !Editing()) {
+    OnExpandKey(Event->key() == Qt::Key_Right);
+    Event->accept();
+    return;
+  }
+  TVantEditView::KeyDown(Event);
 }
 
 TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {

@@ -194,6 +194,13 @@ void TMainForm::ForgetRows(int Phase, const TVantNode& Node) {
 void TMainForm::InstallViewEvents(int Phase) {
   TPhaseEditView& View = *Pages[Phase].View;
   View.UpdateCommands = [this] { UpdateCommands(); };
+  View.OnExpandKey = [this, Phase](bool Expand) {
+    TPhaseEditView& V = *Pages[Phase].View;
+    TKelOutLine& Outline = *Pages[Phase].Outline;
+    const TViewNode* Node = Outline.NodeAt(V.CurrentCluster());
+    if (!Node || !Node->HasChildren() || Node->Expanded == Expand) return;
+    Guarded(this, [&] { Outline.ExpandNode(V.CurrentCluster(), V.CurrentCell(), Expand, false); });
+  };
   View.OnGetData = [this](TEditView*, int32_t Id, int Row, int Cell, void* Data) {
     TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;

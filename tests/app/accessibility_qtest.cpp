@@ -271,4 +271,32 @@ TEST_F(AccessibilityTest, CtrlTabChangesThePageFromInsideAView) {
   EXPECT_EQ(W.ActivePhase(), pgProduction);
 }
 
+// The keyboard opens and closes a branch as a click on its box does:
+// Ctrl+Left closes the current line's branch, Ctrl+Right opens it; on a
+// line without sub-lines they do nothing, and without Ctrl the arrows move.
+TEST_F(AccessibilityTest, CtrlLeftAndRightCloseAndOpenABranch) {
+  TMainForm& W = StartClean(Kettle);
+  W.SetActivePage(pgProduction);
+  QApplication::processEvents();
+  View(pgProduction).setFocus();
+  QAccessibleTableInterface* T = Table(pgProduction)->tableInterface();
+  const int Rows = T->rowCount();
+  const int Housing = RowOf(pgProduction, "Housing");
+  Go(pgProduction, Housing);
+  QTest::keyClick(&View(pgProduction), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(T->rowCount(), Rows - 3);
+  EXPECT_TRUE(T->cellAt(TableRow(pgProduction, "Housing"), 0)->state().collapsed);
+  EXPECT_EQ(View(pgProduction).CurrentCluster(), Housing) << "the cursor stays on the line";
+  QTest::keyClick(&View(pgProduction), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(T->rowCount(), Rows);
+  EXPECT_TRUE(T->cellAt(TableRow(pgProduction, "Housing"), 0)->state().expanded);
+  // A leaf keeps the tree as it is.
+  Go(pgProduction, RowOf(pgProduction, "Glass (average)"));
+  QTest::keyClick(&View(pgProduction), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(T->rowCount(), Rows);
+  QTest::keyClick(&View(pgProduction), Qt::Key_Right);
+  EXPECT_EQ(View(pgProduction).CurrentCell(), pcAmount) << "Right alone moves to the next cell";
+  EXPECT_FALSE(W.Modified());
+}
+
 }  // namespace
