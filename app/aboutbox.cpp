@@ -56,6 +56,7 @@ TAboutBox::TAboutBox(QWidget* Parent) : QDialog(Parent) {
   Notice->setWordWrap(true);
   LicenceCaption = new QLabel;
   LicenceText = new QTextBrowser;
+  LicenceCaption->setBuddy(LicenceText);
   LicenceText->setOpenExternalLinks(true);
   LicenceText->setMinimumHeight(150);
   Buttons = new QDialogButtonBox(QDialogButtonBox::Ok);

@@ -89,6 +89,9 @@ void TDatabaseInfoDlg::RetranslateUi() {
   const QString Texts[] = {tr("Name"), tr("Method"),    tr("Number"),
                            tr("Date"), tr("Processes"), tr("Comment")};
   for (size_t Row = 0; Row < Captions.size(); ++Row) Captions[Row]->setText(Texts[Row]);
+  // The list of fields names the others; a screen reader reads the comment
+  // without it.
+  CommentField->setAccessibleName(Texts[Captions.size() - 1]);
 }
 
 bool ShowDatabaseInformation(QWidget* Parent, TSelectDatabaseDlg& Select, TObjStrList& Databases) {

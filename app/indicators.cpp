@@ -142,6 +142,11 @@ void TMainForm::ShowLifeCycleTotals() {
   }
   const QString Unit = Text(Project->DisplayUnitText());
   for (QLabel* Field : UnitFields) Field->setText(Unit);
+  for (int Row = 0; Row < 4; ++Row)
+    BarFields[Row]->SetValueText(PntFields[Row]->text() + QLatin1Char(' ') + Unit +
+                                 (UnknownFields[Row]->text().isEmpty()
+                                      ? QString()
+                                      : QLatin1Char(' ') + UnknownFields[Row]->text()));
   SetStatusText();
 }
 

@@ -196,6 +196,7 @@ void TLanguageDialog::changeEvent(QEvent* Event) {
 void TLanguageDialog::RetranslateUi() {
   setWindowTitle(tr("Language"));
   Prompt->setText(tr("Language of the user interface:"));
+  ListWidget->setAccessibleName(tr("Language"));
 }
 
 bool ChooseLanguage(QWidget* Parent, const QStringList& Folders) {

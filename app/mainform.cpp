@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -68,6 +69,7 @@ const char* const MsgUnknownMain =
     "#: One or more production or use indicator values are unknown and count as 0.";
 const char* const LightStyle = "Light";
 const char* const DarkStyle = "Dark";
+const char* const HighContrastStyle = "High contrast";
 
 QPalette DarkPalette() {
   QPalette P;
@@ -82,7 +84,8 @@ QPalette DarkPalette() {
   P.setColor(QPalette::Button, Window);
   P.setColor(QPalette::ButtonText, Text);
   P.setColor(QPalette::BrightText, Qt::red);
-  P.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  // Dark enough that white text on it reads (4.5:1).
+  P.setColor(QPalette::Highlight, QColor(30, 100, 180));
   P.setColor(QPalette::HighlightedText, Qt::white);
   P.setColor(QPalette::Light, QColor(80, 80, 80));
   P.setColor(QPalette::Midlight, QColor(70, 70, 70));
@@ -92,6 +95,43 @@ QPalette DarkPalette() {
   P.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
   P.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
   P.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+  P.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+  P.setColor(QPalette::Link, QColor(120, 170, 255));
+  return P;
+}
+
+// The system's light palette with a selection dark enough for its white
+// text.
+QPalette LightPalette() {
+  QPalette P = QApplication::style()->standardPalette();
+  P.setColor(QPalette::Highlight, QColor(30, 100, 180));
+  P.setColor(QPalette::HighlightedText, Qt::white);
+  P.setColor(QPalette::PlaceholderText, QColor(110, 110, 110));
+  return P;
+}
+
+// White and yellow on black, as the high-contrast schemes of desktops have
+// it: text reads at the highest contrast a screen gives, selections in
+// yellow with black text, disabled commands still at 4.5:1.
+QPalette HighContrastPalette() {
+  QPalette P;
+  const QColor Black(0, 0, 0), White(255, 255, 255), Yellow(255, 255, 0), Grey(160, 160, 160);
+  for (QPalette::ColorRole Role :
+       {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+        QPalette::ToolTipBase, QPalette::Shadow, QPalette::Dark})
+    P.setColor(Role, Black);
+  for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                   QPalette::ToolTipText, QPalette::BrightText, QPalette::Light})
+    P.setColor(Role, White);
+  P.setColor(QPalette::Midlight, Grey);
+  P.setColor(QPalette::Mid, Grey);
+  P.setColor(QPalette::Highlight, Yellow);
+  P.setColor(QPalette::HighlightedText, Black);
+  P.setColor(QPalette::Link, Yellow);
+  P.setColor(QPalette::LinkVisited, QColor(255, 160, 255));
+  P.setColor(QPalette::PlaceholderText, Grey);
+  for (QPalette::ColorRole Role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    P.setColor(QPalette::Disabled, Role, Grey);
   return P;
 }
 
@@ -100,6 +140,16 @@ QPalette DarkPalette() {
 void TPhaseEditView::ScrollContents(int32_t Dx, int32_t Dy) {
   TVantEditView::ScrollContents(Dx, Dy);
   if (Dx != 0 && OnScrolled) OnScrolled();
+}
+
+void TPhaseEditView::KeyDown(QKeyEvent* Event) {
+  const bool Arrow = Event->key() == Qt::Key_Right || Event->key() == Qt::Key_Left;
+  if (Arrow && Event->modifiers() == Qt::ControlModifier && OnExpandKey && !Editing()) {
+    OnExpandKey(Event->key() == Qt::Key_Right);
+    Event->accept();
+    return;
+  }
+  TVantEditView::KeyDown(Event);
 }
 
 TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
@@ -484,7 +534,7 @@ void TMainForm::SaveSettings() {
 
 QStringList TMainForm::StyleNames() const {
   QStringList Names = QStyleFactory::keys();
-  Names << LightStyle << DarkStyle;
+  Names << LightStyle << DarkStyle << HighContrastStyle;
   return Names;
 }
 
@@ -496,14 +546,26 @@ void TMainForm::SelectStyle(const QString& Name) {
   QString Chosen = Name;
   const QStringList Names = StyleNames();
   if (!Names.contains(Chosen)) Chosen = DefaultStyleName();
-  if (Chosen == LightStyle || Chosen == DarkStyle) {
+  if (Chosen == LightStyle || Chosen == DarkStyle || Chosen == HighContrastStyle) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QApplication::setPalette(Chosen == DarkStyle ? DarkPalette()
-                                                 : QApplication::style()->standardPalette());
+    QApplication::setPalette(Chosen == DarkStyle           ? DarkPalette()
+                             : Chosen == HighContrastStyle ? HighContrastPalette()
+                                                           : LightPalette());
   } else {
     QApplication::setStyle(QStyleFactory::create(Chosen));
     QApplication::setPalette(QApplication::style()->standardPalette());
   }
+  // The style draws the frames of fields in a shade of the window, which
+  // on black is black: in High contrast every field is framed in grey, the
+  // one with the keyboard in yellow.
+  qApp->setStyleSheet(
+      Chosen == HighContrastStyle
+          ? QStringLiteral("QLineEdit, QPlainTextEdit, QComboBox, QListView, QTreeView, "
+                           "QTableView, QAbstractScrollArea { border: 1px solid #a0a0a0; }"
+                           "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, "
+                           "QListView:focus, QTreeView:focus, QTableView:focus, "
+                           "QAbstractScrollArea:focus { border: 1px solid #ffff00; }")
+          : QString());
   // The active style is the one marked in the menu.
   SkinNameValue.clear();
   for (QAction* A : StyleGroup->actions()) {
@@ -529,6 +591,15 @@ void TMainForm::ApplyViewColours() {
     View->OutputBColor = clWindow;
     View->viewport()->update();
     Pages[Phase].Heading->update();
+  }
+  // The warning in red that reads on the window's background: a deep red on
+  // a light one, a light red on a dark one.
+  if (PercLabel) {
+    // A palette of this one colour: the others follow the application's.
+    QPalette P;
+    const bool DarkWindow = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    P.setColor(QPalette::WindowText, DarkWindow ? QColor(255, 130, 130) : QColor(180, 0, 0));
+    PercLabel->setPalette(P);
   }
 }
 

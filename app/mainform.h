@@ -82,9 +82,14 @@ class TPhaseEditView : public TVantEditView {
  public:
   using TVantEditView::TVantEditView;
   std::function<void()> OnScrolled;
+  // Ctrl+Right and Ctrl+Left: expand or collapse the current line's branch
+  // (true), so that the keyboard opens and closes the tree as a click on
+  // its box does.
+  std::function<void(bool Expand)> OnExpandKey;
 
  protected:
   void ScrollContents(int32_t Dx, int32_t Dy) override;
+  void KeyDown(QKeyEvent* Event) override;
 };
 
 class TMainForm : public TDudMainForm, private TUndoObserver {

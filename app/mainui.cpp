@@ -403,9 +403,9 @@ QWidget* TMainForm::CreateLifeCyclePage() {
   Grid->addWidget(AuthorField, 1, 1, 1, 3);
   Grid->addWidget(Label("&Description", DescriptionField), 2, 0, Qt::AlignTop);
   Grid->addWidget(DescriptionField, 2, 1, 1, 3);
-  Grid->addWidget(new QLabel("Database(s) used"), 3, 0);
+  Grid->addWidget(Label("Database(s) used", edDbName), 3, 0);
   Grid->addWidget(edDbName, 3, 1, 1, 3);
-  Grid->addWidget(new QLabel("Method"), 4, 0);
+  Grid->addWidget(Label("Method", edMethodName), 4, 0);
   Grid->addWidget(edMethodName, 4, 1, 1, 3);
   Grid->setColumnStretch(1, 1);
   Grid->setRowStretch(2, 1);
@@ -482,6 +482,8 @@ QWidget* TMainForm::CreateLifeCyclePage() {
     UnitFields[Row] = new QLabel;
     BarFields[Row] = new TBarField;
     BarFields[Row]->setToolTip(BarHint);
+    BarFields[Row]->setAccessibleName(Captions[Row]);
+    BarFields[Row]->setAccessibleDescription(BarHint);
     // A track longer than this tells nothing more and would set the marker
     // far from its total in a wide window.
     BarFields[Row]->setMaximumWidth(Chars(fontMetrics(), 80));
@@ -548,10 +550,20 @@ QWidget* TMainForm::CreatePhasePage(int Phase) {
   Box->addWidget(P.Heading);
   if (Phase == pgDisposal) {
     PercLabel = new QLabel("Perc. do not add up to 100%", P.Heading);
-    PercLabel->setStyleSheet("color: red;");
     PercLabel->hide();
   }
   Box->addWidget(P.View, 1);
+  // What a screen reader says of the page's table.
+  static const char* const ViewNames[] = {"", "Production", "Use", "Disposal"};
+  P.View->setAccessibleName(ViewNames[Phase]);
+  P.View->setAccessibleDescription(
+      Phase == pgDisposal
+          ? "The lines of the product with their shares per waste route. The arrow keys move "
+            "between cells; F2 or Enter edits a share; Delete takes the share of the part above "
+            "again."
+          : "The lines of the project as a tree. The arrow keys move between cells; F2 or Enter "
+            "edits a cell or chooses a process; Ctrl+I adds a process, Ctrl+D deletes a line.");
+  P.Heading->setAccessibleName("Column headings");
   InstallViewEvents(Phase);
   return Page;
 }

@@ -20,6 +20,10 @@ class TBarField : public QWidget {
   explicit TBarField(QWidget* Parent = nullptr);
 
   void SetBar(double AValue, double AScale);
+  // The total the bar stands for, as the numbers beside it show it; what a
+  // screen reader reads of the bar.
+  void SetValueText(const QString& Text);
+  const QString& ValueText() const { return BarText; }
   double Value() const { return BarValue; }
   double Scale() const { return BarScale; }
   // The bar's length in pixels for the current width (halves to even).
@@ -33,6 +37,7 @@ class TBarField : public QWidget {
  private:
   double BarValue = 0;
   double BarScale = 0;
+  QString BarText;
 };
 
 // The headings above the columns of a phase view, in the language in use;

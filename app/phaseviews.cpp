@@ -25,7 +25,18 @@ namespace {
 enum : uint8_t { CellFlags = vfSideLines };
 constexpr int32_t MaxNameLength = 20;
 constexpr int32_t MaxNumberLength = 10;
-constexpr TColor GreyText = RgbColor(128, 128, 128);
+
+// The grey of inherited shares and of the unknown marker: three fifths of
+// the way from the view's background to its text, which reads (4.5:1 at
+// least) on the background of every style offered, where a fixed grey is
+// too faint on white as on black.
+TColor GreyTextOf(const QWidget& View) {
+  const QColor Text = View.palette().color(QPalette::Text);
+  const QColor Back = View.palette().color(QPalette::Base);
+  auto Mix = [](int T, int B) { return B + (T - B) * 3 / 5; };
+  return RgbColor(Mix(Text.red(), Back.red()), Mix(Text.green(), Back.green()),
+                  Mix(Text.blue(), Back.blue()));
+}
 
 // The Item cell's type per view and node kind: ctPopUp lines take a process
 // or a file through the pop-up editor, ctStr lines a typed name.
@@ -184,6 +195,13 @@ void TMainForm::ForgetRows(int Phase, const TVantNode& Node) {
 void TMainForm::InstallViewEvents(int Phase) {
   TPhaseEditView& View = *Pages[Phase].View;
   View.UpdateCommands = [this] { UpdateCommands(); };
+  View.OnExpandKey = [this, Phase](bool Expand) {
+    TPhaseEditView& V = *Pages[Phase].View;
+    TKelOutLine& Outline = *Pages[Phase].Outline;
+    const TViewNode* Node = Outline.NodeAt(V.CurrentCluster());
+    if (!Node || !Node->HasChildren() || Node->Expanded == Expand) return;
+    Guarded(this, [&] { Outline.ExpandNode(V.CurrentCluster(), V.CurrentCell(), Expand, false); });
+  };
   View.OnGetData = [this](TEditView*, int32_t Id, int Row, int Cell, void* Data) {
     TVantNode* Node = NodeAt(Id, Row);
     if (!Node) return false;
@@ -261,7 +279,7 @@ void TMainForm::InstallViewEvents(int Phase) {
     }
     // Grey marks inherited shares, except on the highlighted current cell,
     // where it would not read.
-    const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyText;
+    const TColor Grey = Rec->Color == Sender->SelectColor ? Rec->Color : GreyTextOf(*Sender);
     if (Id == pgDisposal) {
       if (Cell >= 1 && Cell <= RouteCount) {
         Rec->Text = Node->ShareText(Cell);
@@ -400,7 +418,9 @@ void TMainForm::SetUpViews() {
     View.EndBuild();
     View.EditAfterInsert = true;
     View.SetShowHidden(false);
-    View.DrawFocusRect = false;
+    // The dotted frame inside the current cell tells whether the view has
+    // the keyboard: the cell is highlighted either way.
+    View.DrawFocusRect = true;
     View.GridColor = clGray;
     View.CellLeftMargin = 4;
     View.CellRightMargin = 4;
@@ -596,6 +616,15 @@ void TMainForm::MirrorDisposalNode(TVantNode& Node, TListEvent Change) {
       for (int I = Node.Parent->GetChildren().IndexOf(&Node) + 1;
            NextRow < 0 && I < Node.Parent->ChildCount(); ++I)
         NextRow = RowOfNode(pgDisposal, Node.Parent->ChildAt(I));
+    // The new row becomes current on the Disposal page too, but opens no
+    // editor there: the keyboard would otherwise meet an open share editor
+    // of a line it never chose when it comes to the page.
+    struct TRestore {
+      bool& Flag;
+      bool Value;
+      ~TRestore() { Flag = Value; }
+    } Restore{Pages[pgDisposal].View->EditAfterInsert, Pages[pgDisposal].View->EditAfterInsert};
+    Pages[pgDisposal].View->EditAfterInsert = false;
     int Row = -1;
     if (NextRow >= 0 ? Disposal.AddNode(NextRow, 3, &Node, Row)
                      : Disposal.AddNode(ParentRow, 2, &Node, Row))

@@ -66,6 +66,8 @@ std::vector<TSlot> SlotsOf(QObject* Object) {
   if (Widget->isWindow()) Add("windowTitle");
   Add("toolTip");
   Add("statusTip");
+  Add("accessibleName");
+  Add("accessibleDescription");
   if (qobject_cast<QLabel*>(Widget) || qobject_cast<QAbstractButton*>(Widget)) Add("text");
   if (qobject_cast<QLineEdit*>(Widget) || qobject_cast<QPlainTextEdit*>(Widget))
     Add("placeholderText");

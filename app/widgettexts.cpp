@@ -138,6 +138,7 @@ const TWidgetText WidgetTexts[] = {
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Values")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Light")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Dark")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "High contrast")},
     {"TMainForm",
      QT_TRANSLATE_NOOP("TMainForm", "#: One or more disposal indicator values are unknown.")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Open last used project %s?")},
@@ -339,6 +340,18 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "Project file %s is damaged:\r%s")},
     {"Core", QT_TRANSLATE_NOOP("Core", "File %s is a process database, not a project.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "File %s is not a project file of this program.")},
+    // TMainForm: what screen readers say of the phase views and the totals
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Column headings")},
+    {"TMainForm",
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "The lines of the project as a tree. The arrow keys move between cells; F2 "
+                       "or Enter edits a cell or chooses a process; Ctrl+I adds a process, Ctrl+D "
+                       "deletes a line.")},
+    {"TMainForm",
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "The lines of the product with their shares per waste route. The arrow "
+                       "keys move between cells; F2 or Enter edits a share; Delete takes the "
+                       "share of the part above again.")},
 };
 
 void RegisterProgramWindows() {

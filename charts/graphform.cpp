@@ -167,6 +167,7 @@ TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   ToolBar->setIconSize(QSize(20, 20));
   Layout->addWidget(ToolBar);
   Graph = new TKelGraph(this);
+  Graph->setAccessibleName(QStringLiteral("Chart"));
   Layout->addWidget(Graph, 1);
 
   auto Add = [&](TIcon Icon, const QString& Hint, bool Checkable) {
@@ -191,6 +192,22 @@ TGraphForm::TGraphForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   AutoScaleAction = Add(TIcon::AutoScale, QStringLiteral("Auto scale"), true);
   LockItemAction = Add(TIcon::Lock, QStringLiteral("Lock item"), true);
   StayOnTopAction = Add(TIcon::OnTop, QStringLiteral("Stay on top"), true);
+  // The tool buttons take no keyboard focus: every command has a key of its
+  // own while the chart window is active.
+  const std::pair<QAction*, QKeySequence> Keys[] = {
+      {PrintAction, QKeySequence(Qt::CTRL | Qt::Key_P)},
+      {CopyColorAction, QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {CopyMonoAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+      {BarChartAction, QKeySequence(Qt::CTRL | Qt::Key_B)},
+      {PieChartAction, QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {AutoScaleAction, QKeySequence(Qt::CTRL | Qt::Key_A)},
+      {LockItemAction, QKeySequence(Qt::CTRL | Qt::Key_L)},
+      {StayOnTopAction, QKeySequence(Qt::CTRL | Qt::Key_T)},
+  };
+  for (const auto& [Action, Key] : Keys) {
+    Action->setShortcut(Key);
+    Action->setShortcutContext(Qt::WindowShortcut);
+  }
 
   // No error of a command leaves it (Guarded).
   connect(PrintAction, &QAction::triggered, this,

@@ -173,6 +173,7 @@ TDatabasesDlg::TDatabasesDlg(TDatabaseForm* ABrowser, QWidget* Parent)
   ListBox->OnGetItemStr = [](TTervaneListBox*, TQxObject* Item, std::string& S) {
     S = DatabaseRowText(Item);
   };
+  ListBox->setAccessibleName(QStringLiteral("Databases"));
   MethodCaption = Caption(QStringLiteral("Method"), this);
   AddButton = new QPushButton(QStringLiteral("&Add"), this);
   RemoveButton = new QPushButton(QStringLiteral("&Remove"), this);
@@ -228,6 +229,7 @@ TSelectDatabaseDlg::TSelectDatabaseDlg(TDatabaseForm* ABrowser, QWidget* Parent)
   ListBox->OnFocusChanged = [this](TTervaneListBox*, TQxObject*) { UpdateOk(); };
   ListBox->OnCountChanged = [this](TTervaneListBox*) { UpdateOk(); };
   ListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject*) { accept(); };
+  ListBox->setAccessibleName(QStringLiteral("Database"));
   MethodCaption = Caption(QStringLiteral("Method"), this);
   AddButton = new QPushButton(QStringLiteral("&Add"), this);
   OkButton = new QPushButton(QStringLiteral("&OK"), this);
@@ -286,6 +288,7 @@ TUpdateDatabaseDlg::TUpdateDatabaseDlg(TSelectDatabaseDlg* ASelectDlg, QWidget* 
             : Item->GetName();
   };
   ListBox->OnItemDblClicked = [this](TTervaneListBox*, TQxObject*) { UpdateClick(); };
+  ListBox->setAccessibleName(QStringLiteral("Database"));
   MethodCaption = Caption(QStringLiteral("Method"), this);
   ProcessesCaption = Caption(QStringLiteral("Processes"), this);
   UpdateButton = new QPushButton(QStringLiteral("&Update"), this);

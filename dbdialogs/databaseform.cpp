@@ -86,6 +86,14 @@ TDatabaseForm::TDatabaseForm(QWidget* Parent)
   DatabaseField->setReadOnly(true);
   CommentField = new QPlainTextEdit(this);
   CommentField->setReadOnly(true);
+  // What a screen reader calls the lists and fields, whose captions stand
+  // above them rather than beside them.
+  CtListBox->setAccessibleName(QStringLiteral("Category"));
+  ScListBox->setAccessibleName(QStringLiteral("Sub-category"));
+  NameListBox->setAccessibleName(QStringLiteral("Name"));
+  NameSearchField->setAccessibleName(QStringLiteral("Search"));
+  DatabaseField->setAccessibleName(QStringLiteral("Database"));
+  CommentField->setAccessibleName(QStringLiteral("Comment"));
   OkButton = new QPushButton(QStringLiteral("&OK"), this);
   OkButton->setDefault(true);
   CancelButton = new QPushButton(QStringLiteral("Cancel"), this);

@@ -10,6 +10,7 @@
 
 #include "cellmanager.h"
 #include "editview.h"
+#include "editviewaccessible.h"
 
 namespace {
 
@@ -38,12 +39,15 @@ TColumnHeader::TColumnHeader(QWidget* Parent) : QWidget(Parent) {
 
 TColumnHeader::~TColumnHeader() {
   if (View) View->viewport()->removeEventFilter(this);
+  if (View) SetAccessibleHeader(View, nullptr);
 }
 
 void TColumnHeader::SetEditView(TEditView* AView, int32_t Id) {
   if (View) View->viewport()->removeEventFilter(this);
+  if (View) SetAccessibleHeader(View, nullptr);
   View = AView;
   ViewId = Id;
+  SetAccessibleHeader(View, this);
   // A new width of the view gives the stretch column a new width.
   if (View) View->viewport()->installEventFilter(this);
 }

@@ -20,6 +20,7 @@
 #include "clusterobjlist.h"
 #include "datetime.h"
 #include "dialogservice.h"
+#include "editviewaccessible.h"
 #include "qxclipboard.h"
 
 namespace {
@@ -39,6 +40,7 @@ TEditView::TEditView(QWidget* Parent) : TScrollView(Parent) {
   SetColor(clBtnFace);
   resize(400, 200);
   setFocusPolicy(Qt::StrongFocus);
+  InstallEditorAccessibility();
 }
 
 TEditView::~TEditView() = default;
@@ -484,6 +486,7 @@ void TEditView::ConfigureEditor(QWidget* Editor) {
   // The editors pass Tab on to the view, which moves to the next cell.
   if (auto* E = dynamic_cast<TQxEdit*>(Editor)) E->WantTab = true;
   if (auto* C = dynamic_cast<TQxCombobox*>(Editor)) C->WantTab = true;
+  NameCellEditor(this, Editor);
 }
 
 bool TEditView::EndEdit() {
@@ -908,6 +911,7 @@ void TEditView::SetTreeChanged(bool On) {
 
 void TEditView::NotifyHost() {
   if (UpdateCommands) UpdateCommands();
+  EditViewAccessibleChanged(this);
 }
 
 // ---- Event dispatch
@@ -1099,6 +1103,14 @@ bool TEditView::HandleEvent(QEvent* Event) {
 }
 
 void TEditView::KeyDown(QKeyEvent* Event) {
+  // Ctrl+Tab and Ctrl+Shift+Tab go to the pages the view stands on, so that
+  // the keyboard changes pages from inside a view too.
+  const int Key = Event->key();
+  if ((Event->modifiers() & Qt::ControlModifier) &&
+      (Key == Qt::Key_Tab || Key == Qt::Key_Backtab)) {
+    Event->ignore();
+    return;
+  }
   if (!(Event->modifiers() & Qt::AltModifier) && HandleKey(Event))
     Event->accept();
   else if (StartTyping(Event))

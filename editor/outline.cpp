@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editviewaccessible.h"
+
 namespace {
 
 constexpr QRgb Silver = qRgb(192, 192, 192);
@@ -91,6 +93,7 @@ TKelOutLine::TKelOutLine() {
 TKelOutLine::~TKelOutLine() {
   // The view may outlive the outline: give it back the handlers it had.
   if (View) {
+    SetAccessibleOutline(View, nullptr);
     View->OnInsertCluster = OnInsertCluster;
     View->OnDeleteCluster = OnDeleteCluster;
     View->OnInsertCmd = nullptr;
@@ -111,6 +114,7 @@ void TKelOutLine::SetIcon(TIconIndex Which, const QImage& Image) {
 void TKelOutLine::SetEditView(TEditView* AView) {
   if (View || !AView) return;
   View = AView;
+  SetAccessibleOutline(View, this);
   OnInsertCluster = View->OnInsertCluster;
   View->OnInsertCluster = [this](TEditView* Sender, int32_t Id, int Cluster) {
     if (SameSuperCluster(Id, SuperClusterId)) return true;

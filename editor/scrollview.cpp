@@ -259,7 +259,8 @@ void DrawFocusMark(TQxCanvas& Canvas, const TRect& Rect) {
   if (!P || Rect.Width() < 2 || Rect.Height() < 2) return;
   P->save();
   P->setRenderHint(QPainter::Antialiasing, false);
-  P->setPen(QPen(Canvas.Resolve(clWindowText), 0, Qt::DotLine));
+  // The focused cell stands on the highlight: its text colour reads there.
+  P->setPen(QPen(Canvas.Resolve(clHighlightText), 0, Qt::DotLine));
   P->setBrush(Qt::NoBrush);
   P->drawRect(QRect(Rect.Left, Rect.Top, Rect.Width() - 1, Rect.Height() - 1));
   P->restore();

@@ -1386,6 +1386,22 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Export the results with their sources as CSV, XLSX or HTML</source>
         <translation>Die Ergebnisse mit ihren Quellen als CSV, XLSX oder HTML exportieren</translation>
     </message>
+    <message>
+        <source>Column headings</source>
+        <translation>Spaltenüberschriften</translation>
+    </message>
+    <message>
+        <source>The lines of the project as a tree. The arrow keys move between cells; F2 or Enter edits a cell or chooses a process; Ctrl+I adds a process, Ctrl+D deletes a line.</source>
+        <translation>Die Zeilen des Projekts als Baum. Die Pfeiltasten wechseln zwischen den Zellen; F2 oder Eingabe bearbeitet eine Zelle oder wählt einen Prozess; Strg+I fügt einen Prozess hinzu, Strg+D löscht eine Zeile.</translation>
+    </message>
+    <message>
+        <source>The lines of the product with their shares per waste route. The arrow keys move between cells; F2 or Enter edits a share; Delete takes the share of the part above again.</source>
+        <translation>Die Zeilen des Produkts mit ihren Anteilen je Entsorgungsweg. Die Pfeiltasten wechseln zwischen den Zellen; F2 oder Eingabe bearbeitet einen Anteil; Entf übernimmt wieder den Anteil des übergeordneten Teils.</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Hoher Kontrast</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

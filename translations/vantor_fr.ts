@@ -1386,6 +1386,22 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Export the results with their sources as CSV, XLSX or HTML</source>
         <translation>Exporter les résultats avec leurs sources en CSV, XLSX ou HTML</translation>
     </message>
+    <message>
+        <source>Column headings</source>
+        <translation>En-têtes de colonnes</translation>
+    </message>
+    <message>
+        <source>The lines of the project as a tree. The arrow keys move between cells; F2 or Enter edits a cell or chooses a process; Ctrl+I adds a process, Ctrl+D deletes a line.</source>
+        <translation>Les lignes du projet sous forme d’arbre. Les touches fléchées passent d’une cellule à l’autre ; F2 ou Entrée modifie une cellule ou choisit un processus ; Ctrl+I ajoute un processus, Ctrl+D supprime une ligne.</translation>
+    </message>
+    <message>
+        <source>The lines of the product with their shares per waste route. The arrow keys move between cells; F2 or Enter edits a share; Delete takes the share of the part above again.</source>
+        <translation>Les lignes du produit avec leurs parts par filière de traitement. Les touches fléchées passent d’une cellule à l’autre ; F2 ou Entrée modifie une part ; Suppr reprend la part de la pièce parente.</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Contraste élevé</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>

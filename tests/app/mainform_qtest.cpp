@@ -363,7 +363,8 @@ TEST_F(MainFormTest, ClearingUnitAndRouteCells) {
   EXPECT_EQ(Line->ShareOf(3), Line->Parent->ShareOf(3));
   TDrawStringRec Rec;
   ASSERT_TRUE(View(pgDisposal).DoDrawData(pgDisposal, Row, 3, &Rec));
-  EXPECT_EQ(Rec.Color, RgbColor(128, 128, 128));
+  // A grey dark enough to read on the light style's white (5.9:1).
+  EXPECT_EQ(Rec.Color, RgbColor(102, 102, 102));
 }
 
 TEST_F(MainFormTest, BarsAreRedForPositiveAndYellowForNegativeTotals) {

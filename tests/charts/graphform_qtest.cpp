@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -474,4 +476,28 @@ TEST(ChartWindowPlace, BesideTheMainWindowWithinTheScreen) {
   // A saved place off the screen comes back onto it.
   EXPECT_EQ(TGraphForm::IntoScreen({-500, 2000, 700, 450}, Screen), QRect(0, 550, 700, 450));
   EXPECT_EQ(TGraphForm::IntoScreen({100, 100, 700, 450}, Screen), QRect(100, 100, 700, 450));
+}
+
+// The tool buttons take no keyboard focus, so each command has a key of its
+// own in the chart window: pressed there, it does what a click does.
+TEST_F(ChartWindow, EveryToolbarCommandHasAKeyOfItsOwn) {
+  Form.show();
+  QApplication::setActiveWindow(&Form);
+  Show(Housing, phProduction);
+  QList<QKeySequence> Keys;
+  for (QAction* A : Form.ToolBar->actions()) {
+    if (A->isSeparator()) continue;
+    EXPECT_FALSE(A->shortcut().isEmpty()) << A->text().toStdString();
+    EXPECT_FALSE(Keys.contains(A->shortcut())) << A->text().toStdString();
+    Keys << A->shortcut();
+  }
+  QTest::keyClick(&Form, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(Form.ChartType(), ctPie);
+  QTest::keyClick(&Form, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(Form.ChartType(), ctBar);
+  QTest::keyClick(&Form, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(Form.Locked());
+  QTest::keyClick(&Form, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(Form.Locked());
+  Form.hide();
 }

@@ -608,6 +608,77 @@ TEST_F(EndToEnd, CompareFollowsAnAmountTypedInTheMainWindow) {
   if (!Pictures.isEmpty()) Form.grab().save(Pictures + "/compare-e2e.png");
 }
 
+// A whole edit with the keyboard alone, as a designer who cannot use a
+// mouse makes it: no click from the first key to the saved file. The field
+// is reached by its label's Alt key, the pages by Ctrl+Tab from inside the
+// views, the commands by their keys and the menus' Alt keys, the process by
+// typing in the browser.
+TEST_F(EndToEnd, AWholeEditWithTheKeyboardAlone) {
+  TMainForm& W = Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+
+  // A new project, named in the field its label's Alt key reaches.
+  ASSERT_TRUE(Keys({"ctrl+n"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ProjectOpen(); }));
+  ASSERT_TRUE(Keys({"alt+n"}));
+  ASSERT_TRUE(WaitFor([&] { return W.NameField()->hasFocus(); })) << "Alt+N reaches the Name field";
+  ASSERT_TRUE(Type("Desk fan"));
+  ASSERT_TRUE(WaitFor([&] { return W.NameField()->text() == "Desk fan"; }));
+
+  // Ctrl+Tab shows the Production page and puts the keyboard into its view.
+  ASSERT_TRUE(Keys({"ctrl+Tab"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ActivePhase() == pgProduction; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).hasFocus(); }));
+
+  // A part, named in the editor that opens with it.
+  Menu("e", "a");
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"ctrl+a"}));
+  ASSERT_TRUE(Type("Blades"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "Blades") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+
+  // A process from the browser, then its amount.
+  NextDialog = BrowseTo("Plastics", "PP (");
+  ASSERT_TRUE(Keys({"ctrl+i"}));
+  ASSERT_TRUE(WaitFor([&] { return RowOf(pgProduction, "PP (incl. forming)") == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgProduction).Editing(); }));
+  ASSERT_TRUE(Type(Local("0.35")));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgProduction).Editing(); }));
+  EXPECT_DOUBLE_EQ(W.NodeAt(pgProduction, 2)->Amount.Value, 0.35);
+
+  // Two pages on, the Disposal page: the product's recycling share.
+  ASSERT_TRUE(Keys({"ctrl+Tab"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ActivePhase() == pgUse; }));
+  ASSERT_TRUE(Keys({"ctrl+Tab"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ActivePhase() == pgDisposal; }));
+  ASSERT_TRUE(WaitFor([&] { return View(pgDisposal).hasFocus(); }));
+  GoTo(pgDisposal, 0, 3);
+  ASSERT_TRUE(Keys({"F2"}));
+  ASSERT_TRUE(WaitFor([&] { return View(pgDisposal).Editing(); }));
+  ASSERT_TRUE(Type("100"));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgDisposal).Editing(); }));
+  EXPECT_EQ(Project().ProductNode->ShareOf(3), 10000);
+
+  // Saved; the file holds what the window shows.
+  const QString File = Dir.path() + "/fan.vpj";
+  Dialogs->Files.push_back(File);
+  Dialogs->Messages.clear();
+  ASSERT_TRUE(Keys({"ctrl+s"}));
+  ASSERT_TRUE(WaitFor([&] { return !W.Modified(); }));
+  EXPECT_TRUE(Dialogs->Messages.empty()) << "the shares add up";
+  ASSERT_TRUE(QFileInfo(File).isFile());
+  EXPECT_EQ(Project().Root->Name, "Desk fan");
+  EXPECT_EQ(CalcTotals(File), ShownTotals());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
