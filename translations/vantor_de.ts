@@ -473,8 +473,8 @@
         <translation>Das Benutzerhandbuch ist nicht installiert.</translation>
     </message>
     <message>
-        <source>Vantor 1.4 Help</source>
-        <translation>Vantor 1.4 Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Back</source>
@@ -1325,6 +1325,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <translation>Die Projektdatei „%1“ ist jetzt eine Verknüpfung auf „%2“, also nicht die Datei, die Sie geöffnet oder zuletzt gespeichert haben.
 
 „Speichern unter“ schreibt das Projekt in eine neue Datei; „Überschreiben“ ersetzt „%2“ durch das Projekt.</translation>
+    </message>
+    <message>
+        <source>Open the process database &quot;%1&quot; (%2) in File &gt; Databases?</source>
+        <translation>Die Prozessdatenbank „%1“ (%2) unter Datei &gt; Datenbanken öffnen?</translation>
+    </message>
+    <message>
+        <source>The process database &quot;%1&quot; is open already.</source>
+        <translation>Die Prozessdatenbank „%1“ ist bereits geöffnet.</translation>
     </message>
 </context>
 <context>

@@ -473,8 +473,8 @@
         <translation>Le manuel d’utilisation n’est pas installé.</translation>
     </message>
     <message>
-        <source>Vantor 1.4 Help</source>
-        <translation>Aide de Vantor 1.4</translation>
+        <source>Help</source>
+        <translation>Aide</translation>
     </message>
     <message>
         <source>Back</source>
@@ -1325,6 +1325,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <translation>Le fichier de projet « %1 » est maintenant un lien vers « %2 », qui n’est pas le fichier que vous avez ouvert ou enregistré pour la dernière fois.
 
 « Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
+    </message>
+    <message>
+        <source>Open the process database &quot;%1&quot; (%2) in File &gt; Databases?</source>
+        <translation>Ouvrir la base de données de procédés « %1 » (%2) dans Fichier &gt; Bases de données ?</translation>
+    </message>
+    <message>
+        <source>The process database &quot;%1&quot; is open already.</source>
+        <translation>La base de données de procédés « %1 » est déjà ouverte.</translation>
     </message>
 </context>
 <context>
