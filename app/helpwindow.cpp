@@ -111,6 +111,8 @@ void OpenManualPdf(QWidget* Parent) {
 
 THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setObjectName(QStringLiteral("HelpWindow"));
+  // Closing the main window ends the program, whether help is open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
   auto* Box = new QVBoxLayout(this);
   Box->setContentsMargins(4, 4, 4, 4);
   auto* Bar = new QHBoxLayout;
@@ -195,7 +197,9 @@ void THelpWindow::changeEvent(QEvent* Event) {
 }
 
 void THelpWindow::RetranslateUi() {
-  setWindowTitle(tr("Vantor 1.4 Help"));
+  // The program's name follows in the title bar (the application's display
+  // name).
+  setWindowTitle(tr("Help"));
   BackButton->setText(tr("Back"));
   ForwardButton->setText(tr("Forward"));
   ContentsButton->setText(tr("Contents"));

@@ -146,6 +146,28 @@ void LoadSavedLanguage(const QStringList& Folders) {
   if (!SetLanguage(ReadLanguageSetting(), Folders)) SetLanguage(BaseLanguage, Folders);
 }
 
+QString SystemLanguage(const QStringList& UiLanguages, const QStringList& Folders) {
+  const QList<TLanguage> Languages = AvailableLanguages(Folders);
+  for (const QString& Name : UiLanguages) {
+    const QString Code = Name.section(u'-', 0, 0).section(u'_', 0, 0).toUpper();
+    for (const TLanguage& Language : Languages)
+      if (Language.Code == Code) return Code;
+  }
+  return QString::fromLatin1(BaseLanguage);
+}
+
+void LoadStartLanguage(const QStringList& UiLanguages, const QStringList& Folders) {
+  const bool Chosen =
+      !OpenSettings()->value(QStringLiteral("Options/Language")).toString().trimmed().isEmpty();
+  if (Chosen) {
+    LoadSavedLanguage(Folders);
+    return;
+  }
+  RegisterProgramWindows();
+  if (!SetLanguage(SystemLanguage(UiLanguages, Folders), Folders))
+    SetLanguage(BaseLanguage, Folders);
+}
+
 void AddLanguageHook(std::function<void()> Hook) {
   Hooks.push_back(std::move(Hook));
 }

@@ -22,6 +22,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +63,15 @@ void WriteLanguageSetting(const QString& Code);
 // Applies the language of the settings; one whose translation is no longer
 // installed leaves the program in its own language.
 void LoadSavedLanguage(const QStringList& Folders = TranslationFolders());
+// The first of the system's languages (QLocale::uiLanguages(): "de-DE",
+// "de", ...) that has a translation; "EN" when none has.
+QString SystemLanguage(const QStringList& UiLanguages,
+                       const QStringList& Folders = TranslationFolders());
+// The program's start: the language of the settings, or, while the user has
+// chosen none, the system's language when it has a translation (not stored,
+// so that the program follows the system until the user chooses).
+void LoadStartLanguage(const QStringList& UiLanguages = QLocale::system().uiLanguages(),
+                       const QStringList& Folders = TranslationFolders());
 
 // Makes the windows of the program follow the language (retranslate.h);
 // LoadSavedLanguage does it.

@@ -1,6 +1,8 @@
-// The desktop program: vantor [PROJECT.vpj]. A project named on the command
-// line is opened at the end of the start-up sequence instead of the question
-// about the last used project.
+// The desktop program: vantor [OPTION]... [FILE]... (commandline.h). A
+// project named on the command line is opened at the end of the start-up
+// sequence instead of the question about the last used project; a database
+// named is offered for File > Databases. When the program runs already in
+// this session, the files are handed to its window and this start ends.
 //
 // vantor --screenshots FOLDER PROJECT.vpj [STYLE] renders the four pages of the
 // project into FOLDER (lifecycle.png, production.png, use.png,
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
@@ -16,12 +19,18 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "compareform.h"
+#include "commandline.h"
 #include "dialogservice.h"
+#include "helpwindow.h"
 #include "language.h"
 #include "mainform.h"
 #include "project.h"
+#include "singleinstance.h"
+#include "version.h"
 
 namespace {
 
@@ -68,20 +77,92 @@ int Screenshots(TMainForm& Window, const QString& Folder) {
   return 0;
 }
 
+std::vector<std::string> ArgumentsOf(const QStringList& Arguments) {
+  std::vector<std::string> Args;
+  for (qsizetype N = 1; N < Arguments.size(); ++N)
+    Args.push_back(QFile::encodeName(Arguments.at(N)).toStdString());
+  return Args;
+}
+
+int Refused(const TCommandLine& Line) {
+  std::fprintf(stderr, "vantor: %s\nTry 'vantor --help' for more information.\n",
+               Line.Error.c_str());
+  return 2;
+}
+
+QStringList AbsolutePaths(const std::vector<std::string>& Files) {
+  QStringList Paths;
+  for (const std::string& File : Files)
+    Paths << QFileInfo(QFile::decodeName(QByteArray::fromStdString(File))).absoluteFilePath();
+  return Paths;
+}
+
+// The window of this session: the files go to the one that runs already,
+// or this one runs and listens for later starts.
+int RunWindow(const TCommandLine& Line) {
+  const QStringList Projects = AbsolutePaths(Line.Projects);
+  const QStringList Databases = AbsolutePaths(Line.Databases);
+  const QString Name = InstanceSocketName();
+  TInstanceLock Lock(Name);
+  TInstanceServer Server;
+  switch (HandOver(Name, Projects + Databases)) {
+    case THandOver::Taken:
+      return 0;
+    case THandOver::NoServer:
+      Server.Listen(Name);
+      break;
+    case THandOver::NoAnswer:
+      // The running window does not answer: this one runs beside it.
+      break;
+  }
+  Lock.Release();
+  int Result = 0;
+  {
+    TMainForm Window;
+    if (!Projects.isEmpty()) Window.OpenAtStartup = Projects.front();
+    Window.DatabasesAtStartup = Databases;
+    // Further projects named follow the first, as if handed over.
+    if (Projects.size() > 1) Window.OpenFiles(Projects.mid(1));
+    Server.OnFiles = [&Window](const QStringList& Files) { Window.OpenFiles(Files); };
+    Window.show();
+    Result = QApplication::exec();
+    Server.OnFiles = nullptr;
+  }
+  // The help window, kept for the program's life, goes with it.
+  delete THelpWindow::Instance();
+  return Result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool Grab = (argc == 4 || argc == 5) && std::strcmp(argv[1], "--screenshots") == 0;
-  if (Grab) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (Grab) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else {
+    // Help, the version and a wrong option are answered without a display.
+    const TCommandLine Line =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), true);
+    if (Line.Action == TStartAction::Help) {
+      std::fputs(CommandLineHelp().c_str(), stdout);
+      return 0;
+    }
+    if (Line.Action == TStartAction::Version) {
+      std::fputs(CommandLineVersion().c_str(), stdout);
+      return 0;
+    }
+    if (Line.Action == TStartAction::Usage) return Refused(Line);
+  }
   QApplication App(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Vantor 1.4"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(ProgramTitle));
+  // Wayland and the task bar find the desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
   const QStringList Arguments = QApplication::arguments();
   if (!Grab) {
-    LoadSavedLanguage();
-    TMainForm Window;
-    if (Arguments.size() > 1) Window.OpenAtStartup = QFileInfo(Arguments.at(1)).absoluteFilePath();
-    Window.show();
-    return App.exec();
+    const TCommandLine Line = ParseCommandLine(ArgumentsOf(Arguments), false);
+    if (Line.Action == TStartAction::Usage) return Refused(Line);
+    LoadStartLanguage();
+    return RunWindow(Line);
   }
 
   // The pictures never touch the user's settings.

@@ -175,6 +175,10 @@ TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   CreateStatusStrip();
   CreateLinkedWindows();
   CreateCountryCommand();
+  // A database opened or closed is written to the settings at once.
+  Databases->AddListener()->OnListEvent = [this](TCollection*, int, TQxObject*, int) {
+    ScheduleSettingsWrite();
+  };
   RegisterTranslatedWindow(this, "TMainForm");
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
     Guarded(this, [this] {
@@ -314,6 +318,7 @@ void TMainForm::FormActivate() {
             TMsgResult::Yes)
           OpenProjectFile(EvSetup->ProjectPath);
       }
+      for (const QString& File : DatabasesAtStartup) OfferDatabaseFile(File);
     }
   } catch (...) {
     // A damaged last project ends the sequence; it must not run again.
@@ -466,6 +471,7 @@ void TMainForm::UpdateCommands() {
   if (CountryOfUse1) CountryOfUse1->setEnabled(Open && Page == pgUse);
   UpdateUndoCommands();
   UpdateChartLock();
+  ScheduleSettingsWrite();
 }
 
 bool TMainForm::FormCloseQuery() {
@@ -473,6 +479,7 @@ bool TMainForm::FormCloseQuery() {
   // An unsaved new project is not remembered.
   if (ProjectOpenValue && NewProjectValue) SetProjectOpen(false);
   SaveSettings();
+  SettingsFinal = true;
   SetProjectOpen(false);
   return !ProjectOpenValue;
 }
@@ -527,7 +534,22 @@ void TMainForm::SaveSettings() {
   for (int Phase = pgProduction; Phase <= pgDisposal; ++Phase)
     if (Pages[Phase].Heading)
       EvSetup->ColumnWidths[Phase - pgProduction] = Pages[Phase].Heading->UserWidths();
-  EvSetup->WriteSettings();
+  // Only what changed in this window: another running copy's changes stay.
+  EvSetup->WriteChangedSettings();
+}
+
+void TMainForm::ScheduleSettingsWrite() {
+  if (SettingsWriteDue) return;
+  SettingsWriteDue = true;
+  QTimer::singleShot(0, this, [this] {
+    SettingsWriteDue = false;
+    // Not before the settings are read, nor after closing wrote them, nor
+    // when they cannot be kept.
+    if (!GlobalsMade || FirstActivationValue || Activating || Closed || SettingsFinal || !EvSetup ||
+        !SettingsNotKept.File.isEmpty())
+      return;
+    Guarded(this, [this] { SaveSettings(); });
+  });
 }
 
 // ---- Styles

@@ -103,6 +103,16 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // A project file to open at the end of the start-up sequence instead of
   // the last-used question.
   QString OpenAtStartup;
+  // Process databases named on the command line, offered at the end of the
+  // start-up sequence.
+  QStringList DatabasesAtStartup;
+  // Files handed over by a second start: projects are opened as File > Open
+  // opens them (asking to save first), databases offered for File >
+  // Databases. They wait while the start-up sequence or a dialog runs.
+  void OpenFiles(const QStringList& Files);
+  // Asks whether to add a database file to the open databases (File >
+  // Databases); true when it was added.
+  bool OfferDatabaseFile(const QString& File);
 
   // ---- State
   TProject* CurrentProject() const { return Project.get(); }
@@ -456,6 +466,14 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // command takes the line back, leaving neither line nor step.
   const TVantNode* NewLine = nullptr;
   bool NewLineRefused = false;
+  // Files handed over while the window could not take them yet.
+  QStringList PendingFiles;
+  // Set once closing has written the settings for the last time.
+  bool SettingsFinal = false;
+  // A write of the changed settings is due once the current event is done.
+  bool SettingsWriteDue = false;
+  // Writes what changed of the settings soon, while the window runs.
+  void ScheduleSettingsWrite();
 
   // Widgets.
   QTabWidget* PageControl1 = nullptr;

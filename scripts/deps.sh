@@ -37,4 +37,4 @@ BUILD_PACKAGES=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-d
 # What the tests, benchmarks and the fuzzer need besides.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils
                desktop-file-utils appstream shared-mime-info dpkg-dev file xvfb xdotool
-               locales ccache python3)
+               locales ccache python3 lintian)

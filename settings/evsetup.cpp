@@ -75,10 +75,6 @@ void WriteInt(QSettings& Store, const QString& Section, const QString& Name, int
   WriteText(Store, Section, Name, QString::number(Value));
 }
 
-void WriteBool(QSettings& Store, const QString& Section, const QString& Name, bool Value) {
-  WriteInt(Store, Section, Name, Value ? 1 : 0);
-}
-
 QString DatabasePathName(int N) {
   return QStringLiteral("DatabasePath") + QString::number(N);
 }
@@ -364,38 +360,85 @@ void TEvSetup::ReadSettings(QSettings::Scope Scope) {
   UnknownChar = ::UnknownChar();
   const int Limit = ReadInt(*Store, SecOptions, QStringLiteral("UndoLimit"), 100);
   UndoLimit = Limit > 0 ? std::min(Limit, 100000) : 100;
+
+  // What the store holds of the values this object writes, so that later
+  // writes can tell what changed here. The machine-wide store is no user's
+  // store: read from it, everything counts as changed.
+  StoredValues.clear();
+  if (Scope == QSettings::UserScope) {
+    const QMap<QString, QString> Values = SettingsValues();
+    for (auto It = Values.cbegin(); It != Values.cend(); ++It)
+      StoredValues.insert(It.key(), Store->value(It.key()));
+  }
+}
+
+QMap<QString, QString> TEvSetup::SettingsValues() const {
+  QMap<QString, QString> Values;
+  const auto Text = [&Values](const QString& Section, const QString& Name, const QString& Value) {
+    Values.insert(Key(Section, Name), Value);
+  };
+  const auto Int = [&Text](const QString& Section, const QString& Name, int Value) {
+    Text(Section, Name, QString::number(Value));
+  };
+  const auto Bool = [&Int](const QString& Section, const QString& Name, bool Value) {
+    Int(Section, Name, Value ? 1 : 0);
+  };
+
+  Int(SecDatabase, QStringLiteral("DatabaseCount"), Databases->Count());
+  const QStringList Paths = DatabasePaths();
+  for (int N = 1; N <= Paths.size(); ++N) Text(SecDatabase, DatabasePathName(N), Paths[N - 1]);
+
+  Bool(SecProject, QStringLiteral("Open"), ProjectOpen);
+  Text(SecProject, QStringLiteral("Path"), ProjectPath);
+
+  Int(SecWindows, QStringLiteral("MainFormState"), MainFormState);
+  Int(SecWindows, QStringLiteral("MainFormLeft"), MainFormLeft);
+  Int(SecWindows, QStringLiteral("MainFormTop"), MainFormTop);
+  Int(SecWindows, QStringLiteral("MainFormWidth"), MainFormWidth);
+  Int(SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
+  Bool(SecWindows, QStringLiteral("IndicatorBar"), IndicatorBar);
+  Bool(SecWindows, QStringLiteral("ShowCO2Equivalents"), ShowCO2Equivalents);
+  Bool(SecWindows, QStringLiteral("AutoScaleUnits"), AutoScaleUnits);
+  Bool(SecWindows, QStringLiteral("GraphForm"), GraphForm);
+  Int(SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
+  Int(SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
+  Int(SecWindows, QStringLiteral("GraphFormWidth"), GraphFormWidth);
+  Int(SecWindows, QStringLiteral("GraphFormHeight"), GraphFormHeight);
+  Bool(SecWindows, QStringLiteral("GraphFormStayOnTop"), GraphFormStayOnTop);
+  Int(SecWindows, QStringLiteral("GraphFormChartType"), GraphFormChartType);
+  Text(SecWindows, QStringLiteral("SkinName"), SkinName);
+  for (int View = 0; View < 3; ++View)
+    Text(SecWindows, ColumnWidthNames[View], WidthsText(ColumnWidths[View]));
+  return Values;
 }
 
 void TEvSetup::WriteSettings() const {
   const auto Store = OpenSettings();
-
-  WriteInt(*Store, SecDatabase, QStringLiteral("DatabaseCount"), Databases->Count());
-  const QStringList Paths = DatabasePaths();
-  for (int N = 1; N <= Paths.size(); ++N) {
-    WriteText(*Store, SecDatabase, DatabasePathName(N), Paths[N - 1]);
+  const QMap<QString, QString> Values = SettingsValues();
+  for (auto It = Values.cbegin(); It != Values.cend(); ++It) {
+    Store->setValue(It.key(), It.value());
+    StoredValues.insert(It.key(), It.value());
   }
+}
 
-  WriteBool(*Store, SecProject, QStringLiteral("Open"), ProjectOpen);
-  WriteText(*Store, SecProject, QStringLiteral("Path"), ProjectPath);
-
-  WriteInt(*Store, SecWindows, QStringLiteral("MainFormState"), MainFormState);
-  WriteInt(*Store, SecWindows, QStringLiteral("MainFormLeft"), MainFormLeft);
-  WriteInt(*Store, SecWindows, QStringLiteral("MainFormTop"), MainFormTop);
-  WriteInt(*Store, SecWindows, QStringLiteral("MainFormWidth"), MainFormWidth);
-  WriteInt(*Store, SecWindows, QStringLiteral("MainFormHeight"), MainFormHeight);
-  WriteBool(*Store, SecWindows, QStringLiteral("IndicatorBar"), IndicatorBar);
-  WriteBool(*Store, SecWindows, QStringLiteral("ShowCO2Equivalents"), ShowCO2Equivalents);
-  WriteBool(*Store, SecWindows, QStringLiteral("AutoScaleUnits"), AutoScaleUnits);
-  WriteBool(*Store, SecWindows, QStringLiteral("GraphForm"), GraphForm);
-  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormLeft"), GraphFormLeft);
-  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormTop"), GraphFormTop);
-  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormWidth"), GraphFormWidth);
-  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormHeight"), GraphFormHeight);
-  WriteBool(*Store, SecWindows, QStringLiteral("GraphFormStayOnTop"), GraphFormStayOnTop);
-  WriteInt(*Store, SecWindows, QStringLiteral("GraphFormChartType"), GraphFormChartType);
-  WriteText(*Store, SecWindows, QStringLiteral("SkinName"), SkinName);
-  for (int View = 0; View < 3; ++View)
-    WriteText(*Store, SecWindows, ColumnWidthNames[View], WidthsText(ColumnWidths[View]));
+void TEvSetup::WriteChangedSettings() const {
+  const QMap<QString, QString> Values = SettingsValues();
+  const auto Changed = [this](const QString& Name, const QString& Value) {
+    const QVariant Was = StoredValues.value(Name);
+    return !Was.isValid() || Was.toString() != Value;
+  };
+  const QString ListPrefix = SecDatabase + u'/';
+  bool ListChanged = false;
+  for (auto It = Values.cbegin(); It != Values.cend(); ++It)
+    if (It.key().startsWith(ListPrefix) && Changed(It.key(), It.value())) ListChanged = true;
+  std::unique_ptr<QSettings> Store;
+  for (auto It = Values.cbegin(); It != Values.cend(); ++It) {
+    const bool InList = It.key().startsWith(ListPrefix);
+    if (InList ? !ListChanged : !Changed(It.key(), It.value())) continue;
+    if (!Store) Store = OpenSettings();
+    Store->setValue(It.key(), It.value());
+    StoredValues.insert(It.key(), It.value());
+  }
 }
 
 void CreateEvSetup() {

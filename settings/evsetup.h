@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -109,6 +111,9 @@ class TEvSetup : public TQxObject {
   // printer target takes it from here.
   QFont PrintFont;
 
+  // What WriteSettings writes, by key ("Section/Name"), as text.
+  QMap<QString, QString> SettingsValues() const;
+
   // Defaults that the windows put in before the first ReadSettings.
   void SetMainFormDefaults(uint8_t State, int Left, int Top, int Width, int Height);
   void SetGraphFormDefaults(int Left, int Top, int Width, int Height);
@@ -123,6 +128,17 @@ class TEvSetup : public TQxObject {
   // Writes everything but "UnknownChar". Path values beyond the new count
   // stay in the store; the count tells readers where the list ends.
   void WriteSettings() const;
+  // Writes only the values that differ from what the store held when this
+  // object read it or last wrote it (the database list as one value), so
+  // that two running programs do not undo each other's changes: each
+  // writes what it changed. A value missing from the store counts as
+  // changed.
+  void WriteChangedSettings() const;
+
+ private:
+  // The store's texts of the keys of SettingsValues as last read or
+  // written; an invalid value for a key the store did not hold.
+  mutable QMap<QString, QVariant> StoredValues;
 };
 
 // The one settings object, made by the main window when it is created.

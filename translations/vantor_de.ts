@@ -508,6 +508,10 @@
         <source>Contents</source>
         <translation>Inhalt</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>TLanguageDialog</name>
@@ -1401,6 +1405,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>High contrast</source>
         <translation>Hoher Kontrast</translation>
+    </message>
+    <message>
+        <source>Open the process database &quot;%1&quot; (%2) in File &gt; Databases?</source>
+        <translation>Die Prozessdatenbank „%1“ (%2) unter Datei &gt; Datenbanken öffnen?</translation>
+    </message>
+    <message>
+        <source>The process database &quot;%1&quot; is open already.</source>
+        <translation>Die Prozessdatenbank „%1“ ist bereits geöffnet.</translation>
     </message>
 </context>
 <context>

@@ -508,6 +508,10 @@
         <source>Contents</source>
         <translation>Sommaire</translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
 </context>
 <context>
     <name>TLanguageDialog</name>
@@ -1401,6 +1405,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>High contrast</source>
         <translation>Contraste élevé</translation>
+    </message>
+    <message>
+        <source>Open the process database &quot;%1&quot; (%2) in File &gt; Databases?</source>
+        <translation>Ouvrir la base de données de procédés « %1 » (%2) dans Fichier &gt; Bases de données ?</translation>
+    </message>
+    <message>
+        <source>The process database &quot;%1&quot; is open already.</source>
+        <translation>La base de données de procédés « %1 » est déjà ouverte.</translation>
     </message>
 </context>
 <context>

@@ -182,7 +182,7 @@ TEST_F(LanguageTest, TheHelpWindowOpensAtTheSectionOfEachContext) {
   // A change of language retranslates the window's own texts.
   SetLanguage("DE", Folders);
   QCoreApplication::processEvents();
-  EXPECT_EQ(Window.windowTitle(), "Vantor 1.4 Hilfe");
+  EXPECT_EQ(Window.windowTitle(), "Hilfe");
   // The German manual, at the same section.
   EXPECT_TRUE(Window.CurrentFile().endsWith("/manual_de.html"));
   EXPECT_EQ(Window.CurrentAnchor(), "main-window");

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the built program with the example kettle on a virtual X server,
-# answers the start-up notice, ends it with Ctrl+Q as a user would and checks
-# that it ended cleanly and wrote its settings.
+# answers the start-up notice, opens the help window, ends the program with
+# Ctrl+Q as a user would and checks that it ended cleanly and wrote its
+# settings.
 #   smoke.sh VANTOR KETTLE.vpj
 set -eu
 VANTOR=$1
@@ -71,7 +72,13 @@ sleep 1
 answer_boxes Return
 MAIN=$(find_window "kettle\\.vpj") || { echo "no main window"; for w in $(xdotool search --name ".*"); do echo "$w $(xdotool getwindowname $w)"; done; cat "$WORK/vantor.log"; exit 1; }
 answer_boxes Return
-xdotool mousemove --window "$MAIN" 200 10 2>/dev/null || true
+# The help window (F1) stays open: closing the main window still ends the
+# program. The pointer goes where the help window does not cover the main one.
+xdotool mousemove --window "$MAIN" 780 300 2>/dev/null || true
+xdotool windowfocus "$MAIN" 2>/dev/null || true
+xdotool key --clearmodifiers F1
+find_window '^(Help|Hilfe|Aide)' >/dev/null || { echo "F1 opened no help window"; cat "$WORK/vantor.log"; exit 1; }
+xdotool mousemove --window "$MAIN" 780 300 2>/dev/null || true
 xdotool windowfocus "$MAIN" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+q
 # The question about unsaved changes is answered No.
