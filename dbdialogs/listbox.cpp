@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <array>
 
-#include "dbtext.h"
+#include "qttext.h"
 #include "dialogservice.h"
 #include "listboxmm.h"
 
