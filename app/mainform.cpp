@@ -41,6 +41,7 @@
 #include "graphform.h"
 #include "helpwindow.h"
 #include "language.h"
+#include "listboxmm.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "printmm.h"
@@ -49,12 +50,12 @@
 #include "retranslate.h"
 #include "screenfit.h"
 #include "textutil.h"
+#include "version.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-const char* const ProgramTitle = "Vantor 1.4";
 const char* const MsgOpenLastUsed = "Open last used project %s?";
 const char* const MsgUnknownDisposal = "#: One or more disposal indicator values are unknown.";
 const char* const MsgSettingsNotKept =
@@ -103,11 +104,14 @@ void TPhaseEditView::ScrollContents(int32_t Dx, int32_t Dy) {
 
 TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   MainForm = this;
-  QCoreApplication::setApplicationName(ProgramTitle);
+  // The name Qt keeps per-application state under: a stored name, fixed like
+  // the settings file's.
+  QCoreApplication::setApplicationName(SettingsApplication);
   Databases = std::make_unique<TObjStrList>();
   ::ShowCO2 = false;
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
+  InstallListBoxMM();
   UpdateTitle();
   HistoryStack = new QUndoStack(this);
   connect(HistoryStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {
