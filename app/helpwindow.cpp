@@ -18,6 +18,7 @@
 
 #include "dialogservice.h"
 #include "language.h"
+#include "version.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void THelpWindow::changeEvent(QEvent* Event) {
 }
 
 void THelpWindow::RetranslateUi() {
-  setWindowTitle(tr("Vantor 1.4 Help"));
+  setWindowTitle(tr("%1 Help").arg(QLatin1String(ProgramTitle)));
   BackButton->setText(tr("Back"));
   ForwardButton->setText(tr("Forward"));
   ContentsButton->setText(tr("Contents"));

@@ -19,6 +19,7 @@
 #include "dialogservice.h"
 #include "language.h"
 #include "mainform.h"
+#include "version.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   const bool Grab = (argc == 4 || argc == 5) && std::strcmp(argv[1], "--screenshots") == 0;
   if (Grab) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Vantor 1.4"));
+  QApplication::setApplicationDisplayName(QLatin1String(ProgramTitle));
   const QStringList Arguments = QApplication::arguments();
   if (!Grab) {
     LoadSavedLanguage();

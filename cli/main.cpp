@@ -7,9 +7,10 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
-  CLI::App App{"Vantor 1.4 command line tool"};
+  CLI::App App{std::string(ProgramTitle) + " command line tool"};
   App.require_subcommand(1);
   int Result = ExitOk;
   AddDumpCommand(App, Result);

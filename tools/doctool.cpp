@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "version.h"
+
 namespace {
 
 // The offscreen platform complains of a missing runtime folder, which a
@@ -66,7 +68,7 @@ int RenderPdf(const QString& Html, const QString& Out, const QString& Title) {
   Document.setHtml(QString::fromUtf8(File.readAll()));
   QPdfWriter Writer(Out);
   Writer.setTitle(Title);
-  Writer.setCreator(QStringLiteral("Vantor 1.4"));
+  Writer.setCreator(QLatin1String(ProgramTitle));
   Writer.setResolution(300);
   Writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
