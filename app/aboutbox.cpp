@@ -10,6 +10,8 @@
 #include <QTextBrowser>
 #include <QtGlobal>
 
+#include "version.h"
+
 namespace {
 
 // The program's mark: a green tile with the ring of the life cycle and a
@@ -112,9 +114,10 @@ void TAboutBox::changeEvent(QEvent* Event) {
 }
 
 void TAboutBox::RetranslateUi() {
-  setWindowTitle(tr("About Vantor 1.4"));
-  Title->setText(QStringLiteral("<h2>Vantor 1.4</h2><p>%1</p>")
-                     .arg(tr("Version %1").arg(QStringLiteral("1.4"))));
+  setWindowTitle(tr("About %1").arg(QLatin1String(ProgramTitle)));
+  Title->setText(
+      QStringLiteral("<h2>%1</h2><p>%2</p>")
+          .arg(QLatin1String(ProgramTitle), tr("Version %1").arg(QLatin1String(ProgramVersion))));
   Notice->setText(Disclaimer());
   LicenceCaption->setText(tr("Licences of the bundled data and libraries:"));
   LicenceText->setHtml(Licences());

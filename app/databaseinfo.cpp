@@ -12,15 +12,12 @@
 #include "databasedlgs.h"
 #include "datetime.h"
 #include "dialogservice.h"
+#include "qttext.h"
 #include "textutil.h"
 #include "vantdb.h"
 #include "vantnode.h"
 
 namespace {
-
-QString Text(const std::string& Core) {
-  return QString::fromStdString(Cp1252ToUtf8(Core));
-}
 
 QLabel* Field() {
   auto* Label = new QLabel;
@@ -68,13 +65,13 @@ TDatabaseInfoDlg::TDatabaseInfoDlg(const TVantDB& Db, QWidget* Parent) : QDialog
   Box->addLayout(Form);
   Box->addWidget(Buttons);
 
-  NameField->setText(Text(Db.Name));
-  MethodField->setText(Text(Db.Method));
+  NameField->setText(QtText(Db.Name));
+  MethodField->setText(QtText(Db.Method));
   NumberField->setText(QString::number(Db.DbNumber));
-  DateField->setText(Text(FormatShortDate(Db.Date)));
+  DateField->setText(QtText(FormatShortDate(Db.Date)));
   // Counts follow the number format of the system, like every number shown.
   CountField->setText(QLocale().toString(ProcessCount(Db)));
-  CommentField->setPlainText(Text(Db.Comment->GetPlainText()));
+  CommentField->setPlainText(QtText(Db.Comment->GetPlainText()));
   RetranslateUi();
   resize(480, 360);
 }

@@ -21,14 +21,15 @@
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "project.h"
+#include "qttext.h"
 #include "qxstream.h"
 #include "report.h"
 #include "textutil.h"
 #include "vantdb.h"
+#include "version.h"
 
 namespace {
 
-const char* const ProgramTitle = "Vantor 1.4";
 const char* const MsgDataChanged = "Data has changed. Save?";
 const char* const MsgEnterName = QT_TRANSLATE_NOOP("TMainForm", "You must enter the name.");
 const char* const MsgRecalculated =
@@ -58,15 +59,6 @@ std::string DescriptionText(const TProject& Project) {
 
 std::string FileNameOf(const QString& Path) {
   return QFile::encodeName(Path).toStdString();
-}
-
-// Core texts are Windows-1252; widgets hold Unicode.
-QString Shown(const std::string& Cp1252) {
-  return QString::fromStdString(Cp1252ToUtf8(Cp1252));
-}
-
-std::string Stored(const QString& Text) {
-  return Utf8ToCp1252(Text.toStdString());
 }
 
 // The date field writes the day as every other date is written, in the
@@ -110,7 +102,7 @@ void TMainForm::Newproject1Click() {
   if (!CloseProjectFile()) return;
   const QTime Now = QTime::currentTime();
   const double Date = Today() + Now.msecsSinceStartOfDay() / 86400000.0;
-  Project = std::make_unique<TProject>(Stored(qEnvironmentVariable("USER")), Date);
+  Project = std::make_unique<TProject>(CoreStr(qEnvironmentVariable("USER")), Date);
   Recalculate();
   NewProjectValue = true;
   ProjectFileKnown = false;
@@ -365,35 +357,35 @@ void TMainForm::ShowProject() {
 void TMainForm::ShowHeaderFields() {
   const bool Was = ShowingFields;
   ShowingFields = true;
-  LCANameField->setText(Shown(Project->ProjectName()));
+  LCANameField->setText(QtText(Project->ProjectName()));
   DateField1->setText(DateFieldText(Project->Date));
-  AuthorField->setText(Shown(Project->AuthorText()));
-  DescriptionField->setPlainText(Shown(DescriptionText(*Project)));
+  AuthorField->setText(QtText(Project->AuthorText()));
+  DescriptionField->setPlainText(QtText(DescriptionText(*Project)));
   ShowingFields = Was;
   ShowDatabaseNames();
 }
 
 void TMainForm::ShowDatabaseNames() {
-  if (Project) edDbName->setText(Shown(Project->DatabaseNames()));
+  if (Project) edDbName->setText(QtText(Project->DatabaseNames()));
 }
 
 THeaderState TMainForm::FieldsHeader() const {
   // Only what the user changed differs: a field showing what the project
   // holds leaves it as it is, byte for byte.
   THeaderState Header = THeaderState::Of(*Project);
-  Header.Name = Stored(LCANameField->text());
+  Header.Name = CoreStr(LCANameField->text());
   // The field shows the day only: an unchanged day keeps the time of day.
   const QDate Day = QDate::fromString(DateField1->text(), DateFieldFormat());
   if (Day.isValid() && DateFieldText(Project->Date) != DateField1->text())
     Header.Date = EncodeDate(Day.year(), Day.month(), Day.day());
-  const std::string Author = Stored(AuthorField->text());
+  const std::string Author = CoreStr(AuthorField->text());
   if (Project->AuthorText() != Author) Header.Author = {Author};
   const QString Text = DescriptionField->toPlainText();
-  if (Stored(Text) != DescriptionText(*Project)) {
+  if (CoreStr(Text) != DescriptionText(*Project)) {
     Header.Description.clear();
     if (!Text.isEmpty())
       for (const QString& Line : Text.split(QLatin1Char('\n')))
-        Header.Description.push_back(Stored(Line));
+        Header.Description.push_back(CoreStr(Line));
   }
   return Header;
 }
@@ -417,7 +409,7 @@ void TMainForm::StoreHeaderFields() {
     DateField1->setText(Kept);
     ShowingFields = Was;
     ShowMessage(TMsgType::Error,
-                FormatMsg(MainText(MsgInvalidDate), {Stored(Typed.trimmed()), Stored(Kept)}));
+                FormatMsg(MainText(MsgInvalidDate), {CoreStr(Typed.trimmed()), CoreStr(Kept)}));
   }
   // The changed fields are one step.
   const THeaderState Before = THeaderState::Of(*Project);
@@ -442,6 +434,6 @@ void TMainForm::Showprojectfilepath1Click() {
   // File names keep every letter: they go in after the translation.
   DialogService().Message(
       this, TMsgType::Information,
-      MainMessage(MsgProjectFilePaths, {ShownFileName(Project->FileName), Shown(Node->Name),
+      MainMessage(MsgProjectFilePaths, {ShownFileName(Project->FileName), QtText(Node->Name),
                                         ShownFileName(Node->LcaFilePath(Project->FileName))}));
 }

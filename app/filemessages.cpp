@@ -10,6 +10,7 @@
 
 #include "fileio.h"
 #include "maintexts.h"
+#include "qttext.h"
 #include "textutil.h"
 #include "vantdb.h"
 
@@ -26,7 +27,7 @@ QString CoreMessage(const std::string& Template, const QStringList& Args) {
   std::vector<TMsgArg> Markers;
   for (qsizetype I = 0; I < Args.size(); ++I)
     Markers.emplace_back(std::string(1, static_cast<char>(1 + I)));
-  QString Text = QString::fromStdString(Cp1252ToUtf8(FormatMsg(Template, Markers)));
+  QString Text = QtText(FormatMsg(Template, Markers));
   for (qsizetype I = 0; I < Args.size(); ++I)
     Text.replace(QChar(static_cast<char16_t>(1 + I)), Args[I]);
   Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -138,7 +139,7 @@ QString StreamReasonText(const std::string& Reason) {
   // "Reading invalid class Id (%1)" with -7.
   static const QRegularExpression Number(QStringLiteral("-?[0-9]+"));
   // The core's texts are Windows-1252.
-  const QString Text = QString::fromStdString(Cp1252ToUtf8(Reason));
+  const QString Text = QtText(Reason);
   QString Template;
   QStringList Numbers;
   qsizetype From = 0;

@@ -18,6 +18,7 @@
 
 #include "dialogservice.h"
 #include "language.h"
+#include "version.h"
 
 namespace {
 

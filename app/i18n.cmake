@@ -11,6 +11,7 @@ add_library(vantor_i18n STATIC
   aboutbox.cpp
   databaseinfo.cpp
 )
-target_link_libraries(vantor_i18n PUBLIC vantor_app vantor_settings vantor_dbdialogs Qt6::Widgets)
+target_link_libraries(vantor_i18n PUBLIC vantor_app vantor_settings vantor_dbdialogs Qt6::Widgets
+                                  PRIVATE vantor_version)
 target_include_directories(vantor_i18n PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(vantor_i18n PRIVATE ${VANTOR_WARNINGS})

@@ -11,6 +11,7 @@
 #include "mainform.h"
 #include "mainwidgets.h"
 #include "project.h"
+#include "qttext.h"
 #include "textutil.h"
 
 namespace {
@@ -20,10 +21,6 @@ const char* const MethodPoints = "ReCiPe";
 
 double ScaleOf(const TRange& Range) {
   return std::max(std::fabs(Range.Min), Range.Max);
-}
-
-QString Text(const std::string& Cp1252) {
-  return QString::fromStdString(Cp1252ToUtf8(Cp1252));
 }
 
 }  // namespace
@@ -80,7 +77,7 @@ void TMainForm::SetMethodField() {
   std::string Method;
   if (Project && ProjectOpenValue) Project->MethodName(Method);
   edMethodName->setText(Method.empty() ? QString::fromLatin1(::ShowCO2 ? MethodCO2 : MethodPoints)
-                                       : Text(Method));
+                                       : QtText(Method));
 }
 
 void TMainForm::Recalculate() {
@@ -91,7 +88,7 @@ void TMainForm::Recalculate() {
   LinkProblem.clear();
   const TMessageSink Previous =
       SetMessageSink([this](TMsgType, const std::string& Message, TMsgButtons) {
-        LinkProblem = Text(Message);
+        LinkProblem = QtText(Message);
         return TMsgResult::Ok;
       });
   try {
@@ -121,10 +118,10 @@ void TMainForm::ShowLifeCycleTotals() {
   const TVantNode& Root = *Project->Root;
   const TVantNode& Product = *Project->ProductNode;
   const TVantNode& Use = *Project->UseNode;
-  PntFields[0]->setText(Text(Root.ResultText(0)));
-  PntFields[1]->setText(Text(Product.ProductionText()));
-  PntFields[2]->setText(Text(Use.ProductionText()));
-  PntFields[3]->setText(Text(Product.DisposalText()));
+  PntFields[0]->setText(QtText(Root.ResultText(0)));
+  PntFields[1]->setText(QtText(Product.ProductionText()));
+  PntFields[2]->setText(QtText(Use.ProductionText()));
+  PntFields[3]->setText(QtText(Product.DisposalText()));
   const double Scale = ScaleOf(Project->PhaseRanges[rgLifeCycle]);
   struct TBar {
     double Value;
@@ -140,7 +137,7 @@ void TMainForm::ShowLifeCycleTotals() {
     UnknownFields[Row]->setText(Bars[Row].Status == 1 || Bars[Row].Status == 2 ? Unknown
                                                                                : QString());
   }
-  const QString Unit = Text(Project->DisplayUnitText());
+  const QString Unit = QtText(Project->DisplayUnitText());
   for (QLabel* Field : UnitFields) Field->setText(Unit);
   for (int Row = 0; Row < 4; ++Row)
     BarFields[Row]->SetValueText(PntFields[Row]->text() + QLatin1Char(' ') + Unit +
@@ -164,7 +161,7 @@ void TMainForm::ShowTotalsMode() {
 
 QString TMainForm::ScoreHeading() const {
   if (IndicatorBarsValue || !ProjectOpenValue || !Project) return QStringLiteral("Score");
-  return Text(Project->DisplayUnitText());
+  return QtText(Project->DisplayUnitText());
 }
 
 void TMainForm::ShowScoreHeading() {
@@ -210,7 +207,7 @@ int32_t TMainForm::ScoreCellDraw(int Phase, int Row, int Cell, const TRect& Rect
     // The marker keeps its place at the right end, the bar the rest.
     const std::string Marker = std::string(" ") + UnknownChar();
     TRect Mark = R;
-    Mark.Left = std::max(R.Left, R.Right - Canvas.TextMeasurer().TextWidth(Text(Marker)));
+    Mark.Left = std::max(R.Left, R.Right - Canvas.TextMeasurer().TextWidth(QtText(Marker)));
     DrawTextIn(Canvas, Marker, Mark, dtRight | dtSingleLine, TextColor, BackColor);
     R.Right = Mark.Left;
   }

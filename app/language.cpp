@@ -16,6 +16,7 @@
 
 #include "dialogservice.h"
 #include "evsetup.h"
+#include "qttext.h"
 #include "retranslate.h"
 #include "textutil.h"
 
@@ -46,7 +47,7 @@ void RunHooks() {
 std::string TranslateCoreText(std::string_view Text) {
   const std::string Utf8 = Cp1252ToUtf8(Text);
   const QString Translated = QCoreApplication::translate("Core", Utf8.c_str());
-  return Utf8ToCp1252(Translated.toStdString());
+  return CoreStr(Translated);
 }
 
 void UseLanguage(const QString& Code) {

@@ -43,6 +43,7 @@
 #include "graphform.h"
 #include "helpwindow.h"
 #include "language.h"
+#include "listboxmm.h"
 #include "mainwidgets.h"
 #include "outputmm.h"
 #include "printmm.h"
@@ -51,12 +52,12 @@
 #include "retranslate.h"
 #include "screenfit.h"
 #include "textutil.h"
+#include "version.h"
 
 TMainForm* MainForm = nullptr;
 
 namespace {
 
-const char* const ProgramTitle = "Vantor 1.4";
 const char* const MsgOpenLastUsed = "Open last used project %s?";
 const char* const MsgUnknownDisposal = "#: One or more disposal indicator values are unknown.";
 const char* const MsgSettingsNotKept =
@@ -154,11 +155,14 @@ void TPhaseEditView::KeyDown(QKeyEvent* Event) {
 
 TMainForm::TMainForm(QWidget* Parent) : TDudMainForm(Parent) {
   MainForm = this;
-  QCoreApplication::setApplicationName(ProgramTitle);
+  // The name Qt keeps per-application state under: a stored name, fixed like
+  // the settings file's.
+  QCoreApplication::setApplicationName(SettingsApplication);
   Databases = std::make_unique<TObjStrList>();
   ::ShowCO2 = false;
   CreateEvSetup();
   SetClipboardHooks(CreateQxClipBoard, FreeQxClipBoard);
+  InstallListBoxMM();
   UpdateTitle();
   HistoryStack = new QUndoStack(this);
   connect(HistoryStack, &QUndoStack::cleanChanged, this, [this](bool Clean) {

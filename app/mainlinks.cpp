@@ -5,6 +5,7 @@
 
 #include "databasedlgs.h"
 #include "databaseform.h"
+#include "qttext.h"
 #include "startupdbs.h"
 #include "textutil.h"
 
@@ -127,7 +128,7 @@ void TMainForm::ShowChartNode(TVantNode* Node, int Phase) {
     GraphForm->ShowNode(nullptr, phNone, std::string(), TRange{});
     return;
   }
-  GraphForm->ShowNode(Node, Phase, Utf8ToCp1252(edMethodName->text().toStdString()),
+  GraphForm->ShowNode(Node, Phase, CoreStr(edMethodName->text()),
                       Project->PhaseRanges[rgLifeCycle]);
 }
 

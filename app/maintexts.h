@@ -14,10 +14,11 @@
 #include <QCoreApplication>
 #include <string>
 
+#include "qttext.h"
 #include "textutil.h"
 
 inline std::string MainText(const char* English) {
-  return Utf8ToCp1252(QCoreApplication::translate("TMainForm", English).toStdString());
+  return CoreStr(QCoreApplication::translate("TMainForm", English));
 }
 
 // The message with its first "%s" replaced by Arg (Windows-1252), for a

@@ -9,6 +9,7 @@
 #include "evsetup.h"
 #include "mainform.h"
 #include "project.h"
+#include "qttext.h"
 #include "textutil.h"
 
 namespace {
@@ -24,8 +25,7 @@ QString Tr(const char* Text) {
 
 QString TMainForm::StepText(const char* Text, const std::string& Name) {
   QString Translated = Tr(Text);
-  if (Translated.contains(QLatin1String("%1")))
-    Translated = Translated.arg(QString::fromStdString(Cp1252ToUtf8(Name)));
+  if (Translated.contains(QLatin1String("%1"))) Translated = Translated.arg(QtText(Name));
   LastStepText = Translated;
   LastStepSource = Text;
   LastStepName = Name;

@@ -10,7 +10,7 @@
 #include "commandline.h"
 #include "databasedlgs.h"
 #include "databaseform.h"
-#include "dbtext.h"
+#include "qttext.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "vantdb.h"

@@ -14,11 +14,13 @@
 #include "maintexts.h"
 #include "outputmm.h"
 #include "project.h"
+#include "qttext.h"
 #include "qxclipboard.h"
 #include "report.h"
 #include "textutil.h"
 #include "unitmm.h"
 #include "vantdb.h"
+#include "version.h"
 
 namespace {
 
@@ -150,9 +152,9 @@ bool TMainForm::CopySelection() {
     // The Life cycle report as tab-separated text.
     StoreHeaderFields();
     OutputMM->CsvModule().TextSink = [](const std::string& Text) {
-      QGuiApplication::clipboard()->setText(QString::fromStdString(Cp1252ToUtf8(Text)));
+      QGuiApplication::clipboard()->setText(QtText(Text));
     };
-    WriteReport(*OutputMM, *Project, omText, rpLifeCycle, "Vantor 1.4");
+    WriteReport(*OutputMM, *Project, omText, rpLifeCycle, ProgramTitle);
     OutputMM->CsvModule().TextSink = nullptr;
     Copied = true;
   } else if (TPhaseEditView* View = EditView(Page)) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "fvrec.h"
+#include "qttext.h"
 #include "textutil.h"
 
 namespace {
@@ -57,9 +58,7 @@ class TTextWidths {
   explicit TTextWidths(const TTextMeasurer& AMeasurer)
       : Measurer(AMeasurer), SpaceWidth(Measure(" ")) {}
 
-  int32_t Measure(const std::string& Text) const {
-    return Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(Text)));
-  }
+  int32_t Measure(const std::string& Text) const { return Measurer.TextWidth(QtText(Text)); }
   int32_t Word(const std::string& Text) {
     auto [It, Added] = Cache.try_emplace(Text, 0);
     if (Added) It->second = Measure(Text);
@@ -468,7 +467,7 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   Left = std::max(Left, Rect.Left + Cw / 2 + LabelWidth + TickLength + Cw / 2);
   Plot = {Left, Rect.Top + H / 50 + Th / 2, Rect.Right - 2 * Cw - W / 100,
           FooterY - H / 50 - 2 * Th};
-  const int32_t UnitWidth = Measurer.TextWidth(QString::fromStdString(Cp1252ToUtf8(AxisUnitText)));
+  const int32_t UnitWidth = Measurer.TextWidth(QtText(AxisUnitText));
   // Above the value area, clear of the axis and of the top axis label.
   UnitBox = {std::min(Rect.Left, Plot.Left - Cw / 2 - UnitWidth), Plot.Top, Plot.Left - Cw / 2,
              Plot.Top + Th};

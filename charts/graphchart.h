@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "dynamicarea.h"
-#include "scrollview.h"
 
 // Chart types; the settings store them.
 enum : int { ctBar = 0, ctPie = 1 };

@@ -19,9 +19,11 @@
 #include "displaymode.h"
 #include "evsetup.h"
 #include "outputmm.h"
+#include "qttext.h"
 #include "qxstream.h"
 #include "textutil.h"
 #include "unitmm.h"
+#include "version.h"
 
 namespace {
 
@@ -350,7 +352,7 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
 
 void TGraphForm::Rebuild(const std::string& Method, const TRange& LifeCycleRange) {
   ++Rebuilds;
-  Graph->PrintTitle = "Vantor 1.4";
+  Graph->PrintTitle = ProgramTitle;
   Graph->PrintHeading = TranslateText("Chart");
   if (!Node) {
     Graph->SetAxisUnitText("");
@@ -413,7 +415,7 @@ void TGraphForm::Copy1Click(bool Monochrome) {
   try {
     Graph->CopyPicture(Monochrome);
   } catch (const std::exception& E) {
-    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+    DialogService().Message(this, TMsgType::Error, QtText(E.what()));
   }
 }
 
@@ -422,7 +424,7 @@ void TGraphForm::Print1Click() {
     TOutputMM* Target = Output ? Output : OutputMM;
     if (Target) Graph->Print(*Target);
   } catch (const std::exception& E) {
-    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+    DialogService().Message(this, TMsgType::Error, QtText(E.what()));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "outputmm.h"
 #include "printmm.h"
+#include "qttext.h"
 #include "textutil.h"
 
 namespace {
@@ -21,10 +22,6 @@ namespace {
 // Pictures and paper: black on white.
 constexpr TGraphColors PaperColors(bool Monochrome) {
   return TGraphColors{clWhite, clBlack, Monochrome};
-}
-
-QString ToQString(const std::string& Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
 }
 
 }  // namespace
@@ -89,7 +86,7 @@ bool TKelGraph::viewportEvent(QEvent* Event) {
       const THeading& Head = Graph.Item(Item);
       std::string Text = Head.Name + ": " + Graph.FormatValue(Head.Total);
       if (!Graph.AxisUnitText.empty()) Text += " " + Graph.AxisUnitText;
-      QToolTip::showText(Help->globalPos(), ToQString(Text), viewport());
+      QToolTip::showText(Help->globalPos(), QtText(Text), viewport());
     }
     return true;
   }
@@ -129,7 +126,7 @@ QByteArray TKelGraph::SvgPicture(bool Monochrome, QSize Size) const {
   Generator.setSize(Size);
   Generator.setViewBox(QRect(QPoint(0, 0), Size));
   Generator.setTitle(QStringLiteral("Chart"));
-  Generator.setDescription(ToQString(Graph.FooterText));
+  Generator.setDescription(QtText(Graph.FooterText));
   {
     QPainter Painter(&Generator);
     DrawOn(Painter, QRect(QPoint(0, 0), Size), PaperColors(Monochrome));

@@ -18,6 +18,7 @@
 #include "project.h"
 #include "report.h"
 #include "unitmm.h"
+#include "version.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int PrintToPdf(const TCalcOptions& Options, TOutputMM& Output, TProject& Project
   // The PDF replaces the file only once it is whole, as a save does.
   const std::string Problem = ReplaceFile(Options.PdfFileName, [&](const std::string& TempName) {
     Pdf.PdfFileName = TempName;
-    return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), "Vantor 1.4");
+    return WriteReport(Output, Project, omPrinter, ParsePart(Options.Part), ProgramTitle);
   });
   if (Problem.empty()) return ExitOk;
   return FailUtf8(Problem);
@@ -111,7 +112,7 @@ int Report(const TCalcOptions& Options) {
     return Status == ExitOk ? LinkStatus(Linked, Options) : Status;
   }
   Output.CsvModule().TextSink = [](const std::string& Text) { std::cout << Utf8(Text); };
-  if (!WriteReport(Output, *Project, omText, ParsePart(Options.Part), "Vantor 1.4"))
+  if (!WriteReport(Output, *Project, omText, ParsePart(Options.Part), ProgramTitle))
     return ExitBadFile;
   return LinkStatus(Linked, Options);
 }

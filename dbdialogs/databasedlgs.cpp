@@ -12,7 +12,7 @@
 #include <new>
 
 #include "databaseform.h"
-#include "dbtext.h"
+#include "qttext.h"
 #include "dialogservice.h"
 #include "evsetup.h"
 #include "project.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dbtext.h"
+#include "qttext.h"
 #include "dialogservice.h"
 #include "indicator.h"
 #include "listboxmm.h"

@@ -9,9 +9,9 @@
 #include <QStyledItemDelegate>
 #include <array>
 
-#include "dbtext.h"
 #include "dialogservice.h"
 #include "listboxmm.h"
+#include "qttext.h"
 
 // The list's rows as Qt's model/view sees them. The count is the list box's
 // own row count, which follows the collection only at the list box's
@@ -392,7 +392,7 @@ void TTervaneListBox::TypeText(const QString& Text) {
   std::string NewSearch = Search;
   for (QChar C : Text) {
     if (C.unicode() < ' ' || C.unicode() == 0x7F) continue;
-    const std::string Byte = Utf8ToCp1252(QString(C).toStdString());
+    const std::string Byte = CoreStr(QString(C));
     // A character that the files cannot hold cannot be in any name either.
     if (Byte.size() != 1 || (Byte == "?" && C != QLatin1Char('?'))) continue;
     if (NewSearch.size() < static_cast<size_t>(MaxSearchStr)) NewSearch += Byte;

@@ -1,5 +1,7 @@
 #include "listboxmm.h"
 
+#include "evsetup.h"
+
 TListBoxMM* ListBoxMM = nullptr;
 
 void CreateListBoxMM() {
@@ -9,6 +11,10 @@ void CreateListBoxMM() {
 void FreeListBoxMM() {
   delete ListBoxMM;
   ListBoxMM = nullptr;
+}
+
+void InstallListBoxMM() {
+  SetListBoxHooks(CreateListBoxMM, FreeListBoxMM);
 }
 
 TListBoxMM::TListBoxMM() {

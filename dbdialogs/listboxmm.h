@@ -52,7 +52,9 @@ class TListBoxMM {
   uint64_t DiscardCount = 0;
 };
 
-// The one manager, made by SettingsStartup.
+// The one manager, made by SettingsStartup once InstallListBoxMM has given
+// it the two functions below.
 extern TListBoxMM* ListBoxMM;
 void CreateListBoxMM();
 void FreeListBoxMM();
+void InstallListBoxMM();

@@ -13,18 +13,11 @@
 #include "datetime.h"
 #include "dialogservice.h"
 #include "editview.h"
+#include "qttext.h"
 #include "qxclipboard.h"
 #include "textutil.h"
 
 namespace {
-
-QString FromCore(const std::string& Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
-}
-
-std::string ToCore(const QString& Text) {
-  return Utf8ToCp1252(Text.toStdString());
-}
 
 // Enter and the keys that type text arrive as characters; everything else,
 // Tab and the Ctrl shortcuts included, as keys.
@@ -299,7 +292,7 @@ void TEditStrCell::keyPressEvent(QKeyEvent* Event) {
 void TEditStrCell::LoadData() {
   TEditStrData Data;
   Manager->GetData(&Data);
-  setText(FromCore(Data.Text));
+  setText(QtText(Data.Text));
   LoadedText = text();
   SetMaxLength(Data.MaxLength);
   selectAll();
@@ -439,7 +432,7 @@ void TEditMemoCell::LoadData() {
 bool TEditMemoCell::StoreData() {
   if (!document()->isModified() || toPlainText() == LoadedText) return false;
   auto Lines = std::make_unique<TQxStrings>();
-  Lines->SetText(ToCore(toPlainText()));
+  Lines->SetText(CoreStr(toPlainText()));
   TQxStrings* Data = Lines.get();
   Manager->SetData(&Data);
   return true;
@@ -475,7 +468,7 @@ void TEditEnumeratedCell::LoadData() {
     std::string Text = LoadResText(Data.Ids[I]);
     if (!Text.empty())
       Text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Text[0])));
-    addItem(FromCore(Text));
+    addItem(QtText(Text));
   }
   setCurrentIndex(Data.Index < count() ? Data.Index : -1);
   Loading = false;

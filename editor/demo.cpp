@@ -26,6 +26,7 @@
 #include "cellmanager.h"
 #include "fvrec.h"
 #include "outline.h"
+#include "qttext.h"
 #include "qxclipboard.h"
 #include "streamregistry.h"
 #include "textutil.h"
@@ -337,7 +338,7 @@ void TTreeWindow::DeletePart() {
 }
 
 TMsgResult ShowInBox(QWidget* Parent, TMsgType Type, const std::string& Text, TMsgButtons Buttons) {
-  const QString Shown = QString::fromStdString(Cp1252ToUtf8(Text));
+  const QString Shown = QtText(Text);
   const QString Title = QStringLiteral("Vantor");
   if (Buttons == TMsgButtons::Ok) {
     if (Type == TMsgType::Error || Type == TMsgType::Warning)

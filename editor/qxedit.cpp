@@ -12,17 +12,10 @@
 
 #include "collection.h"
 #include "datetime.h"
+#include "qttext.h"
 #include "textutil.h"
 
 namespace {
-
-QString FromCore(const std::string& Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
-}
-
-std::string ToCore(const QString& Text) {
-  return Utf8ToCp1252(Text.toStdString());
-}
 
 // The character code a key press types, as the filters judge it, or nothing
 // for keys that type no character.
@@ -144,7 +137,7 @@ std::string TQxEdit::GetTrimmedText() const {
   qsizetype Last = Text.size();
   while (First < Last && IsBlankOrControl(Text.at(First))) ++First;
   while (Last > First && IsBlankOrControl(Text.at(Last - 1))) --Last;
-  return ToCore(Text.mid(First, Last - First));
+  return CoreStr(Text.mid(First, Last - First));
 }
 
 bool TQxEdit::focusNextPrevChild(bool Next) {
@@ -203,7 +196,7 @@ void TQxMemo::LoadLines(const TQxStrings& Strings) {
   // Every line ends with a break, and the break after the last one goes
   // again, so the memo shows no empty line below the text.
   QString Text;
-  for (const std::string& Line : Strings.Lines) Text += FromCore(Line) + QLatin1Char('\n');
+  for (const std::string& Line : Strings.Lines) Text += QtText(Line) + QLatin1Char('\n');
   if (!Strings.Lines.empty()) Text.chop(1);
   setPlainText(Text);
   setUpdatesEnabled(true);
@@ -215,22 +208,22 @@ TEditFv::TEditFv(QWidget* Parent) : TQxEdit(Parent) {}
 void TEditFv::SetKnown(bool Value) {
   if (!ValidEnabled || Value == FKnown) return;
   FKnown = Value;
-  setText(Value ? QString() : FromCore(std::string(1, UnknownChar())));
+  setText(Value ? QString() : QtText(std::string(1, UnknownChar())));
   update();
 }
 
 TFvRec TEditFv::GetValue() const {
   TFvRec V = UnknownFv;
-  if (FKnown) ParseFv(ToCore(text()), V);
+  if (FKnown) ParseFv(CoreStr(text()), V);
   return V;
 }
 
 void TEditFv::SetValue(const TFvRec& V) {
   if (IsUnknownFv(V)) {
-    setText(FromCore(std::string(1, UnknownChar())));
+    setText(QtText(std::string(1, UnknownChar())));
     FKnown = false;
   } else {
-    setText(FromCore(FormatFv(V)));
+    setText(QtText(FormatFv(V)));
     FKnown = true;
   }
 }
@@ -273,7 +266,7 @@ int32_t TEditInt::GetValue() const {
   const QString Text = text();
   bool Ok = false;
   const int32_t Value = Text.trimmed().toInt(&Ok, 10);
-  if (!Ok) throw EConvertError(FormatMsg("'%s' is not a valid integer value", ToCore(Text)));
+  if (!Ok) throw EConvertError(FormatMsg("'%s' is not a valid integer value", CoreStr(Text)));
   return Value;
 }
 
@@ -291,12 +284,12 @@ TEditPct::TEditPct(QWidget* Parent) : TEditInt(Parent) {}
 
 uint16_t TEditPct::Pct() const {
   int16_t P = 0;
-  ParsePercent(ToCore(text()), P);
+  ParsePercent(CoreStr(text()), P);
   return static_cast<uint16_t>(P);
 }
 
 void TEditPct::SetPct(uint16_t Value) {
-  setText(FromCore(FormatPercent(static_cast<int16_t>(Value), FIntPct, FAddPctSign)));
+  setText(QtText(FormatPercent(static_cast<int16_t>(Value), FIntPct, FAddPctSign)));
 }
 
 void TEditPct::SetAddPctSign(bool Value) {
@@ -317,13 +310,13 @@ TEditDate::TEditDate(QWidget* Parent) : TQxEdit(Parent) {}
 
 double TEditDate::GetDate() const {
   double Date = 0;
-  const std::string Text = ToCore(text());
+  const std::string Text = CoreStr(text());
   if (!TryStrToDate(Text, Date)) throw EConvertError(FormatMsg("'%s' is not a valid date", Text));
   return Date;
 }
 
 void TEditDate::SetDate(double Date) {
-  setText(FromCore(FormatShortDate(Date)));
+  setText(QtText(FormatShortDate(Date)));
 }
 
 void TEditDate::keyPressEvent(QKeyEvent* Event) {

@@ -1,5 +1,6 @@
 #include "unitcell.h"
 
+#include "qttext.h"
 #include "textutil.h"
 #include "unitmm.h"
 
@@ -21,7 +22,7 @@ void TEditUnCell::LoadData() {
   Loading = true;
   clear();
   for (int I = 0; I < UnitMM->UnitCount(Quantity); ++I)
-    addItem(QString::fromStdString(Cp1252ToUtf8(UnitMM->UnitName(UnitMM->UnitIdOf(Quantity, I)))));
+    addItem(QtText(UnitMM->UnitName(UnitMM->UnitIdOf(Quantity, I))));
   setCurrentIndex(count() > 0 ? UnitMM->UnitIndex(Unit) : -1);
   Loading = false;
 }

@@ -24,6 +24,7 @@
 #include "streamregistry.h"
 #include "unitmm.h"
 #include "vantnode.h"
+#include "version.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Output.FixedDate = 45000;
   std::string Report;
   Output.CsvModule().TextSink = [&Report](const std::string& Text) { Report += Text; };
-  Check(WriteReport(Output, *Project, omText, rpLifeCycle, "Vantor 1.4"), "the report fails");
-  Check(Report.rfind("Vantor 1.4\t", 0) == 0, "the report has no header");
+  Check(WriteReport(Output, *Project, omText, rpLifeCycle, ProgramTitle), "the report fails");
+  Check(Report.rfind(std::string(ProgramTitle) + "\t", 0) == 0, "the report has no header");
   TNullBuf Null;
   std::ostream Results(&Null);
   WriteCalcJson(Results, *Project, {});

@@ -64,31 +64,8 @@ void TQxObject::Load(TQxStream& Stream) {
   Flags = Stream.ReadUInt32();
 }
 
-double TQxObject::GetValueReal() const {
-  TValueRec Rec;
-  GetValueRec(Rec);
-  return Rec.Real;
-}
-
-int32_t TQxObject::GetValueInt() const {
-  TValueRec Rec;
-  GetValueRec(Rec);
-  return Rec.Int;
-}
-
 void TQxObject::SetSelected(bool On) {
   SetFlag(SelectedBit, On);
-}
-
-void TQxObject::ModeHook(uint8_t Mode, int) {
-  SetModeByte(Mode);
-  const uint8_t Current = GetModeByte();
-  if (Current == 1 || Current == 2) Id = 0;
-}
-
-bool TQxObject::InfoHook(int, int, int32_t Rec[2]) {
-  Rec[1] = 5;
-  return false;
 }
 
 bool TQxObject::GetTextLines(std::vector<std::string>&) const {

@@ -87,15 +87,12 @@ class TQxObject {
   virtual void Store(TQxStream& Stream) const;
   virtual void Load(TQxStream& Stream);
 
-  virtual void StateChanged() {}
   virtual void Clear() {}
+  // The typed attributes that the generic copy (AssignFrom) transfers; Store
+  // writes none of them, so the stream format does not rest on them.
   virtual void SetTag(int32_t Value) { Tag = Value; }
   virtual void GetValueRec(TValueRec& Rec) const { Rec = TValueRec(); }
   virtual void SetValueRec(const TValueRec&) {}
-  virtual double GetValueReal() const;
-  virtual void SetValueReal(double) {}
-  virtual int32_t GetValueInt() const;
-  virtual void SetValueInt(int32_t) {}
   virtual int32_t GetIntAttr() const { return 0; }
   virtual void SetIntAttr(int32_t) {}
   virtual uint8_t GetByteAttr() const { return 0; }
@@ -108,24 +105,9 @@ class TQxObject {
   virtual void SetModeByte(uint8_t) {}
   virtual int32_t GetSecondIntAttr() const { return 1; }
   virtual void SetSecondIntAttr(int32_t) {}
-  virtual int GetViewKeyCount() const { return 0; }
-  // The view-key scheme is used by no class here: the key objects handed in
-  // are destroyed.
-  virtual void SetViewKeys(std::unique_ptr<TQxObject>) {}
-  virtual int GetUsedKeyCount(int) const { return 0; }
-  virtual void SetUsedKeys(int, std::unique_ptr<TQxObject>) {}
   virtual void SetSelected(bool On);
-  virtual TQxObject* GetSelf() { return this; }
-  virtual void ModeHook(uint8_t Mode, int Group);
-  virtual void ViewKeysHook(int, int, int) {}
-  virtual void UsedKeysHook(int, int, int) {}
-  virtual bool QueryHookA(int) { return true; }
-  virtual bool QueryHookB(int) { return true; }
-  virtual bool InfoHook(int, int, int32_t Rec[2]);
-  virtual void PairHook(int, int) {}
   // Objects with a plain-text form put it into Lines and answer true.
   virtual bool GetTextLines(std::vector<std::string>& Lines) const;
-  virtual bool FlagHook() { return false; }
 
   // Called by the stream once the object and everything below it is read.
   virtual void AfterLoad() {}

@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "listboxmm.h"
 #include "outputmm.h"
+#include "qttext.h"
 #include "qxerrors.h"
 #include "streamregistry.h"
 #include "textutil.h"
@@ -41,6 +41,8 @@ const QString SecWindows = QStringLiteral("Windows");
 const QString SecOptions = QStringLiteral("Options");
 const QString SecDirs = QStringLiteral("Dirs");
 
+TStartupHook CreateListBoxes;
+TStartupHook FreeListBoxes;
 TStartupHook CreateClipboard;
 TStartupHook FreeClipboard;
 // Whether the clipboard object exists, so that a second shutdown leaves it.
@@ -351,11 +353,11 @@ void TEvSetup::ReadSettings(QSettings::Scope Scope) {
   // current one, so that users find the value to edit.
   const QString Unknown = ReadText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString());
   if (!Unknown.isEmpty()) {
-    const std::string First = Utf8ToCp1252(QString(Unknown.front()).toUtf8().toStdString());
+    const std::string First = CoreStr(QString(Unknown.front()));
     SetUnknownChar(First.empty() ? '?' : First.front());
   } else if (Scope == QSettings::UserScope) {
-    const std::string Current = Cp1252ToUtf8(std::string(1, ::UnknownChar()));
-    WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"), QString::fromStdString(Current));
+    WriteText(*Store, SecOptions, QStringLiteral("UnknownChar"),
+              QtText(std::string(1, ::UnknownChar())));
   }
   UnknownChar = ::UnknownChar();
   const int Limit = ReadInt(*Store, SecOptions, QStringLiteral("UndoLimit"), 100);
@@ -564,6 +566,11 @@ bool GetSpecialFolder(QStandardPaths::StandardLocation FolderId, QString& Path) 
   return !Path.isEmpty();
 }
 
+void SetListBoxHooks(TStartupHook Create, TStartupHook Free) {
+  CreateListBoxes = std::move(Create);
+  FreeListBoxes = std::move(Free);
+}
+
 void SetClipboardHooks(TStartupHook Create, TStartupHook Free) {
   CreateClipboard = std::move(Create);
   FreeClipboard = std::move(Free);
@@ -594,7 +601,7 @@ void SettingsStartup(const QFont& PrintFont) {
                                                        : QSettings::SystemScope);
 
   CreateObjectStream();
-  CreateListBoxMM();
+  if (CreateListBoxes) CreateListBoxes();
   if (CreateClipboard && !ClipboardCreated) {
     CreateClipboard();
     ClipboardCreated = true;
@@ -610,7 +617,7 @@ void SettingsShutdown() {
   FreeUnitMM();
   if (ClipboardCreated && FreeClipboard) FreeClipboard();
   ClipboardCreated = false;
-  FreeListBoxMM();
+  if (FreeListBoxes) FreeListBoxes();
   FreeObjectStream();
   FreeEvSetup();
 }

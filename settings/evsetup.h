@@ -41,6 +41,9 @@
 // the user only through CopyMachineSettings. QSettings::setPath for the INI
 // format moves either store (tests point both at temporary folders).
 inline constexpr char SettingsOrganization[] = "KELMAR";
+// The name of the stored settings files, not the version shown (version.h):
+// it stays as it is when the version changes, so that a new version still
+// finds the user's settings and the machine-wide ones.
 inline constexpr char SettingsApplication[] = "Vantor 1.4";
 
 // Opens the program's store of Scope. Every read and write of the settings
@@ -189,6 +192,9 @@ extern TSettingsNotKept SettingsNotKept;
 // order. Empty hooks are skipped.
 using TStartupHook = std::function<void()>;
 void SetClipboardHooks(TStartupHook Create, TStartupHook Free);
+// The same for the list-box manager, which the database dialogs install
+// (InstallListBoxMM), since the settings stand below them.
+void SetListBoxHooks(TStartupHook Create, TStartupHook Free);
 
 // Fixes the folders, copies the machine defaults on a first run (or, when
 // they cannot be copied, notes it in SettingsNotKept), reads the settings

@@ -29,6 +29,8 @@
 
 #include "version.h"
 
+#include "version.h"
+
 namespace {
 
 // The offscreen platform complains of a missing runtime folder, which a

@@ -287,8 +287,8 @@
         <translation>Dieses Programm verwendet Qt %1, Copyright (C) The Qt Company Ltd. und weitere Mitwirkende, unter der GNU Lesser General Public License Version 3 (LGPL-3.0). Die Lizenzen und Quellen von Qt finden Sie unter %2.</translation>
     </message>
     <message>
-        <source>About Vantor 1.4</source>
-        <translation>Über Vantor 1.4</translation>
+        <source>About %1</source>
+        <translation>Über %1</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -493,8 +493,8 @@
         <translation>Das Benutzerhandbuch ist nicht installiert.</translation>
     </message>
     <message>
-        <source>Vantor 1.4 Help</source>
-        <translation>Vantor 1.4 Hilfe</translation>
+        <source>%1 Help</source>
+        <translation>%1 Hilfe</translation>
     </message>
     <message>
         <source>Back</source>

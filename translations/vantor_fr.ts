@@ -287,8 +287,8 @@
         <translation>Ce programme utilise Qt %1, Copyright (C) The Qt Company Ltd. et d’autres contributeurs, sous la GNU Lesser General Public License version 3 (LGPL-3.0). Les licences et les sources de Qt se trouvent sur %2.</translation>
     </message>
     <message>
-        <source>About Vantor 1.4</source>
-        <translation>À propos de Vantor 1.4</translation>
+        <source>About %1</source>
+        <translation>À propos de %1</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -493,8 +493,8 @@
         <translation>Le manuel d’utilisation n’est pas installé.</translation>
     </message>
     <message>
-        <source>Vantor 1.4 Help</source>
-        <translation>Aide de Vantor 1.4</translation>
+        <source>%1 Help</source>
+        <translation>Aide de %1</translation>
     </message>
     <message>
         <source>Back</source>

@@ -18,14 +18,11 @@
 #include <stdexcept>
 
 #include "datetime.h"
+#include "qttext.h"
 #include "textutil.h"
 #include "vantnode.h"
 
 namespace {
-
-QString ToQString(const std::string& Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
-}
 
 Qt::Alignment HorizontalFlag(TColumnAlign Align) {
   switch (Align) {
@@ -151,14 +148,14 @@ bool TPrintMM::BeginOutput(TOutputMM& AOutput) {
   PageClosed = false;
   PageNo = 1;
 
-  Printer->setDocName(ToQString(AOutput.Title));
+  Printer->setDocName(QtText(AOutput.Title));
   Painter = std::make_unique<QPainter>();
   if (!Painter->begin(Printer)) {
     Painter.reset();
     EnableOwner();
     std::string Message = "The printer cannot start the job.";
     if (!Printer->outputFileName().isEmpty())
-      Message = "Cannot print to " + Utf8ToCp1252(Printer->outputFileName().toStdString()) + ".";
+      Message = "Cannot print to " + CoreStr(Printer->outputFileName()) + ".";
     throw std::runtime_error(Message);
   }
   if (OwnerForm) {
@@ -168,7 +165,7 @@ bool TPrintMM::BeginOutput(TOutputMM& AOutput) {
         if (Output != nullptr) Output->AbortOutput();
       };
     }
-    AbortDlg->TaskStrField->setText(ToQString(AOutput.Title));
+    AbortDlg->TaskStrField->setText(QtText(AOutput.Title));
     AbortDlg->ShowCentred();
     ProcessEvents();
   }
@@ -282,7 +279,7 @@ void TPrintMM::SetColumns(const std::vector<TColumnDef>& Layout, int LastIndex, 
     int Width = Def.Width * CharWidthPx;
     if (!Def.Stretch && Headings && Painter && I < static_cast<int>(Headings->size()))
       Width = std::max(Width, Painter->fontMetrics().horizontalAdvance(
-                                  ToQString((*Headings)[static_cast<size_t>(I)]->GetName())) +
+                                  QtText((*Headings)[static_cast<size_t>(I)]->GetName())) +
                                   CharWidthPx / 2);
     Widths.push_back(Width);
   }
@@ -354,7 +351,7 @@ void TPrintMM::DrawText(const std::string& Text, const TOutputRect& Rect, TColum
   // No mnemonic flag: ampersands print as they are.
   int Flags = static_cast<int>(HorizontalFlag(Align)) | Qt::AlignTop;
   Flags |= SingleLine ? Qt::TextSingleLine : Qt::TextWordWrap;
-  QString Shown = ToQString(Text);
+  QString Shown = QtText(Text);
   // Cut at the column's edge, a right-aligned number would lose its leading
   // digits and read as another number.
   if (SingleLine) Shown = Elided(Painter->fontMetrics(), Shown, Rect.Right - Rect.Left);
@@ -367,15 +364,15 @@ std::vector<std::string> TPrintMM::FitToColumn(const std::string& Line, int Colu
   const QFontMetrics Metrics = Painter->fontMetrics();
   const TOutputRect Rect = ColumnRect(Column);
   const int Width = Rect.Right - Rect.Left;
-  if (Width <= 0 || Metrics.horizontalAdvance(ToQString(Line)) <= Width) return {Line};
+  if (Width <= 0 || Metrics.horizontalAdvance(QtText(Line)) <= Width) return {Line};
   // Whole words while they fit; a word wider than the column is broken.
   std::vector<std::string> Pieces;
   QString Piece;
   auto Flush = [&] {
-    Pieces.push_back(Utf8ToCp1252(Piece.toStdString()));
+    Pieces.push_back(CoreStr(Piece));
     Piece.clear();
   };
-  for (const QString& Word : ToQString(Line).split(u' ')) {
+  for (const QString& Word : QtText(Line).split(u' ')) {
     const QString Joined = Piece.isEmpty() ? Word : Piece + u' ' + Word;
     if (Metrics.horizontalAdvance(Joined) <= Width) {
       Piece = Joined;

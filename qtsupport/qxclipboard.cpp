@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "collection.h"
+#include "qttext.h"
 #include "qxerrors.h"
 #include "qxstream.h"
 #include "textutil.h"
@@ -35,7 +36,7 @@ QString PlainTextOf(const std::vector<std::string>& Lines) {
 }
 
 QString PlainTextOf(std::string_view Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
+  return QtText(Text);
 }
 
 // Builds the whole content first and hands it over in one call, so that the
@@ -60,7 +61,7 @@ bool PlainText(std::string& Text) {
   Text.clear();
   const QMimeData* Data = SystemClipboard().mimeData();
   if (!Data || !Data->hasText()) return false;
-  Text = Utf8ToCp1252(Data->text().toStdString());
+  Text = CoreStr(Data->text());
   return !Text.empty();
 }
 

@@ -1,4 +1,6 @@
 #include "dialogservice.h"
+#include "qttext.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,7 +25,7 @@ TDialogService*& Installed() {
 
 // The core's messages are Windows-1252 texts whose lines break at CR.
 QString CoreText(const std::string& Text) {
-  QString Shown = QString::fromStdString(Cp1252ToUtf8(Text));
+  QString Shown = QtText(Text);
   Shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return Shown;
 }
@@ -111,7 +113,7 @@ TMsgResult TQtDialogService::Message(QWidget* Parent, TMsgType Type, const QStri
                                      TMsgButtons Buttons) {
   QMessageBox Box(Parent);
   Box.setWindowTitle(QApplication::applicationDisplayName().isEmpty()
-                         ? QStringLiteral("Vantor 1.4")
+                         ? QLatin1String(ProgramTitle)
                          : QApplication::applicationDisplayName());
   Box.setText(Text);
   switch (Type) {
