@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,14 +17,23 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QBuffer>
+
+#include <algorithm>
 #include <cmath>
 
 #include "dialogservice.h"
 #include "displaymode.h"
+#include "filemessages.h"
+#include "graphform.h"
 #include "indicator.h"
+#include "kelgraph.h"
 #include "project.h"
+#include "qxerrors.h"
+#include "qxstream.h"
 #include "textutil.h"
 #include "unitmm.h"
+#include "version.h"
 
 namespace {
 
@@ -94,6 +104,28 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
           [this] { Guarded(this, [this] { RemoveClick(); }); });
   connect(AddStateAction, &QAction::triggered, this,
           [this] { Guarded(this, [this] { AddCurrentState(); }); });
+  SaveVariantAction = Tools->addAction(QStringLiteral("Save variant"));
+  SaveVariantAction->setObjectName(QStringLiteral("SaveVariant"));
+  SaveVariantAction->setToolTip(QStringLiteral("Save the chosen state as a project file"));
+  connect(SaveVariantAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SaveVariant(Table->currentColumn() - 1); }); });
+  Tools->addSeparator();
+  PrintChartAction = Tools->addAction(QStringLiteral("Print chart"));
+  PrintChartAction->setObjectName(QStringLiteral("PrintChart"));
+  CopyChartAction = Tools->addAction(QStringLiteral("Copy chart"));
+  CopyChartAction->setObjectName(QStringLiteral("CopyChart"));
+  CopyMonoChartAction = Tools->addAction(QStringLiteral("Copy monochrome chart"));
+  CopyMonoChartAction->setObjectName(QStringLiteral("CopyMonoChart"));
+  SaveChartAction = Tools->addAction(QStringLiteral("Save chart"));
+  SaveChartAction->setObjectName(QStringLiteral("SaveChart"));
+  connect(PrintChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { PrintChart(this, *Chart, Output); }); });
+  connect(CopyChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { CopyChart(this, *Chart, false); }); });
+  connect(CopyMonoChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { CopyChart(this, *Chart, true); }); });
+  connect(SaveChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SaveChart(); }); });
   Box->addWidget(Tools);
 
   UnitLabel = new QLineEdit(this);
@@ -101,7 +133,8 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   UnitLabel->setFrame(false);
   Box->addWidget(UnitLabel);
   auto* Split = new QSplitter(Qt::Vertical, this);
-  Table = new QTableWidget(4, 0, Split);
+  auto* Upper = new QSplitter(Qt::Horizontal, Split);
+  Table = new QTableWidget(4, 0, Upper);
   Table->setObjectName(QStringLiteral("CompareTable"));
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectColumns);
@@ -114,6 +147,12 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
       UpdateCommands();
     });
   });
+  Chart = new TKelGraph(Upper);
+  Chart->setObjectName(QStringLiteral("CompareChart"));
+  Chart->setMinimumSize(240, 200);
+  Chart->Chart().Stacked = true;
+  Chart->SetValueText([](double X) { return ImpactText(X); });
+  Chart->MarkReady();
   auto* Lower = new QWidget(Split);
   auto* LowerBox = new QVBoxLayout(Lower);
   LowerBox->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +171,12 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Note->setReadOnly(true);
   Note->setFrame(false);
   LowerBox->addWidget(Note);
+  Split->setStretchFactor(0, 3);
+  Split->setStretchFactor(1, 2);
+  Upper->setStretchFactor(0, 1);
+  Upper->setStretchFactor(1, 1);
   Box->addWidget(Split);
-  resize(900, 560);
+  resize(1100, 640);
   UpdateCommands();
 }
 
@@ -195,6 +238,49 @@ void TCompareForm::RemoveVariant(int Index) {
   FillTable();
   FillDiffers();
   UpdateCommands();
+}
+
+bool TCompareForm::SaveVariant(int Index) {
+  if (Index < 0 || Index >= VariantCount()) return false;
+  TVariant& Variant = Variants[static_cast<size_t>(Index)];
+  if (!Variant.FileName.isEmpty()) return false;
+  TSaveFileOptions Options;
+  Options.DefaultSuffix = QStringLiteral("vpj");
+  const QString Folder =
+      Variant.Project->FileName.empty()
+          ? QString()
+          : QFileInfo(QFile::decodeName(Variant.Project->FileName.c_str())).absolutePath();
+  const QString File = DialogService().SaveFileName(this, tr("Save variant"), Folder,
+                                                    tr("Projects (*.vpj);;All files (*)"), Options);
+  if (File.isEmpty()) return false;
+  const std::string Name = QFile::encodeName(File).toStdString();
+  // Links stored relative to the project would find other files, or none,
+  // from another folder.
+  const std::vector<const TVantNode*> Lost = LinksLostBySaving(*Variant.Project, Name);
+  if (!Lost.empty()) {
+    QStringList Lines;
+    for (const TVantNode* Line : Lost) Lines << Text(Line->Name);
+    DialogService().Message(
+        this, TMsgType::Error,
+        tr("%1 was not saved: from its folder the linked life cycles of %2 would not be found. "
+           "Save it in the folder of the open project.")
+            .arg(File, Lines.join(QStringLiteral(", "))));
+    return false;
+  }
+  TFileIdentity Written;
+  try {
+    ObjectStream->SaveToFile(Variant.Project.get(), Name, &Written);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, ProjectSaveErrorText(Name, E));
+    return false;
+  }
+  // From now on the variant is that file, read again when it changes.
+  Variant.FileName = File;
+  Variant.Identity = Written;
+  Variant.Project->FileName = Name;
+  FillTable();
+  UpdateCommands();
+  return true;
 }
 
 void TCompareForm::ShowVariant(int Index) {
@@ -312,6 +398,81 @@ void TCompareForm::FillTable() {
     }
   }
   Table->setHorizontalHeaderLabels(Headers);
+  FillChart();
+}
+
+void TCompareForm::FillChart() {
+  Chart->PrintTitle = ProgramTitle;
+  Chart->PrintHeading = Utf8ToCp1252(tr("Compare").toStdString());
+  if (!Base) {
+    Chart->SetGridSize(0, 0);
+    Chart->SetAxisUnitText("");
+    Chart->SetFooterText("");
+    Chart->Refresh();
+    return;
+  }
+  // One bar per variant, the baseline first; the phases are its parts.
+  std::vector<std::pair<std::string, TPhaseTotals>> Bars;
+  const std::string Unknown = std::string(" ") + UnknownChar();
+  std::string BaseName = Base->ProjectName();
+  if (PhaseUnknownOf(*Base).LifeCycle) BaseName += Unknown;
+  Bars.emplace_back(BaseName, PhaseTotalsOf(*Base));
+  for (const TVariant& Variant : Variants) {
+    std::string Name = Variant.Project->ProjectName();
+    if (Variant.Result.Unknown.LifeCycle) Name += Unknown;
+    if (!Variant.Result.SameMethod)
+      Name = Utf8ToCp1252(tr("%1 (another method)").arg(Text(Name)).toStdString());
+    Bars.emplace_back(Name, Variant.Result.Totals);
+  }
+  double Largest = 0;
+  for (const auto& [Name, T] : Bars) {
+    const double Parts[] = {T.Production, T.Use, T.Disposal};
+    double Up = 0, Down = 0;
+    for (double Part : Parts) (Part > 0 ? Up : Down) += Part;
+    Largest = std::max({Largest, Up, -Down});
+  }
+  int16_t Unit = BaseIndicatorUnit();
+  double Factor = 1;
+  if (UnitMM) UnitMM->AutoScaleUnit(Unit, Factor, Largest);
+  Chart->SetGridSize(3, static_cast<int>(Bars.size()));
+  for (int Phase = 0; Phase < 3; ++Phase)
+    Chart->Chart().Series(Phase).Name = Utf8ToCp1252(tr(PhaseTexts[Phase]).toStdString());
+  for (size_t I = 0; I < Bars.size(); ++I) {
+    const int Item = static_cast<int>(I);
+    const TPhaseTotals& T = Bars[I].second;
+    Chart->SetItemName(Item, Bars[I].first);
+    Chart->SetValue(0, Item, T.Production * Factor);
+    Chart->SetValue(1, Item, T.Use * Factor);
+    Chart->SetValue(2, Item, T.Disposal * Factor);
+  }
+  Chart->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
+  std::string Method;
+  Base->MethodName(Method);
+  Chart->SetFooterText(
+      Utf8ToCp1252(tr("Phases of the life cycle, method: %1").arg(Text(Method)).toStdString()));
+  Chart->Refresh();
+}
+
+bool TCompareForm::SaveChart() {
+  const QString File =
+      DialogService().SaveFileName(this, tr("Save chart"), QString(),
+                                   tr("PNG pictures (*.png);;SVG pictures (*.svg)"), {"png", true});
+  if (File.isEmpty()) return false;
+  QByteArray Bytes;
+  if (File.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    Bytes = Chart->SvgPicture(false);
+  } else {
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Chart->Picture(false).save(&Buffer, "PNG");
+  }
+  try {
+    SaveFileAtomically(File.toStdString(), Bytes.constData(), static_cast<size_t>(Bytes.size()));
+  } catch (const EFileError& E) {
+    DialogService().Message(this, TMsgType::Error, FileErrorText(E));
+    return false;
+  }
+  return true;
 }
 
 void TCompareForm::FillDiffers() {
@@ -351,6 +512,9 @@ void TCompareForm::UpdateCommands() {
   AddAction->setEnabled(VariantCount() < MaxVariants);
   AddStateAction->setEnabled(Open() != nullptr && VariantCount() < MaxVariants);
   RemoveAction->setEnabled(Table->currentColumn() >= 1);
+  const int Chosen = Table->currentColumn() - 1;
+  SaveVariantAction->setEnabled(Chosen >= 0 && Chosen < VariantCount() &&
+                                Variants[static_cast<size_t>(Chosen)].FileName.isEmpty());
 }
 
 void TCompareForm::showEvent(QShowEvent* Event) {
