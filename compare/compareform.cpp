@@ -330,12 +330,21 @@ void TCompareForm::ReadAgainIfChanged(TVariant& Variant) {
 
 void TCompareForm::Refresh() {
   Base.reset();
-  if (const TProject* Current = Open()) {
-    // The open project is shown in a unit chosen by magnitude; the
-    // comparison is made on a copy in the base unit.
-    Base = CloneAs(*Current);
-    Base->FileName = Current->FileName;
-    Base->Calculate(false);
+  const TProject* Baseline = Open();
+  std::unique_ptr<TProject> Copy;
+  // Results shown in a unit chosen by magnitude are compared on a copy
+  // calculated in the base unit; results in the base unit are those the
+  // copy would give, and the open project is compared as it is.
+  if (Baseline && (Baseline->DisplayUnit != BaseIndicatorUnit() || Baseline->ScaleFactor != 1.0)) {
+    Copy = CloneAs(*Baseline);
+    Copy->FileName = Baseline->FileName;
+    Copy->Calculate(false);
+    Baseline = Copy.get();
+  }
+  if (Baseline) {
+    Base = TBaseline{Baseline->ProjectName(), std::string(), PhaseTotalsOf(*Baseline),
+                     PhaseUnknownOf(*Baseline)};
+    Baseline->MethodName(Base->Method);
   }
   for (TVariant& Variant : Variants) {
     ReadAgainIfChanged(Variant);
@@ -344,7 +353,14 @@ void TCompareForm::Refresh() {
       Variant.Calculated = true;
       Variant.CalculatedInCO2 = ::ShowCO2;
     }
-    Variant.Result = Base ? CompareProjects(*Base, *Variant.Project) : TVariantComparison{};
+    Variant.Result = Baseline ? CompareProjects(*Baseline, *Variant.Project) : TVariantComparison{};
+    // The lines are kept by their places: the baseline changes or goes
+    // while the window shows them.
+    Variant.Places.clear();
+    for (TLineChange& Change : Variant.Result.Changes) {
+      Variant.Places.push_back(PlaceOf(Change.BaseLine));
+      Change.BaseLine = nullptr;
+    }
   }
   FillTable();
   FillDiffers();
@@ -360,13 +376,13 @@ void TCompareForm::FillTable() {
   UnitLabel->setText(tr("Results in %1").arg(Text(UnitMM->UnitName(BaseIndicatorUnit()))));
   const QString Unknown = QStringLiteral(" ") + QChar::fromLatin1(UnknownChar());
   QStringList Headers;
-  const TPhaseTotals BaseTotals = Base ? PhaseTotalsOf(*Base) : TPhaseTotals{};
-  Headers << (Base ? tr("%1 (baseline)").arg(Text(Base->ProjectName())) : tr("No project"));
+  const TPhaseTotals BaseTotals = Base ? Base->Totals : TPhaseTotals{};
+  Headers << (Base ? tr("%1 (baseline)").arg(Text(Base->Name)) : tr("No project"));
   for (int Row = 0; Row < 4; ++Row) {
     QString Cell;
     if (Base) {
       Cell = Text(ImpactText(PhaseValue(BaseTotals, Row)));
-      if (PhaseUnknown(PhaseUnknownOf(*Base), Row)) Cell += Unknown;
+      if (PhaseUnknown(Base->Unknown, Row)) Cell += Unknown;
     }
     Table->setItem(Row, 0, new QTableWidgetItem(Cell));
   }
@@ -414,9 +430,9 @@ void TCompareForm::FillChart() {
   // One bar per variant, the baseline first; the phases are its parts.
   std::vector<std::pair<std::string, TPhaseTotals>> Bars;
   const std::string Unknown = std::string(" ") + UnknownChar();
-  std::string BaseName = Base->ProjectName();
-  if (PhaseUnknownOf(*Base).LifeCycle) BaseName += Unknown;
-  Bars.emplace_back(BaseName, PhaseTotalsOf(*Base));
+  std::string BaseName = Base->Name;
+  if (Base->Unknown.LifeCycle) BaseName += Unknown;
+  Bars.emplace_back(BaseName, Base->Totals);
   for (const TVariant& Variant : Variants) {
     std::string Name = Variant.Project->ProjectName();
     if (Variant.Result.Unknown.LifeCycle) Name += Unknown;
@@ -446,10 +462,8 @@ void TCompareForm::FillChart() {
     Chart->SetValue(2, Item, T.Disposal * Factor);
   }
   Chart->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
-  std::string Method;
-  Base->MethodName(Method);
-  Chart->SetFooterText(
-      Utf8ToCp1252(tr("Phases of the life cycle, method: %1").arg(Text(Method)).toStdString()));
+  Chart->SetFooterText(Utf8ToCp1252(
+      tr("Phases of the life cycle, method: %1").arg(Text(Base->Method)).toStdString()));
   Chart->Refresh();
 }
 
@@ -467,7 +481,8 @@ bool TCompareForm::SaveChart() {
     Chart->Picture(false).save(&Buffer, "PNG");
   }
   try {
-    SaveFileAtomically(File.toStdString(), Bytes.constData(), static_cast<size_t>(Bytes.size()));
+    SaveFileAtomically(QFile::encodeName(File).toStdString(), Bytes.constData(),
+                       static_cast<size_t>(Bytes.size()));
   } catch (const EFileError& E) {
     DialogService().Message(this, TMsgType::Error, FileErrorText(E));
     return false;
@@ -486,8 +501,10 @@ void TCompareForm::FillDiffers() {
                       .arg(Text(R->Method)));
     return;
   }
+  const std::vector<std::vector<int>>& Places = Variants[static_cast<size_t>(Shown)].Places;
   QList<QTreeWidgetItem*> Items;
-  for (const TLineChange& Change : R->Changes) {
+  for (size_t K = 0; K < R->Changes.size(); ++K) {
+    const TLineChange& Change = R->Changes[K];
     QStringList Path;
     for (size_t I = 0; I < Change.Path.size(); ++I)
       Path << (I < 2 ? tr(Change.Path[I].c_str()) : Text(Change.Path[I]));
@@ -496,7 +513,8 @@ void TCompareForm::FillDiffers() {
          Signed(Change.Effect), Text(Change.Before), Text(Change.After)});
     Item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     QVariantList Place;
-    for (int Index : PlaceOf(Change.BaseLine)) Place << Index;
+    if (K < Places.size())
+      for (int Index : Places[K]) Place << Index;
     Item->setData(0, Qt::UserRole, Place);
     Items << Item;
   }

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,8 @@ class TCompareForm : public QWidget {
   bool SaveVariant(int Index);
   int VariantCount() const { return static_cast<int>(Variants.size()); }
   // The comparison of variant Index with the baseline; null without a
-  // baseline.
+  // baseline. The window keeps no pointer into the open project: the lines'
+  // BaseLine pointers are null, their places are kept instead.
   const TVariantComparison* Comparison(int Index) const;
   // The variant whose lines "What differs" shows.
   int ShownVariant() const { return Shown; }
@@ -117,6 +119,15 @@ class TCompareForm : public QWidget {
     bool Calculated = false;
     bool CalculatedInCO2 = false;
     TVariantComparison Result;
+    // Where each changed line is in the baseline, as OnGoToLine takes it.
+    std::vector<std::vector<int>> Places;
+  };
+  // What is shown of the open project, taken when it was compared.
+  struct TBaseline {
+    std::string Name;
+    std::string Method;
+    TPhaseTotals Totals;
+    TPhaseUnknown Unknown;
   };
 
   void AddClick();
@@ -133,7 +144,7 @@ class TCompareForm : public QWidget {
 
   const TProject* Open() const { return OpenProject ? OpenProject() : nullptr; }
 
-  std::unique_ptr<TProject> Base;
+  std::optional<TBaseline> Base;
   std::vector<TVariant> Variants;
   TLinkCache Cache;
   int Shown = 0;

@@ -58,6 +58,8 @@ class CompareWindowTest : public MainFormTest {
 
 TEST_F(CompareWindowTest, ShowsTheVariantAndWhatDiffersAsTheCommandLineDoes) {
   TCompareForm& Form = Open();
+  // Results in the base unit: the open project itself is compared, no copy.
+  ASSERT_EQ(Window->CurrentProject()->ScaleFactor, 1.0);
   ASSERT_EQ(Form.VariantCount(), 1);
   EXPECT_EQ(Form.Table->columnCount(), 2);
   const TVariantComparison& R = *Form.Comparison(0);
@@ -235,6 +237,23 @@ TEST_F(CompareWindowTest, ChartsThePhasesOfEachVariantAndSavesThePicture) {
     QCoreApplication::processEvents();
     Form.grab().save(QString::fromUtf8(Pictures) + "/compare-chart.png");
   }
+}
+
+// The window keeps nothing that points into the open project: closed while
+// the window is hidden, the lines compared last are still listed without
+// touching it, and the window shown again compares anew.
+TEST_F(CompareWindowTest, KeepsNothingOfTheOpenProjectBetweenComparisons) {
+  TCompareForm& Form = Open();
+  ASSERT_FALSE(Form.Comparison(0)->Changes.empty());
+  for (const TLineChange& Change : Form.Comparison(0)->Changes) EXPECT_EQ(Change.BaseLine, nullptr);
+  Form.hide();
+  Window->CloseProject1Click();
+  Form.ShowVariant(0);
+  EXPECT_GT(Form.Differs->topLevelItemCount(), 0);
+  Form.show();
+  EXPECT_EQ(Form.Comparison(0), nullptr);
+  EXPECT_EQ(Form.Differs->topLevelItemCount(), 0);
+  EXPECT_EQ(Form.Chart->Chart().ItemCount(), 0);
 }
 
 // The current state saved as a project file: written whole or not at all,
