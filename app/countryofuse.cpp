@@ -22,6 +22,7 @@
 #include "electricity.h"
 #include "mainform.h"
 #include "project.h"
+#include "qttext.h"
 #include "retranslate.h"
 #include "textutil.h"
 #include "vantdb.h"
@@ -71,7 +72,7 @@ void TMainForm::CreateCountryCommand() {
 
 QString TMainForm::CountryNoteText() const {
   return Tr(MsgCountryNote)
-      .arg(QString::fromStdString(Cp1252ToUtf8(CountryNote.Mix)),
+      .arg(QtText(CountryNote.Mix),
            QString::number(CountryNote.Lines), CountryNote.Before, CountryNote.After);
 }
 

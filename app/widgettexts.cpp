@@ -335,6 +335,12 @@ const TWidgetText WidgetTexts[] = {
     {"TCompareForm",
      QT_TRANSLATE_NOOP("TCompareForm", "Add the open project as it is now as a variant")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "What differs")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Print chart")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Copy chart")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Copy monochrome chart")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save chart")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save variant")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save the chosen state as a project file")},
     // Core: messages of variant files
     {"Core", QT_TRANSLATE_NOOP("Core", "Cannot read project file %s:\r%s")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Project file %s is damaged:\r%s")},

@@ -123,8 +123,11 @@ void BaselineKeystroke(benchmark::State& State) {
 }
 BENCHMARK(BaselineKeystroke)->Unit(benchmark::kMillisecond);
 
-// As the Compare window does it: the open project is shown in a unit chosen
-// by magnitude, so a copy of it is calculated in the base unit.
+// As the Compare window does it when the open project is shown in a unit
+// chosen by magnitude other than the base unit: a copy of it is calculated
+// in the base unit. Shown in the base unit, the open project is compared as
+// it is (BaselineKeystroke: the main window's calculation and the
+// comparison).
 void BaselineKeystrokeOnACopy(benchmark::State& State) {
   TSet& Set = Projects();
   for (auto _ : State) {

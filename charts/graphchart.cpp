@@ -331,6 +331,13 @@ std::string TGraphChart::PieLabel(int ItemIndex) const {
   return Text;
 }
 
+const TRect& TGraphChart::LegendSwatch(int SeriesIndex) const {
+  static const TRect None;
+  return SeriesIndex >= 0 && static_cast<size_t>(SeriesIndex) < Swatches.size()
+             ? Swatches[static_cast<size_t>(SeriesIndex)]
+             : None;
+}
+
 const std::string& TGraphChart::ItemText(int ItemIndex) const {
   static const std::string None;
   return ItemIndex >= 0 && static_cast<size_t>(ItemIndex) < ItemTexts.size()
@@ -376,6 +383,8 @@ void TGraphChart::ClearLayout() {
       V.StartAngle = V.EndAngle = 0;
     }
   }
+  for (int R = 0; R < SeriesCount(); ++R) Series(R).LabelRect = TRect{};
+  Swatches.clear();
   ItemTexts.clear();
   PositiveTexts.clear();
   NegativeTexts.clear();
@@ -467,6 +476,23 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
   Left = std::max(Left, Rect.Left + Cw / 2 + LabelWidth + TickLength + Cw / 2);
   Plot = {Left, Rect.Top + H / 50 + Th / 2, Rect.Right - 2 * Cw - W / 100,
           FooterY - H / 50 - 2 * Th};
+  if (Stacked && SeriesCount() > 0) {
+    // The legend takes the plot's right side: a swatch and the name of each
+    // series, one per line, from the top down.
+    int32_t Widest = 0;
+    for (int R = 0; R < SeriesCount(); ++R) Widest = std::max(Widest, Widths.Word(Series(R).Name));
+    const int32_t Swatch = std::max(2, Th * 2 / 3);
+    const int32_t LegendW = 2 * Cw + Swatch + Cw / 2 + Widest + 1;
+    if (Plot.Width() - LegendW >= 2 * Cw * 5) {
+      Plot.Right -= LegendW;
+      const int32_t X = Plot.Right + 2 * Cw;
+      for (int R = 0; R < SeriesCount(); ++R) {
+        const int32_t Y = Plot.Top + R * Th * 3 / 2;
+        Swatches.push_back({X, Y + (Th - Swatch) / 2, X + Swatch, Y + (Th - Swatch) / 2 + Swatch});
+        Series(R).LabelRect = {X + Swatch + Cw / 2, Y, X + Swatch + Cw / 2 + Widest + 1, Y + Th};
+      }
+    }
+  }
   const int32_t UnitWidth = Measurer.TextWidth(QtText(AxisUnitText));
   // Above the value area, clear of the axis and of the top axis label.
   UnitBox = {std::min(Rect.Left, Plot.Left - Cw / 2 - UnitWidth), Plot.Top, Plot.Left - Cw / 2,
@@ -542,13 +568,17 @@ bool TGraphChart::LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMe
     const int32_t X = BarLeft(I);
     const int32_t Right = Crowded ? SlotR : X + BarW;
     int32_t BarTop = ZeroLine, BarBottom = ZeroLine;
+    // A stacked part starts where the parts before it on its side end.
+    double Up = 0, Down = 0;
     for (int R = 0; R < SeriesCount(); ++R) {
       TGraphValue& V = Value(R, I);
       if (V.Value > 0) {
-        V.Rect = {X, ValueY(V.Value), Right, ZeroLine};
+        V.Rect = {X, ValueY(Up + V.Value), Right, ValueY(Up)};
+        if (Stacked) Up += V.Value;
         BarTop = std::min(BarTop, V.Rect.Top);
       } else if (V.Value < 0) {
-        V.Rect = {X, ZeroLine, Right, ValueY(V.Value)};
+        V.Rect = {X, ValueY(Down), Right, ValueY(Down + V.Value)};
+        if (Stacked) Down += V.Value;
         BarBottom = std::max(BarBottom, V.Rect.Bottom);
       } else {
         V.Rect = {X, ZeroLine, Right, ZeroLine};
@@ -868,7 +898,7 @@ void TGraphChart::DrawBars(TQxCanvas& Canvas, const TGraphColors& Colors) const 
       if (Colors.Monochrome) {
         P.fillRect(V.Rect.ToQRect(), Canvas.Resolve(Colors.Background));
       }
-      FillShape(Canvas, I, Colors);
+      FillShape(Canvas, Stacked ? R : I, Colors);
       // The outline inside the bar, so that neighbours of one pixel stay
       // apart.
       if (V.Rect.Width() > 2 * Pen && V.Rect.Height() > 2 * Pen)
@@ -878,7 +908,18 @@ void TGraphChart::DrawBars(TQxCanvas& Canvas, const TGraphColors& Colors) const 
         P.fillRect(V.Rect.ToQRect(), P.brush());
     }
   }
+  for (size_t R = 0; R < Swatches.size(); ++R) {
+    const TRect& S = Swatches[R];
+    if (Colors.Monochrome) P.fillRect(S.ToQRect(), Canvas.Resolve(Colors.Background));
+    FillShape(Canvas, static_cast<int>(R), Colors);
+    P.drawRect(QRectF(S.Left + Half, S.Top + Half, S.Width() - Pen, S.Height() - Pen));
+  }
   P.restore();
+  for (size_t R = 0; R < Swatches.size(); ++R) {
+    const THeading& Head = Series(static_cast<int>(R));
+    DrawTextIn(Canvas, Head.Name, Head.LabelRect, dtLeft | dtSingleLine | dtVCenter | dtNoClip, Ink,
+               Colors.Background);
+  }
 
   for (int I = 0; I < ItemCount(); ++I) {
     const THeading& Head = Item(I);

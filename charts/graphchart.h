@@ -157,6 +157,12 @@ class TGraphChart {
   // Turns a value into text; when empty, the general format with 3
   // significant digits.
   std::function<std::string(double)> ValueText;
+  // Bar charts only: the values of an item are stacked into one bar (the
+  // positive ones upwards from the zero line, the negative ones downwards),
+  // filled by series, and the series are named in a legend right of the
+  // plot. Off, the values of an item start at the zero line and are filled
+  // by item.
+  bool Stacked = false;
 
   // ---- Data: one row per series, one column per item.
   void SetGridSize(int SeriesCount, int ItemCount);
@@ -212,6 +218,9 @@ class TGraphChart {
   // An item's label text as laid out: lines separated by line feeds.
   const std::string& ItemText(int Item) const;
   const std::string& FooterLineText() const { return FooterLines; }
+  // A stacked chart's legend: the swatch of a series; its name is in the
+  // series' LabelRect.
+  const TRect& LegendSwatch(int Series) const;
   // The y of a value on the axis of the last bar layout.
   int32_t ValueY(double Value) const;
 
@@ -258,4 +267,5 @@ class TGraphChart {
   std::vector<std::string> NegativeTexts;
   // The footer text as drawn: one line, or two when it is long.
   std::string FooterLines;
+  std::vector<TRect> Swatches;
 };

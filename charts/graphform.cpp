@@ -411,21 +411,29 @@ void TGraphForm::Rebuild(const std::string& Method, const TRange& LifeCycleRange
   Graph->Refresh();
 }
 
-void TGraphForm::Copy1Click(bool Monochrome) {
+void CopyChart(QWidget* Parent, TKelGraph& Graph, bool Monochrome) {
   try {
-    Graph->CopyPicture(Monochrome);
+    Graph.CopyPicture(Monochrome);
   } catch (const std::exception& E) {
-    DialogService().Message(this, TMsgType::Error, QtText(E.what()));
+    DialogService().Message(Parent, TMsgType::Error, QtText(E.what()));
   }
 }
 
-void TGraphForm::Print1Click() {
+void PrintChart(QWidget* Parent, TKelGraph& Graph, TOutputMM* Output) {
   try {
     TOutputMM* Target = Output ? Output : OutputMM;
-    if (Target) Graph->Print(*Target);
+    if (Target) Graph.Print(*Target);
   } catch (const std::exception& E) {
-    DialogService().Message(this, TMsgType::Error, QtText(E.what()));
+    DialogService().Message(Parent, TMsgType::Error, QtText(E.what()));
   }
+}
+
+void TGraphForm::Copy1Click(bool Monochrome) {
+  CopyChart(this, *Graph, Monochrome);
+}
+
+void TGraphForm::Print1Click() {
+  PrintChart(this, *Graph, Output);
 }
 
 void TGraphForm::RestoreSettings(const TEvSetup& Setup) {

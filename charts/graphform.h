@@ -51,6 +51,13 @@ class TEvSetup;
 class TOutputMM;
 class TQxStream;
 
+// The chart commands every chart window offers, for its chart control:
+// the picture on the clipboard (bitmap and SVG) and the chart on paper
+// (through Output, else the program-wide OutputMM). An error is shown in a
+// message over Parent.
+void CopyChart(QWidget* Parent, TKelGraph& Graph, bool Monochrome);
+void PrintChart(QWidget* Parent, TKelGraph& Graph, TOutputMM* Output);
+
 class TGraphForm : public QWidget {
   Q_OBJECT
  public:

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,23 +17,29 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QBuffer>
+
+#include <algorithm>
 #include <cmath>
 
 #include "dialogservice.h"
 #include "displaymode.h"
+#include "filemessages.h"
+#include "graphform.h"
 #include "indicator.h"
+#include "kelgraph.h"
 #include "project.h"
+#include "qttext.h"
+#include "qxerrors.h"
+#include "qxstream.h"
 #include "textutil.h"
 #include "unitmm.h"
+#include "version.h"
 
 namespace {
 
-QString Text(const std::string& Cp1252) {
-  return QString::fromStdString(Cp1252ToUtf8(Cp1252));
-}
-
 QString Signed(double Value) {
-  return (Value > 0 ? QStringLiteral("+") : QString()) + Text(ImpactText(Value));
+  return (Value > 0 ? QStringLiteral("+") : QString()) + QtText(ImpactText(Value));
 }
 
 // The indices of the children from the life cycle down to Line.
@@ -94,6 +101,28 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
           [this] { Guarded(this, [this] { RemoveClick(); }); });
   connect(AddStateAction, &QAction::triggered, this,
           [this] { Guarded(this, [this] { AddCurrentState(); }); });
+  SaveVariantAction = Tools->addAction(QStringLiteral("Save variant"));
+  SaveVariantAction->setObjectName(QStringLiteral("SaveVariant"));
+  SaveVariantAction->setToolTip(QStringLiteral("Save the chosen state as a project file"));
+  connect(SaveVariantAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SaveVariant(Table->currentColumn() - 1); }); });
+  Tools->addSeparator();
+  PrintChartAction = Tools->addAction(QStringLiteral("Print chart"));
+  PrintChartAction->setObjectName(QStringLiteral("PrintChart"));
+  CopyChartAction = Tools->addAction(QStringLiteral("Copy chart"));
+  CopyChartAction->setObjectName(QStringLiteral("CopyChart"));
+  CopyMonoChartAction = Tools->addAction(QStringLiteral("Copy monochrome chart"));
+  CopyMonoChartAction->setObjectName(QStringLiteral("CopyMonoChart"));
+  SaveChartAction = Tools->addAction(QStringLiteral("Save chart"));
+  SaveChartAction->setObjectName(QStringLiteral("SaveChart"));
+  connect(PrintChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { PrintChart(this, *Chart, Output); }); });
+  connect(CopyChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { CopyChart(this, *Chart, false); }); });
+  connect(CopyMonoChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { CopyChart(this, *Chart, true); }); });
+  connect(SaveChartAction, &QAction::triggered, this,
+          [this] { Guarded(this, [this] { SaveChart(); }); });
   Box->addWidget(Tools);
 
   UnitLabel = new QLineEdit(this);
@@ -101,7 +130,8 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   UnitLabel->setFrame(false);
   Box->addWidget(UnitLabel);
   auto* Split = new QSplitter(Qt::Vertical, this);
-  Table = new QTableWidget(4, 0, Split);
+  auto* Upper = new QSplitter(Qt::Horizontal, Split);
+  Table = new QTableWidget(4, 0, Upper);
   Table->setObjectName(QStringLiteral("CompareTable"));
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectColumns);
@@ -114,6 +144,12 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
       UpdateCommands();
     });
   });
+  Chart = new TKelGraph(Upper);
+  Chart->setObjectName(QStringLiteral("CompareChart"));
+  Chart->setMinimumSize(240, 200);
+  Chart->Chart().Stacked = true;
+  Chart->SetValueText([](double X) { return ImpactText(X); });
+  Chart->MarkReady();
   auto* Lower = new QWidget(Split);
   auto* LowerBox = new QVBoxLayout(Lower);
   LowerBox->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +168,12 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Note->setReadOnly(true);
   Note->setFrame(false);
   LowerBox->addWidget(Note);
+  Split->setStretchFactor(0, 3);
+  Split->setStretchFactor(1, 2);
+  Upper->setStretchFactor(0, 1);
+  Upper->setStretchFactor(1, 1);
   Box->addWidget(Split);
-  resize(900, 560);
+  resize(1100, 640);
   UpdateCommands();
 }
 
@@ -159,7 +199,7 @@ bool TCompareForm::AddVariantFile(const QString& FileName) {
   Variant.FileName = FileName;
   Variant.Project = ReadVariantFile(FileName.toStdString(), Problem);
   if (!Variant.Project) {
-    DialogService().Message(this, TMsgType::Error, Text(Problem));
+    DialogService().Message(this, TMsgType::Error, QtText(Problem));
     return false;
   }
   CurrentFileIdentity(FileName.toStdString(), Variant.Identity);
@@ -180,8 +220,8 @@ void TCompareForm::AddCurrentState() {
   TVariant Variant;
   Variant.Project = CloneAs(*Current);
   Variant.Project->FileName = Current->FileName;
-  Variant.Project->Root->Name += Utf8ToCp1252(
-      QStringLiteral(" (%1 %2)").arg(tr("state"), QString::number(++Snapshots)).toStdString());
+  Variant.Project->Root->Name += CoreStr(
+      QStringLiteral(" (%1 %2)").arg(tr("state"), QString::number(++Snapshots)));
   Variants.push_back(std::move(Variant));
   Refresh();
   ShowVariant(VariantCount() - 1);
@@ -195,6 +235,49 @@ void TCompareForm::RemoveVariant(int Index) {
   FillTable();
   FillDiffers();
   UpdateCommands();
+}
+
+bool TCompareForm::SaveVariant(int Index) {
+  if (Index < 0 || Index >= VariantCount()) return false;
+  TVariant& Variant = Variants[static_cast<size_t>(Index)];
+  if (!Variant.FileName.isEmpty()) return false;
+  TSaveFileOptions Options;
+  Options.DefaultSuffix = QStringLiteral("vpj");
+  const QString Folder =
+      Variant.Project->FileName.empty()
+          ? QString()
+          : QFileInfo(QFile::decodeName(Variant.Project->FileName.c_str())).absolutePath();
+  const QString File = DialogService().SaveFileName(this, tr("Save variant"), Folder,
+                                                    tr("Projects (*.vpj);;All files (*)"), Options);
+  if (File.isEmpty()) return false;
+  const std::string Name = QFile::encodeName(File).toStdString();
+  // Links stored relative to the project would find other files, or none,
+  // from another folder.
+  const std::vector<const TVantNode*> Lost = LinksLostBySaving(*Variant.Project, Name);
+  if (!Lost.empty()) {
+    QStringList Lines;
+    for (const TVantNode* Line : Lost) Lines << QtText(Line->Name);
+    DialogService().Message(
+        this, TMsgType::Error,
+        tr("%1 was not saved: from its folder the linked life cycles of %2 would not be found. "
+           "Save it in the folder of the open project.")
+            .arg(File, Lines.join(QStringLiteral(", "))));
+    return false;
+  }
+  TFileIdentity Written;
+  try {
+    ObjectStream->SaveToFile(Variant.Project.get(), Name, &Written);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, ProjectSaveErrorText(Name, E));
+    return false;
+  }
+  // From now on the variant is that file, read again when it changes.
+  Variant.FileName = File;
+  Variant.Identity = Written;
+  Variant.Project->FileName = Name;
+  FillTable();
+  UpdateCommands();
+  return true;
 }
 
 void TCompareForm::ShowVariant(int Index) {
@@ -234,7 +317,7 @@ void TCompareForm::ReadAgainIfChanged(TVariant& Variant) {
     // The variant read before stays; the user learns why it is not read
     // again, once per change of the file.
     CurrentFileIdentity(File, Variant.Identity);
-    DialogService().Message(this, TMsgType::Error, Text(Problem));
+    DialogService().Message(this, TMsgType::Error, QtText(Problem));
     return;
   }
   CurrentFileIdentity(File, Variant.Identity);
@@ -244,12 +327,21 @@ void TCompareForm::ReadAgainIfChanged(TVariant& Variant) {
 
 void TCompareForm::Refresh() {
   Base.reset();
-  if (const TProject* Current = Open()) {
-    // The open project is shown in a unit chosen by magnitude; the
-    // comparison is made on a copy in the base unit.
-    Base = CloneAs(*Current);
-    Base->FileName = Current->FileName;
-    Base->Calculate(false);
+  const TProject* Baseline = Open();
+  std::unique_ptr<TProject> Copy;
+  // Results shown in a unit chosen by magnitude are compared on a copy
+  // calculated in the base unit; results in the base unit are those the
+  // copy would give, and the open project is compared as it is.
+  if (Baseline && (Baseline->DisplayUnit != BaseIndicatorUnit() || Baseline->ScaleFactor != 1.0)) {
+    Copy = CloneAs(*Baseline);
+    Copy->FileName = Baseline->FileName;
+    Copy->Calculate(false);
+    Baseline = Copy.get();
+  }
+  if (Baseline) {
+    Base = TBaseline{Baseline->ProjectName(), std::string(), PhaseTotalsOf(*Baseline),
+                     PhaseUnknownOf(*Baseline)};
+    Baseline->MethodName(Base->Method);
   }
   for (TVariant& Variant : Variants) {
     ReadAgainIfChanged(Variant);
@@ -258,7 +350,14 @@ void TCompareForm::Refresh() {
       Variant.Calculated = true;
       Variant.CalculatedInCO2 = ::ShowCO2;
     }
-    Variant.Result = Base ? CompareProjects(*Base, *Variant.Project) : TVariantComparison{};
+    Variant.Result = Baseline ? CompareProjects(*Baseline, *Variant.Project) : TVariantComparison{};
+    // The lines are kept by their places: the baseline changes or goes
+    // while the window shows them.
+    Variant.Places.clear();
+    for (TLineChange& Change : Variant.Result.Changes) {
+      Variant.Places.push_back(PlaceOf(Change.BaseLine));
+      Change.BaseLine = nullptr;
+    }
   }
   FillTable();
   FillDiffers();
@@ -271,33 +370,33 @@ void TCompareForm::FillTable() {
   QStringList Rows;
   for (const char* Phase : PhaseTexts) Rows << tr(Phase);
   Table->setVerticalHeaderLabels(Rows);
-  UnitLabel->setText(tr("Results in %1").arg(Text(UnitMM->UnitName(BaseIndicatorUnit()))));
+  UnitLabel->setText(tr("Results in %1").arg(QtText(UnitMM->UnitName(BaseIndicatorUnit()))));
   const QString Unknown = QStringLiteral(" ") + QChar::fromLatin1(UnknownChar());
   QStringList Headers;
-  const TPhaseTotals BaseTotals = Base ? PhaseTotalsOf(*Base) : TPhaseTotals{};
-  Headers << (Base ? tr("%1 (baseline)").arg(Text(Base->ProjectName())) : tr("No project"));
+  const TPhaseTotals BaseTotals = Base ? Base->Totals : TPhaseTotals{};
+  Headers << (Base ? tr("%1 (baseline)").arg(QtText(Base->Name)) : tr("No project"));
   for (int Row = 0; Row < 4; ++Row) {
     QString Cell;
     if (Base) {
-      Cell = Text(ImpactText(PhaseValue(BaseTotals, Row)));
-      if (PhaseUnknown(PhaseUnknownOf(*Base), Row)) Cell += Unknown;
+      Cell = QtText(ImpactText(PhaseValue(BaseTotals, Row)));
+      if (PhaseUnknown(Base->Unknown, Row)) Cell += Unknown;
     }
     Table->setItem(Row, 0, new QTableWidgetItem(Cell));
   }
   for (int I = 0; I < VariantCount(); ++I) {
     const TVariant& Variant = Variants[static_cast<size_t>(I)];
     const TVariantComparison& R = Variant.Result;
-    QString Header = Text(Variant.Project->ProjectName());
+    QString Header = QtText(Variant.Project->ProjectName());
     if (!Variant.FileName.isEmpty())
       Header += QStringLiteral("\n") + QFileInfo(Variant.FileName).fileName();
     Headers << Header;
     for (int Row = 0; Row < 4; ++Row) {
       QString Cell;
       if (Base) {
-        Cell = Text(ImpactText(PhaseValue(R.Totals, Row)));
+        Cell = QtText(ImpactText(PhaseValue(R.Totals, Row)));
         if (PhaseUnknown(R.Unknown, Row)) Cell += Unknown;
         if (!R.SameMethod) {
-          Cell += QStringLiteral("\n") + tr("another method: %1").arg(Text(R.Method));
+          Cell += QStringLiteral("\n") + tr("another method: %1").arg(QtText(R.Method));
         } else {
           const double Difference = PhaseValue(R.Difference, Row);
           Cell += QStringLiteral("\n") + Signed(Difference);
@@ -312,6 +411,80 @@ void TCompareForm::FillTable() {
     }
   }
   Table->setHorizontalHeaderLabels(Headers);
+  FillChart();
+}
+
+void TCompareForm::FillChart() {
+  Chart->PrintTitle = ProgramTitle;
+  Chart->PrintHeading = CoreStr(tr("Compare"));
+  if (!Base) {
+    Chart->SetGridSize(0, 0);
+    Chart->SetAxisUnitText("");
+    Chart->SetFooterText("");
+    Chart->Refresh();
+    return;
+  }
+  // One bar per variant, the baseline first; the phases are its parts.
+  std::vector<std::pair<std::string, TPhaseTotals>> Bars;
+  const std::string Unknown = std::string(" ") + UnknownChar();
+  std::string BaseName = Base->Name;
+  if (Base->Unknown.LifeCycle) BaseName += Unknown;
+  Bars.emplace_back(BaseName, Base->Totals);
+  for (const TVariant& Variant : Variants) {
+    std::string Name = Variant.Project->ProjectName();
+    if (Variant.Result.Unknown.LifeCycle) Name += Unknown;
+    if (!Variant.Result.SameMethod)
+      Name = CoreStr(tr("%1 (another method)").arg(QtText(Name)));
+    Bars.emplace_back(Name, Variant.Result.Totals);
+  }
+  double Largest = 0;
+  for (const auto& [Name, T] : Bars) {
+    const double Parts[] = {T.Production, T.Use, T.Disposal};
+    double Up = 0, Down = 0;
+    for (double Part : Parts) (Part > 0 ? Up : Down) += Part;
+    Largest = std::max({Largest, Up, -Down});
+  }
+  int16_t Unit = BaseIndicatorUnit();
+  double Factor = 1;
+  if (UnitMM) UnitMM->AutoScaleUnit(Unit, Factor, Largest);
+  Chart->SetGridSize(3, static_cast<int>(Bars.size()));
+  for (int Phase = 0; Phase < 3; ++Phase)
+    Chart->Chart().Series(Phase).Name = CoreStr(tr(PhaseTexts[Phase]));
+  for (size_t I = 0; I < Bars.size(); ++I) {
+    const int Item = static_cast<int>(I);
+    const TPhaseTotals& T = Bars[I].second;
+    Chart->SetItemName(Item, Bars[I].first);
+    Chart->SetValue(0, Item, T.Production * Factor);
+    Chart->SetValue(1, Item, T.Use * Factor);
+    Chart->SetValue(2, Item, T.Disposal * Factor);
+  }
+  Chart->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
+  Chart->SetFooterText(CoreStr(
+      tr("Phases of the life cycle, method: %1").arg(QtText(Base->Method))));
+  Chart->Refresh();
+}
+
+bool TCompareForm::SaveChart() {
+  const QString File =
+      DialogService().SaveFileName(this, tr("Save chart"), QString(),
+                                   tr("PNG pictures (*.png);;SVG pictures (*.svg)"), {"png", true});
+  if (File.isEmpty()) return false;
+  QByteArray Bytes;
+  if (File.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    Bytes = Chart->SvgPicture(false);
+  } else {
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Chart->Picture(false).save(&Buffer, "PNG");
+  }
+  try {
+    SaveFileAtomically(QFile::encodeName(File).toStdString(), Bytes.constData(),
+                       static_cast<size_t>(Bytes.size()));
+  } catch (const EFileError& E) {
+    DialogService().Message(this, TMsgType::Error, FileErrorText(E));
+    return false;
+  }
+  return true;
 }
 
 void TCompareForm::FillDiffers() {
@@ -322,20 +495,23 @@ void TCompareForm::FillDiffers() {
   if (!R) return;
   if (!R->SameMethod) {
     Note->setText(tr("This variant was calculated with another method (%1); it is not compared.")
-                      .arg(Text(R->Method)));
+                      .arg(QtText(R->Method)));
     return;
   }
+  const std::vector<std::vector<int>>& Places = Variants[static_cast<size_t>(Shown)].Places;
   QList<QTreeWidgetItem*> Items;
-  for (const TLineChange& Change : R->Changes) {
+  for (size_t K = 0; K < R->Changes.size(); ++K) {
+    const TLineChange& Change = R->Changes[K];
     QStringList Path;
     for (size_t I = 0; I < Change.Path.size(); ++I)
-      Path << (I < 2 ? tr(Change.Path[I].c_str()) : Text(Change.Path[I]));
+      Path << (I < 2 ? tr(Change.Path[I].c_str()) : QtText(Change.Path[I]));
     auto* Item = new QTreeWidgetItem(
         {Path.join(QLatin1Char('/')), tr(ChangeTexts[static_cast<int>(Change.Kind)]),
-         Signed(Change.Effect), Text(Change.Before), Text(Change.After)});
+         Signed(Change.Effect), QtText(Change.Before), QtText(Change.After)});
     Item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     QVariantList Place;
-    for (int Index : PlaceOf(Change.BaseLine)) Place << Index;
+    if (K < Places.size())
+      for (int Index : Places[K]) Place << Index;
     Item->setData(0, Qt::UserRole, Place);
     Items << Item;
   }
@@ -351,6 +527,9 @@ void TCompareForm::UpdateCommands() {
   AddAction->setEnabled(VariantCount() < MaxVariants);
   AddStateAction->setEnabled(Open() != nullptr && VariantCount() < MaxVariants);
   RemoveAction->setEnabled(Table->currentColumn() >= 1);
+  const int Chosen = Table->currentColumn() - 1;
+  SaveVariantAction->setEnabled(Chosen >= 0 && Chosen < VariantCount() &&
+                                Variants[static_cast<size_t>(Chosen)].FileName.isEmpty());
 }
 
 void TCompareForm::showEvent(QShowEvent* Event) {

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class QLineEdit;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TKelGraph;
+class TOutputMM;
 class TProject;
 
 class TCompareForm : public QWidget {
@@ -62,9 +65,16 @@ class TCompareForm : public QWidget {
   // Adds the open project as it is now, as a variant in memory.
   void AddCurrentState();
   void RemoveVariant(int Index);
+  // Saves the snapshot Index as a project file chosen through the dialog
+  // service, written whole or not at all; the variant then follows that
+  // file. Refused, with a message, for a variant read from a file and where
+  // a linked life cycle, stored relative to the project, would not be found
+  // from the new file's folder. False when refused, cancelled or failed.
+  bool SaveVariant(int Index);
   int VariantCount() const { return static_cast<int>(Variants.size()); }
   // The comparison of variant Index with the baseline; null without a
-  // baseline.
+  // baseline. The window keeps no pointer into the open project: the lines'
+  // BaseLine pointers are null, their places are kept instead.
   const TVariantComparison* Comparison(int Index) const;
   // The variant whose lines "What differs" shows.
   int ShownVariant() const { return Shown; }
@@ -79,6 +89,21 @@ class TCompareForm : public QWidget {
   QAction* AddAction = nullptr;
   QAction* RemoveAction = nullptr;
   QAction* AddStateAction = nullptr;
+  QAction* SaveVariantAction = nullptr;
+  // The chart: a stacked bar of the phases for the baseline and each
+  // variant, printed, copied and saved as the chart window does.
+  TKelGraph* Chart = nullptr;
+  QAction* PrintChartAction = nullptr;
+  QAction* CopyChartAction = nullptr;
+  QAction* CopyMonoChartAction = nullptr;
+  QAction* SaveChartAction = nullptr;
+  // Where the chart is printed; the program-wide OutputMM when none is set.
+  TOutputMM* Output = nullptr;
+
+  // Saves the chart as a PNG or an SVG picture (by the name's ending) to a
+  // file chosen through the dialog service; false when cancelled or failed
+  // (after a message naming the file and the reason).
+  bool SaveChart();
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -94,6 +119,15 @@ class TCompareForm : public QWidget {
     bool Calculated = false;
     bool CalculatedInCO2 = false;
     TVariantComparison Result;
+    // Where each changed line is in the baseline, as OnGoToLine takes it.
+    std::vector<std::vector<int>> Places;
+  };
+  // What is shown of the open project, taken when it was compared.
+  struct TBaseline {
+    std::string Name;
+    std::string Method;
+    TPhaseTotals Totals;
+    TPhaseUnknown Unknown;
   };
 
   void AddClick();
@@ -105,11 +139,12 @@ class TCompareForm : public QWidget {
   void ReadAgainIfChanged(TVariant& Variant);
   void FillTable();
   void FillDiffers();
+  void FillChart();
   void UpdateCommands();
 
   const TProject* Open() const { return OpenProject ? OpenProject() : nullptr; }
 
-  std::unique_ptr<TProject> Base;
+  std::optional<TBaseline> Base;
   std::vector<TVariant> Variants;
   TLinkCache Cache;
   int Shown = 0;

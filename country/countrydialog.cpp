@@ -9,15 +9,12 @@
 #include <algorithm>
 
 #include "electricity.h"
+#include "qttext.h"
 #include "textutil.h"
 #include "vantdb.h"
 #include "vantnode.h"
 
 namespace {
-
-QString Shown(const std::string& Text) {
-  return QString::fromStdString(Cp1252ToUtf8(Text));
-}
 
 }  // namespace
 
@@ -70,7 +67,7 @@ void TCountryDialog::SetDatabases(const std::vector<const TVantDB*>& Databases,
   });
   const QSignalBlocker Quiet(DatabaseBox);
   DatabaseBox->clear();
-  for (const TVantDB* Db : Offered) DatabaseBox->addItem(Shown(Db->Name));
+  for (const TVantDB* Db : Offered) DatabaseBox->addItem(QtText(Db->Name));
   DatabaseBox->setCurrentIndex(Offered.empty() ? -1 : 0);
   ShowMixes();
   if (!Current.empty()) SelectMix(Current);
@@ -104,7 +101,7 @@ void TCountryDialog::ShowMixes() {
   MixList->clear();
   Mixes.clear();
   if (const TVantDB* Db = Database()) Mixes = ElectricityProcesses(*Db);
-  for (const TVantBase* Process : Mixes) MixList->addItem(Shown(Process->Name));
+  for (const TVantBase* Process : Mixes) MixList->addItem(QtText(Process->Name));
   UpdateOk();
 }
 

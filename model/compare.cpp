@@ -480,3 +480,18 @@ TVariantComparison CompareProjects(const TProject& Base, const TProject& Variant
       std::fabs(Result.EffectSum - Result.Difference.LifeCycle) > Size * 1e-9 + 1e-300;
   return Result;
 }
+
+std::vector<const TVantNode*> LinksLostBySaving(const TProject& Project,
+                                                const std::string& NewFile) {
+  std::vector<const TVantNode*> Lost;
+  std::deque<const TVantNode*> Open{Project.Root.get()};
+  while (!Open.empty()) {
+    const TVantNode* Node = Open.front();
+    Open.pop_front();
+    for (int I = 0; I < Node->ChildCount(); ++I) Open.push_back(Node->ChildAt(I));
+    if (Node->GetAttrStr(atLcaFile).empty()) continue;
+    if (!SameFilePath(Node->LcaFilePath(Project.FileName), Node->LcaFilePath(NewFile)))
+      Lost.push_back(Node);
+  }
+  return Lost;
+}

@@ -106,6 +106,12 @@ TPhaseUnknown PhaseUnknownOf(const TProject& Project);
 // Percent of Difference against Base; false when Base is 0.
 bool DifferencePercent(double Base, double Difference, double& Percent);
 
+// The lines of Project whose linked life cycle, stored relative to the
+// project's file (FileName), would name another file when the project were
+// saved as NewFile; empty when every link still finds its file from there.
+std::vector<const TVantNode*> LinksLostBySaving(const TProject& Project,
+                                                const std::string& NewFile);
+
 // Compares Variant with Base; both calculated by CalculateForComparison in
 // the same display mode.
 TVariantComparison CompareProjects(const TProject& Base, const TProject& Variant);

@@ -1642,6 +1642,46 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Effect</source>
         <translation>Wirkung</translation>
     </message>
+    <message>
+        <source>Print chart</source>
+        <translation>Diagramm drucken</translation>
+    </message>
+    <message>
+        <source>Copy chart</source>
+        <translation>Diagramm kopieren</translation>
+    </message>
+    <message>
+        <source>Copy monochrome chart</source>
+        <translation>Diagramm schwarzweiß kopieren</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Diagramm speichern</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png);;SVG pictures (*.svg)</source>
+        <translation>PNG-Bilder (*.png);;SVG-Bilder (*.svg)</translation>
+    </message>
+    <message>
+        <source>%1 (another method)</source>
+        <translation>%1 (andere Methode)</translation>
+    </message>
+    <message>
+        <source>Phases of the life cycle, method: %1</source>
+        <translation>Phasen des Lebenszyklus, Methode: %1</translation>
+    </message>
+    <message>
+        <source>Save variant</source>
+        <translation>Variante speichern</translation>
+    </message>
+    <message>
+        <source>Save the chosen state as a project file</source>
+        <translation>Den gewählten Stand als Projektdatei speichern</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: from its folder the linked life cycles of %2 would not be found. Save it in the folder of the open project.</source>
+        <translation>%1 wurde nicht gespeichert: von ihrem Ordner aus würden die verknüpften Lebenszyklen von %2 nicht gefunden. Speichern Sie sie im Ordner des geöffneten Projekts.</translation>
+    </message>
 </context>
 <context>
     <name>TExportDialog</name>

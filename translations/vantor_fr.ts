@@ -1642,6 +1642,46 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Effect</source>
         <translation>Effet</translation>
     </message>
+    <message>
+        <source>Print chart</source>
+        <translation>Imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>Copy chart</source>
+        <translation>Copier le graphique</translation>
+    </message>
+    <message>
+        <source>Copy monochrome chart</source>
+        <translation>Copier le graphique en noir et blanc</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Enregistrer le graphique</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png);;SVG pictures (*.svg)</source>
+        <translation>Images PNG (*.png);;Images SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>%1 (another method)</source>
+        <translation>%1 (autre méthode)</translation>
+    </message>
+    <message>
+        <source>Phases of the life cycle, method: %1</source>
+        <translation>Phases du cycle de vie, méthode : %1</translation>
+    </message>
+    <message>
+        <source>Save variant</source>
+        <translation>Enregistrer la variante</translation>
+    </message>
+    <message>
+        <source>Save the chosen state as a project file</source>
+        <translation>Enregistrer l’état choisi comme fichier de projet</translation>
+    </message>
+    <message>
+        <source>%1 was not saved: from its folder the linked life cycles of %2 would not be found. Save it in the folder of the open project.</source>
+        <translation>%1 n’a pas été enregistré : depuis son dossier, les cycles de vie liés de %2 seraient introuvables. Enregistrez-le dans le dossier du projet ouvert.</translation>
+    </message>
 </context>
 <context>
     <name>TExportDialog</name>

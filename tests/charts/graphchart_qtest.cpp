@@ -475,3 +475,80 @@ TEST_F(ChartPicture, ScreenFollowsTheWidgetPalette) {
 }
 
 }  // namespace
+
+// A stacked chart: the parts of each bar follow each other from the zero
+// line, positive ones upwards and negative ones downwards, filled by series,
+// and the legend names each series beside its swatch.
+TEST(StackedChart, PartsFollowEachOtherAndTheLegendNamesTheSeries) {
+  TKelGraph Graph;
+  Graph.resize(600, 400);
+  Graph.show();
+  Graph.Chart().Stacked = true;
+  const char* Series[] = {"Production", "Use", "Disposal"};
+  // Per bar: production, use, disposal; a negative use and disposal hang
+  // below the axis in their order.
+  const double Values[][3] = {{3, 2, -1}, {1, -0.5, -1.5}, {0, 4, 0}};
+  Graph.SetGridSize(3, 3);
+  for (int R = 0; R < 3; ++R) Graph.Chart().Series(R).Name = Series[R];
+  for (int I = 0; I < 3; ++I) {
+    Graph.SetItemName(I, "Variant " + std::to_string(I));
+    for (int R = 0; R < 3; ++R) Graph.SetValue(R, I, Values[I][R]);
+  }
+  Graph.SetAxisUnitText("kg");
+  Graph.MarkReady();
+  const QImage Image = Graph.Picture(false, QSize(600, 400));
+  const TGraphChart& Chart = Graph.Chart();
+  ASSERT_TRUE(Chart.LaidOut());
+  EXPECT_EQ(Chart.DataMaximum(), 5);
+  EXPECT_EQ(Chart.DataMinimum(), -2);
+  const int32_t Zero = Chart.ZeroY();
+  for (int I = 0; I < 3; ++I) {
+    double Up = 0, Down = 0;
+    for (int R = 0; R < 3; ++R) {
+      const double V = Values[I][R];
+      const TGraphValue& Part = Chart.Value(R, I);
+      EXPECT_EQ(Part.Visible, V != 0) << I << R;
+      if (V > 0) {
+        EXPECT_EQ(Part.Rect.Bottom, Chart.ValueY(Up)) << I << R;
+        EXPECT_EQ(Part.Rect.Top, Chart.ValueY(Up + V)) << I << R;
+        EXPECT_LT(Part.Rect.Top, Zero);
+        Up += V;
+      } else if (V < 0) {
+        EXPECT_EQ(Part.Rect.Top, Chart.ValueY(Down)) << I << R;
+        EXPECT_EQ(Part.Rect.Bottom, Chart.ValueY(Down + V)) << I << R;
+        EXPECT_GE(Part.Rect.Top, Zero);
+        Down += V;
+      }
+      if (!Part.Visible || Part.Rect.Height() < 6) continue;
+      // Filled with the colour of its series, whatever its bar.
+      const TRect& B = Part.Rect;
+      EXPECT_EQ(Image.pixelColor((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2),
+                ToQColor(GraphPalette[static_cast<size_t>(R)]))
+          << I << R;
+    }
+    // The sums above and below the bar are those of its stack.
+    EXPECT_EQ(Chart.Item(I).PositiveSum, Up);
+    EXPECT_EQ(Chart.Item(I).NegativeSum, Down);
+  }
+  // The legend lies right of the plot, one line per series from the top.
+  for (int R = 0; R < 3; ++R) {
+    const TRect& Swatch = Chart.LegendSwatch(R);
+    const TRect& Name = Chart.Series(R).LabelRect;
+    ASSERT_FALSE(Swatch.IsEmpty()) << R;
+    EXPECT_GT(Swatch.Left, Chart.PlotRect().Right);
+    EXPECT_LT(Name.Right, 600);
+    EXPECT_GT(Name.Left, Swatch.Right);
+    if (R > 0) {
+      EXPECT_GE(Swatch.Top, Chart.LegendSwatch(R - 1).Bottom);
+    }
+    EXPECT_EQ(Image.pixelColor((Swatch.Left + Swatch.Right) / 2, (Swatch.Top + Swatch.Bottom) / 2),
+              ToQColor(GraphPalette[static_cast<size_t>(R)]))
+        << R;
+  }
+  EXPECT_TRUE(Chart.LegendSwatch(3).IsEmpty());
+  // The SVG names the series too.
+  const QByteArray Svg = Graph.SvgPicture(false, QSize(600, 400));
+  for (const char* Name : Series) EXPECT_TRUE(Svg.contains(Name)) << Name;
+  if (const QByteArray Dir = qgetenv("VANTOR_GRAB_DIR"); !Dir.isEmpty())
+    Image.save(QString::fromLocal8Bit(Dir) + "/stacked-chart.png");
+}

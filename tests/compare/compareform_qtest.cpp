@@ -19,6 +19,8 @@
 
 #include "../app/mainformfixture.h"
 #include "compareform.h"
+#include "fileio.h"
+#include "kelgraph.h"
 #include "language.h"
 #include "retranslate.h"
 
@@ -56,6 +58,8 @@ class CompareWindowTest : public MainFormTest {
 
 TEST_F(CompareWindowTest, ShowsTheVariantAndWhatDiffersAsTheCommandLineDoes) {
   TCompareForm& Form = Open();
+  // Results in the base unit: the open project itself is compared, no copy.
+  ASSERT_EQ(Window->CurrentProject()->ScaleFactor, 1.0);
   ASSERT_EQ(Form.VariantCount(), 1);
   EXPECT_EQ(Form.Table->columnCount(), 2);
   const TVariantComparison& R = *Form.Comparison(0);
@@ -158,6 +162,151 @@ TEST_F(CompareWindowTest, VariantFilesThatCannotBeUsedAreRefusedAndChangedOnesRe
     Form.Table->setCurrentCell(3, 1);
     Form.grab().save(QString::fromUtf8(Pictures) + "/compare.png");
   }
+}
+
+// The chart: a stacked bar of the phases for the baseline and each variant,
+// the disposal credit below the axis; saved as PNG or SVG, a failed save
+// named in a message.
+TEST_F(CompareWindowTest, ChartsThePhasesOfEachVariantAndSavesThePicture) {
+  TCompareForm& Form = Open();
+  const TGraphChart& Chart = Form.Chart->Chart();
+  ASSERT_EQ(Chart.SeriesCount(), 3);
+  ASSERT_EQ(Chart.ItemCount(), 2);
+  EXPECT_TRUE(Chart.Stacked);
+  EXPECT_EQ(Chart.Series(0).Name, "Production");
+  EXPECT_EQ(Chart.Series(2).Name, "Disposal");
+  EXPECT_EQ(Chart.AxisUnitText, "kg CO2-eq");
+  const TVariantComparison& R = *Form.Comparison(0);
+  const TPhaseTotals Base = {R.Totals.Production - R.Difference.Production,
+                             R.Totals.Use - R.Difference.Use,
+                             R.Totals.Disposal - R.Difference.Disposal, 0};
+  const TPhaseTotals* Bars[] = {&Base, &R.Totals};
+  for (int I = 0; I < 2; ++I) {
+    const double Parts[] = {Bars[I]->Production, Bars[I]->Use, Bars[I]->Disposal};
+    for (int Phase = 0; Phase < 3; ++Phase)
+      EXPECT_NEAR(Chart.Value(Phase, I).Value, Parts[Phase], 1e-9) << I << " " << Phase;
+  }
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Chart.LaidOut());
+  // The kettle's disposal is a credit: it hangs below the zero line; the
+  // use stands on the production.
+  for (int I = 0; I < 2; ++I) {
+    ASSERT_LT(Chart.Value(2, I).Value, 0);
+    EXPECT_EQ(Chart.Value(2, I).Rect.Top, Chart.ZeroY()) << I;
+    EXPECT_GE(Chart.Value(2, I).Rect.Bottom, Chart.ZeroY()) << I;
+    EXPECT_EQ(Chart.Value(0, I).Rect.Bottom, Chart.ZeroY()) << I;
+    EXPECT_EQ(Chart.Value(1, I).Rect.Bottom, Chart.Value(0, I).Rect.Top) << I;
+  }
+  EXPECT_EQ(Chart.ItemAt({(Chart.Value(1, 1).Rect.Left + Chart.Value(1, 1).Rect.Right) / 2,
+                          (Chart.Value(1, 1).Rect.Top + Chart.Value(1, 1).Rect.Bottom) / 2}),
+            1);
+
+  // Removing the variant leaves the baseline's bar.
+  Form.AddCurrentState();
+  EXPECT_EQ(Chart.ItemCount(), 3);
+  Form.RemoveVariant(1);
+  EXPECT_EQ(Chart.ItemCount(), 2);
+
+  struct TSaveCase {
+    QString Name;
+    QByteArray Start;
+  };
+  for (const TSaveCase& C : {TSaveCase{"chart.png", "\x89PNG"}, TSaveCase{"chart.svg", "<?xml"}}) {
+    Dialogs->Files.push_back(Dir.path() + "/" + C.Name);
+    EXPECT_TRUE(Form.SaveChart()) << C.Name.toStdString();
+    QFile Saved(Dir.path() + "/" + C.Name);
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly)) << C.Name.toStdString();
+    EXPECT_TRUE(Saved.readAll().startsWith(C.Start)) << C.Name.toStdString();
+  }
+  EXPECT_TRUE(QDir(Dir.path()).entryList({"*.tmp*"}, QDir::Files).isEmpty());
+  Dialogs->Messages.clear();
+  const QString Unwritable = Dir.path() + "/missing-folder/chart.png";
+  Dialogs->Files.push_back(Unwritable);
+  EXPECT_FALSE(Form.SaveChart());
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs->Messages[0].Text.contains(Unwritable))
+      << Dialogs->Messages[0].Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Unwritable));
+  // Cancelled: nothing is written, nothing said.
+  EXPECT_FALSE(Form.SaveChart());
+  EXPECT_EQ(Dialogs->Messages.size(), 1u);
+
+  if (const char* Pictures = std::getenv("VANTOR_GRAB_DIR")) {
+    Form.resize(1100, 640);
+    Form.Table->setCurrentCell(3, 1);
+    QCoreApplication::processEvents();
+    Form.grab().save(QString::fromUtf8(Pictures) + "/compare-chart.png");
+  }
+}
+
+// The window keeps nothing that points into the open project: closed while
+// the window is hidden, the lines compared last are still listed without
+// touching it, and the window shown again compares anew.
+TEST_F(CompareWindowTest, KeepsNothingOfTheOpenProjectBetweenComparisons) {
+  TCompareForm& Form = Open();
+  ASSERT_FALSE(Form.Comparison(0)->Changes.empty());
+  for (const TLineChange& Change : Form.Comparison(0)->Changes) EXPECT_EQ(Change.BaseLine, nullptr);
+  Form.hide();
+  Window->CloseProject1Click();
+  Form.ShowVariant(0);
+  EXPECT_GT(Form.Differs->topLevelItemCount(), 0);
+  Form.show();
+  EXPECT_EQ(Form.Comparison(0), nullptr);
+  EXPECT_EQ(Form.Differs->topLevelItemCount(), 0);
+  EXPECT_EQ(Form.Chart->Chart().ItemCount(), 0);
+}
+
+// The current state saved as a project file: written whole or not at all,
+// refused where its linked life cycle would not be found from the new
+// folder; saved, the variant follows its file.
+TEST_F(CompareWindowTest, TheCurrentStateIsSavedAsAProjectFile) {
+  TCompareForm& Form = Open();
+  Form.AddCurrentState();
+  ASSERT_EQ(Form.VariantCount(), 2);
+  Form.Table->setCurrentCell(0, 1);
+  EXPECT_FALSE(Form.SaveVariantAction->isEnabled()) << "a variant read from a file";
+  EXPECT_FALSE(Form.SaveVariant(0));
+  EXPECT_TRUE(Dialogs->FileDialogs.empty() || !Dialogs->FileDialogs.back().Save);
+  Form.Table->setCurrentCell(0, 2);
+  EXPECT_TRUE(Form.SaveVariantAction->isEnabled());
+
+  // The kettle links the water filter beside it: from another folder the
+  // link would find nothing.
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("elsewhere"));
+  const QString Elsewhere = Dir.path() + "/elsewhere/state.vpj";
+  Dialogs->Messages.clear();
+  Dialogs->Files.push_back(Elsewhere);
+  EXPECT_FALSE(Form.SaveVariant(1));
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs->Messages[0].Text.startsWith(Elsewhere + " was not saved"))
+      << Dialogs->Messages[0].Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Elsewhere));
+
+  // A failing write leaves no file and says why.
+  const QString Beside = Dir.path() + "/state.vpj";
+  Dialogs->Messages.clear();
+  Dialogs->Files.push_back(Beside);
+  SetFileFault({TFileFault::Write, ENOSPC, 100});
+  EXPECT_FALSE(Form.SaveVariant(1));
+  SetFileFault({});
+  ASSERT_EQ(Dialogs->Messages.size(), 1u);
+  EXPECT_TRUE(Dialogs->Messages[0].Text.contains(Beside))
+      << Dialogs->Messages[0].Text.toStdString();
+  EXPECT_FALSE(QFile::exists(Beside));
+  EXPECT_TRUE(QDir(Dir.path()).entryList({"state.vpj*"}, QDir::Files).isEmpty());
+
+  Dialogs->Files.push_back(Beside);
+  ASSERT_TRUE(Form.SaveVariant(1));
+  EXPECT_EQ(Dialogs->FileDialogs.back().Folder, Dir.path());
+  EXPECT_FALSE(Form.SaveVariantAction->isEnabled()) << "now a variant read from its file";
+  EXPECT_TRUE(Form.Table->horizontalHeaderItem(2)->text().endsWith("\nstate.vpj"));
+  // The file reads as a project that equals the open one, its links found.
+  std::string Problem;
+  std::unique_ptr<TProject> Saved = ReadVariantFile(Beside.toStdString(), Problem);
+  ASSERT_TRUE(Saved) << Problem;
+  Form.BaselineChanged();
+  EXPECT_TRUE(Form.Comparison(1)->Changes.empty());
+  EXPECT_EQ(Form.Comparison(1)->Difference.LifeCycle, 0);
 }
 
 // Every fixed text has its German and French translation, and the texts set

@@ -339,3 +339,31 @@ TEST_F(CompareFileTest, AVariantFileGoneOrDamagedLaterIsReportedOnTheNextRead) {
   EXPECT_EQ(Problem, "Cannot find project file " + Saved->FileName + ".");
   EXPECT_EQ(CompareProjects(*Base, *Variant).Changes.size(), 1u);
 }
+
+// A project saved under another name keeps its linked life cycles only
+// where their stored form still names the same file from the new folder.
+TEST_F(CompareTest, LinksThatWouldNameAnotherFileFromTheNewFolderAreFound) {
+  struct TCase {
+    const char* Link;
+    const char* NewFile;
+    bool Lost;
+  };
+  const TCase Cases[] = {
+      {"/work/a/filter.vpj", "/work/a/copy.vpj", false},      // same folder, kept by name
+      {"/work/a/filter.vpj", "/work/b/copy.vpj", true},       // the name alone, elsewhere
+      {"/work/a/sub/filter.vpj", "/work/a/copy.vpj", false},  // below the project
+      {"/work/a/sub/filter.vpj", "/work/copy.vpj", true},
+      {"/other/filter.vpj", "/work/b/copy.vpj", false},  // from the root
+  };
+  for (const TCase& C : Cases) {
+    auto Project = MakeBase();
+    Project->FileName = "/work/a/kettle.vpj";
+    TVantNode& Filter = Line(*Project, {"Filter"});
+    Filter.SetLcaFile(Project->FileName, C.Link);
+    const std::vector<const TVantNode*> Lost = LinksLostBySaving(*Project, C.NewFile);
+    EXPECT_EQ(Lost.size(), C.Lost ? 1u : 0u) << C.Link << " -> " << C.NewFile;
+    if (C.Lost && !Lost.empty()) {
+      EXPECT_EQ(Lost[0], &Filter);
+    }
+  }
+}
