@@ -11,3 +11,5 @@ void AddReportCommands(CLI::App& App, int& Result);
 void AddDbCommands(CLI::App& App, int& Result);
 void AddProjectCommands(CLI::App& App, int& Result);
 void AddChartCommand(CLI::App& App, int& Result);
+void AddContributionsCommand(CLI::App& App, int& Result);
+void AddEndOfLifeCommand(CLI::App& App, int& Result);

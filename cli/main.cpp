@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   AddDbCommands(App, Result);
   AddProjectCommands(App, Result);
   AddChartCommand(App, Result);
+  AddContributionsCommand(App, Result);
+  AddEndOfLifeCommand(App, Result);
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {

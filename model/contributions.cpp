@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 
+#include "fvrec.h"
 #include "project.h"
+#include "textutil.h"
 #include "unitmm.h"
 #include "vantnode.h"
 
@@ -30,6 +33,34 @@ bool HasPhases(const TProject& Project) {
          Project.ProductNode && Project.UseNode;
 }
 
+// Asks for the part of a line the walks read before they reach it (what the
+// calculation reads and leaves there): lines lie too far apart in memory
+// for the processor to guess the next one.
+void PrefetchLine(const TQxObject* Item) {
+#if defined(__GNUC__)
+  const auto* Line = static_cast<const TVantNode*>(Item);
+  const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
+  const char* End = reinterpret_cast<const char*>(Line + 1);
+  for (; Hot < End; Hot += 64) __builtin_prefetch(Hot);
+#else
+  (void)Item;
+#endif
+}
+
+template <class F>
+void ForEachChild(const TVantNode& Node, F&& Visit) {
+  const size_t Count = static_cast<size_t>(Node.ChildItemsCount());
+  if (Count == 0) return;
+  TQxObject* const* Items = Node.ChildItemsBegin();
+  constexpr size_t Ahead = 4;
+  for (size_t I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Items[I]);
+  for (size_t I = 0; I < Count; ++I) {
+    if (I + Ahead < Count) PrefetchLine(Items[I + Ahead]);
+    // Only nodes are ever among the children.
+    Visit(*static_cast<const TVantNode*>(Items[I]));
+  }
+}
+
 // One line's contribution in one phase.
 struct TLineItem {
   const TVantNode* Line;
@@ -44,8 +75,8 @@ struct TLineItem {
 template <class F>
 void WalkLines(const TVantNode& Node, int Phase, bool UnderProduct, F&& Visit) {
   if (IsGroup(Node.Kind)) {
-    for (int I = 0; I < Node.ChildCount(); ++I)
-      WalkLines(*Node.ChildAt(I), Phase, UnderProduct, Visit);
+    ForEachChild(Node,
+                 [&](const TVantNode& Child) { WalkLines(Child, Phase, UnderProduct, Visit); });
     return;
   }
   if (!IsContributing(Node.Kind)) return;
@@ -65,7 +96,7 @@ void WalkProject(const TProject& Project, F&& Visit) {
 template <class F>
 void WalkMaterials(const TVantNode& Node, F&& Visit) {
   if (IsGroup(Node.Kind)) {
-    for (int I = 0; I < Node.ChildCount(); ++I) WalkMaterials(*Node.ChildAt(I), Visit);
+    ForEachChild(Node, [&](const TVantNode& Child) { WalkMaterials(Child, Visit); });
   } else if (Node.Kind == nkMaterial) {
     Visit(Node);
   }
@@ -122,30 +153,64 @@ class TDisposalWhatIf {
   double Multiplier = 0;
 };
 
-// Sizes, largest first; a figure that is no number (an unknown amount)
-// goes last, so the order stays a strict one.
-double SizeKey(double X) {
-  return std::isnan(X) ? -1.0 : std::fabs(X);
+// A key whose ascending order is the order of sizes, largest first; a
+// figure that is no number comes after every number.
+uint64_t RankKey(double X) {
+  if (std::isnan(X)) return UINT64_MAX;
+  const double Size = std::fabs(X);
+  uint64_t Bits;
+  std::memcpy(&Bits, &Size, sizeof Bits);
+  // The bits of a non-negative double grow with its value, up to infinity.
+  return 0x7FF0000000000000u - Bits;
+}
+
+// Items by RankKey, equal keys in their order: a radix sort, so that the
+// ranking grows with the number of items, not faster.
+template <class T, class F>
+void RankBySize(std::vector<T>& Items, F&& Size) {
+  struct TKeyed {
+    uint64_t Key;
+    uint32_t Index;
+  };
+  const size_t Count = Items.size();
+  if (Count < 2) return;
+  std::vector<TKeyed> Keys(Count), Spare(Count);
+  constexpr int Bits = 11, Passes = (64 + Bits - 1) / Bits;
+  constexpr size_t Buckets = size_t{1} << Bits;
+  std::vector<uint32_t> Histogram(Buckets * Passes);
+  for (size_t I = 0; I < Count; ++I) {
+    Keys[I] = TKeyed{RankKey(Size(Items[I])), static_cast<uint32_t>(I)};
+    for (int Pass = 0; Pass < Passes; ++Pass)
+      ++Histogram[Pass * Buckets + ((Keys[I].Key >> (Pass * Bits)) & (Buckets - 1))];
+  }
+  for (int Pass = 0; Pass < Passes; ++Pass) {
+    uint32_t* Counts = &Histogram[Pass * Buckets];
+    // A digit that all keys share orders nothing.
+    if (Counts[(Keys[0].Key >> (Pass * Bits)) & (Buckets - 1)] == Count) continue;
+    uint32_t Start = 0;
+    for (size_t B = 0; B < Buckets; ++B) {
+      const uint32_t Here = Counts[B];
+      Counts[B] = Start;
+      Start += Here;
+    }
+    for (const TKeyed& Item : Keys)
+      Spare[Counts[(Item.Key >> (Pass * Bits)) & (Buckets - 1)]++] = Item;
+    Keys.swap(Spare);
+  }
+  std::vector<T> Ranked;
+  Ranked.reserve(Count);
+  for (const TKeyed& Item : Keys) Ranked.push_back(std::move(Items[Item.Index]));
+  Items.swap(Ranked);
 }
 
 void Rank(TContributionList& List) {
-  std::stable_sort(List.Items.begin(), List.Items.end(),
-                   [](const TContribution& A, const TContribution& B) {
-                     return SizeKey(A.Impact) > SizeKey(B.Impact);
-                   });
+  RankBySize(List.Items, [](const TContribution& Item) { return Item.Impact; });
   double Cumulative = 0;
   for (TContribution& Item : List.Items) {
     Item.Share = List.HasShares ? Item.Impact / List.Total : 0;
     Cumulative += Item.Share;
     Item.CumulativeShare = Cumulative;
   }
-}
-
-std::string LowerAscii(std::string_view Text) {
-  std::string Lower(Text);
-  for (char& C : Lower)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return Lower;
 }
 
 void ByLine(const TProject& Project, TContributionList& List) {
@@ -156,24 +221,45 @@ void ByLine(const TProject& Project, TContributionList& List) {
 }
 
 // The same process of the same database: names compared as everywhere,
-// without ASCII case; linked life cycles by the name they carry.
+// without ASCII case; linked life cycles by the name they carry. The keys
+// look at the lines' own names, which stay put while the list is made.
+struct TProcessKey {
+  // The database reference (its Id, 0 for none); -1 for a linked life cycle.
+  int64_t Database;
+  std::string_view Name;
+  bool operator==(const TProcessKey& Other) const {
+    return Database == Other.Database && SameName(Name, Other.Name);
+  }
+};
+
+struct TProcessHash {
+  size_t operator()(const TProcessKey& Key) const {
+    uint64_t Hash = 1469598103934665603u ^ static_cast<uint64_t>(Key.Database);
+    for (char C : Key.Name) {
+      const char Lower = C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+      Hash = (Hash ^ static_cast<unsigned char>(Lower)) * 1099511628211u;
+    }
+    return static_cast<size_t>(Hash);
+  }
+};
+
 void ByProcess(const TProject& Project, TContributionList& List) {
-  std::vector<std::pair<int32_t, std::string>> Databases;
-  auto DatabaseKey = [&](int32_t Id) -> const std::string& {
+  // Lines keep the Id of their reference; an Id the project does not list
+  // is no database.
+  std::vector<std::pair<int32_t, int64_t>> Databases;
+  auto DatabaseOf = [&](int32_t Id) {
     for (const auto& Known : Databases)
       if (Known.first == Id) return Known.second;
     TVantDBRef* Ref = nullptr;
-    std::string Key = Project.FindDbRef(Id, Ref) ? "d" + LowerAscii(Ref->Name) : "-";
-    Databases.emplace_back(Id, std::move(Key));
-    return Databases.back().second;
+    const int64_t Database = Project.FindDbRef(Id, Ref) ? Id : 0;
+    Databases.emplace_back(Id, Database);
+    return Database;
   };
-  std::unordered_map<std::string, size_t> Index;
+  std::unordered_map<TProcessKey, size_t, TProcessHash> Index;
   WalkProject(Project, [&](const TLineItem& Line) {
-    std::string Key =
-        Line.Line->Kind == nkAdditionalLca ? std::string("l") : DatabaseKey(Line.Line->DbRefId);
-    Key += '\n';
-    Key += LowerAscii(Line.Line->Name);
-    auto [At, Added] = Index.try_emplace(std::move(Key), List.Items.size());
+    const TProcessKey Key{Line.Line->Kind == nkAdditionalLca ? -1 : DatabaseOf(Line.Line->DbRefId),
+                          Line.Line->Name};
+    auto [At, Added] = Index.try_emplace(Key, List.Items.size());
     if (Added) {
       List.Items.push_back(
           TContribution{Line.Line, Line.Phase, 0, Line.Impact, 0, 0, Line.Unknown, 1});
@@ -187,32 +273,16 @@ void ByProcess(const TProject& Project, TContributionList& List) {
   });
 }
 
-int CountLines(const TVantNode& Node, bool UnderProduct) {
-  int Count = 0;
-  WalkLines(Node, phNone, UnderProduct, [&](const TLineItem&) { ++Count; });
-  return Count;
-}
-
 // The top-level entries of production and use with their own results, and
 // the disposal split by route.
 void ByPart(const TProject& Project, TContributionList& List) {
   if (!HasPhases(Project)) return;
-  for (const auto& [Phase, Node] :
-       {std::pair{phProduction, Project.ProductNode}, std::pair{phUse, Project.UseNode}}) {
-    for (int I = 0; I < Node->ChildCount(); ++I) {
-      const TVantNode& Part = *Node->ChildAt(I);
-      const int Lines =
-          IsGroup(Part.Kind) || IsContributing(Part.Kind) ? CountLines(Part, false) : 0;
-      List.Items.push_back(
-          TContribution{&Part, Phase, 0, Part.Result(0), 0, 0, Part.MainStatus != 0, Lines});
-    }
-  }
   std::array<TContribution, 6> Routes{};
   for (int Route = 1; Route <= RouteCount; ++Route)
     Routes[static_cast<size_t>(Route)] =
         TContribution{Project.ProductNode, phDisposal, Route, 0, 0, 0, false, 0};
   TDisposalWhatIf WhatIf(Project);
-  WalkMaterials(*Project.ProductNode, [&](const TVantNode& Material) {
+  auto SplitByRoute = [&](const TVantNode& Material) {
     WhatIf.Take(Material);
     for (int Route = 1; Route <= RouteCount; ++Route) {
       TContribution& Item = Routes[static_cast<size_t>(Route)];
@@ -224,7 +294,21 @@ void ByPart(const TProject& Project, TContributionList& List) {
       Item.Impact += WhatIf.Disposal(Only);
       ++Item.Count;
     }
-  });
+  };
+  for (const auto& [Phase, Node] :
+       {std::pair{phProduction, Project.ProductNode}, std::pair{phUse, Project.UseNode}}) {
+    ForEachChild(*Node, [&, Phase = Phase](const TVantNode& Part) {
+      int Lines = 0;
+      WalkLines(Part, Phase, Phase == phProduction, [&](const TLineItem& Line) {
+        if (Line.Phase == phDisposal)
+          SplitByRoute(*Line.Line);
+        else
+          ++Lines;
+      });
+      List.Items.push_back(
+          TContribution{&Part, Phase, 0, Part.Result(0), 0, 0, Part.MainStatus != 0, Lines});
+    });
+  }
   for (int Route = 1; Route <= RouteCount; ++Route)
     List.Items.push_back(Routes[static_cast<size_t>(Route)]);
 }
@@ -233,15 +317,14 @@ void ByPhase(const TProject& Project, TContributionList& List) {
   if (!HasPhases(Project)) return;
   const TVantNode& Product = *Project.ProductNode;
   const TVantNode& Use = *Project.UseNode;
-  int Disposals = 0;
-  WalkMaterials(Product, [&](const TVantNode&) { ++Disposals; });
-  const int Productions = CountLines(Product, false);
+  std::array<int, 5> Lines{};
+  WalkProject(Project, [&](const TLineItem& Line) { ++Lines[static_cast<size_t>(Line.Phase)]; });
   List.Items.push_back(TContribution{&Product, phProduction, 0, Product.Result(0), 0, 0,
-                                     Product.MainStatus != 0, Productions});
-  List.Items.push_back(TContribution{&Use, phUse, 0, Use.Result(0), 0, 0, Use.MainStatus != 0,
-                                     CountLines(Use, false)});
+                                     Product.MainStatus != 0, Lines[phProduction]});
+  List.Items.push_back(
+      TContribution{&Use, phUse, 0, Use.Result(0), 0, 0, Use.MainStatus != 0, Lines[phUse]});
   List.Items.push_back(TContribution{&Product, phDisposal, 0, Product.Result(1), 0, 0,
-                                     Product.Status != 0, Disposals});
+                                     Product.Status != 0, Lines[phDisposal]});
 }
 
 }  // namespace
@@ -310,6 +393,10 @@ TContribution RestOf(const TContributionList& List, size_t First) {
   Rest.Share = List.HasShares ? Rest.Impact / List.Total : 0;
   Rest.CumulativeShare = List.Items.empty() ? 0 : List.Items.back().CumulativeShare;
   return Rest;
+}
+
+std::string ShareText(double Share) {
+  return FormatFixed(Share * 100, 15, 1) + " %";
 }
 
 std::vector<std::string> LinePath(const TVantNode& Line) {
@@ -385,9 +472,6 @@ TEndOfLife EndOfLifeRange(const TProject& Project) {
   });
   Result.Best = Result.Now + BestShift;
   Result.Worst = Result.Now + WorstShift;
-  std::stable_sort(Result.Lines.begin(), Result.Lines.end(),
-                   [](const TEndOfLifeLine& A, const TEndOfLifeLine& B) {
-                     return SizeKey(A.Change()) > SizeKey(B.Change());
-                   });
+  RankBySize(Result.Lines, [](const TEndOfLifeLine& Line) { return Line.Change(); });
   return Result;
 }

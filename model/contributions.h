@@ -68,6 +68,10 @@ TContributionList Contributions(const TProject& Project, TContributionGrouping B
 // them, or phLifeCycle.
 TContribution RestOf(const TContributionList& List, size_t First);
 
+// A share as the list shows it: a percentage with one decimal ("89.4 %"),
+// with the program's decimal separator.
+std::string ShareText(double Share);
+
 // The name of an item (Windows-1252): the line's, the process's, the part's,
 // the phase's or the route's.
 std::string ContributionName(const TContributionList& List, const TContribution& Item);
