@@ -38,6 +38,7 @@
 #include "displaymode.h"
 #include "evsetup.h"
 #include "filemessages.h"
+#include "contributionsform.h"
 #include "graphform.h"
 #include "helpwindow.h"
 #include "language.h"

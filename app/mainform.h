@@ -53,6 +53,7 @@ class QUndoStack;
 class TBarField;
 class TDatabaseForm;
 class TGraphForm;
+class TContributionsForm;
 class TDatabasesDlg;
 class TSelectDatabaseDlg;
 class TUpdateDatabaseDlg;
@@ -259,6 +260,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
 
   // ---- The chart window
   void Graph1Click();
+  // The contributions window, which follows the open project.
+  void Contributions1Click();
+  TContributionsForm* ContributionsWindow() const { return ContributionsForm.get(); }
 
   // ---- Widgets, for the program's tests and pictures
   QTabWidget* PageControl() const { return PageControl1; }
@@ -471,6 +475,10 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   QAction *Language1 = nullptr, *Helpcontents = nullptr, *Informationaboutdatabase1 = nullptr,
           *Manual = nullptr, *KLwebsite1 = nullptr, *EmailtoHelpdesk1 = nullptr, *About1 = nullptr;
   QAction *ShapeWizard = nullptr, *TransportWizard = nullptr, *EnergyWizard = nullptr;
+  QAction* Contributions1 = nullptr;
+  std::unique_ptr<TContributionsForm> ContributionsForm;
+  // Shows Line (when it is still in the project) on the page of Phase.
+  void GoToContributionLine(const TVantNode* Line, int Phase);
 };
 
 // The program's main window, once made.

@@ -8,6 +8,8 @@
 #include "startupdbs.h"
 #include "textutil.h"
 
+#include "contributionsform.h"
+#include "dialogservice.h"
 #include "evsetup.h"
 #include "graphform.h"
 #include "mainform.h"
@@ -22,9 +24,14 @@ void TMainForm::CreateLinkedWindows() {
   // Made after the settings object, whose chart bounds it sets as defaults.
   GraphForm = std::make_unique<TGraphForm>(this);
   GraphForm->OnRefreshChart = [this] { RefreshChart(); };
+  ContributionsForm = std::make_unique<TContributionsForm>(this);
+  ContributionsForm->OnGoToLine = [this](const TVantNode* Line, int Phase) {
+    Guarded(this, [&] { GoToContributionLine(Line, Phase); });
+  };
 }
 
 void TMainForm::FreeLinkedWindows() {
+  ContributionsForm.reset();
   GraphForm.reset();
   UpdateDlg.reset();
   DatabasesDlg.reset();
@@ -114,4 +121,32 @@ void TMainForm::UpdateChartLock() {
 
 void TMainForm::SaveChartSettings() {
   GraphForm->StoreSettings(*EvSetup);
+}
+
+void TMainForm::Contributions1Click() {
+  ContributionsForm->show();
+  ContributionsForm->raise();
+  ContributionsForm->ShowProject(ProjectOpenValue ? Project.get() : nullptr);
+}
+
+namespace {
+
+// Whether Line is Node or below it; Line is compared, never read.
+bool HoldsLine(const TVantNode& Node, const TVantNode* Line) {
+  if (&Node == Line) return true;
+  for (int I = 0; I < Node.ChildCount(); ++I)
+    if (HoldsLine(*Node.ChildAt(I), Line)) return true;
+  return false;
+}
+
+}  // namespace
+
+void TMainForm::GoToContributionLine(const TVantNode* Line, int Phase) {
+  if (!ProjectOpenValue || !Project || !Line || Phase < phProduction || Phase > phDisposal) return;
+  if (!HoldsLine(*Project->Root, Line)) return;
+  const int Page = Phase - 1;
+  SetActivePage(Page);
+  ShowLine(Page, *Line);
+  activateWindow();
+  raise();
 }

@@ -203,6 +203,10 @@ void TMainForm::CreateActions() {
       {EnergyWizard, "EnergyWizard"},
   };
   for (const auto& [A, Name] : Names) A->setObjectName(QLatin1String(Name));
+  Contributions1 =
+      Make("C&ontributions", "Contributions", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+           &TMainForm::Contributions1Click);
+  Contributions1->setObjectName(QStringLiteral("Contributions1"));
 }
 
 void TMainForm::CreateMenus() {
@@ -235,6 +239,7 @@ void TMainForm::CreateMenus() {
   View->addAction(AutoScaleUnits1);
   View->addSeparator();
   View->addAction(Graph1);
+  View->addAction(Contributions1);
   QMenu* Wizards = Bar->addMenu("&Wizards");
   Wizards->addActions({ShapeWizard, TransportWizard, EnergyWizard});
   Wizards->menuAction()->setVisible(false);
@@ -285,6 +290,7 @@ void TMainForm::CreateToolBar() {
   ToolBar1->addActions({sbShowPoints, sbShowCO2});
   ToolBar1->addSeparator();
   ToolBar1->addAction(Graph1);
+  ToolBar1->addAction(Contributions1);
 }
 
 void TMainForm::ApplyToolIcons() {
@@ -307,6 +313,7 @@ void TMainForm::ApplyToolIcons() {
       {sbShowPoints, TToolIcon::Points},
       {sbShowCO2, TToolIcon::CO2},
       {Graph1, TToolIcon::Chart},
+      {Contributions1, TToolIcon::Contributions},
   };
   // The pictures follow the palette of the style in use.
   const QPalette Palette = QApplication::palette();

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "cellmanager.h"
+#include "contributionsform.h"
 #include "dialogservice.h"
 #include "evsetup.h"
 #include "mainform.h"
@@ -567,6 +568,7 @@ void TMainForm::RefreshViews() {
   if (TPhaseEditView* View = EditView(ActivePhase())) View->viewport()->update();
   ShowTotalsMode();
   RefreshChart();
+  if (ContributionsForm) ContributionsForm->ShowProject(ProjectOpenValue ? Project.get() : nullptr);
   ShowScoreHeading();
   SetStatusText();
 }

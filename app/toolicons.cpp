@@ -200,6 +200,12 @@ void Draw(QPainter& P, TToolIcon Which, const TInk& Ink) {
       P.setBrush(QColor(230, 80, 40));
       P.drawPie(QRectF(3.5, 1.5, 15, 15), 90 * 16, -110 * 16);
       break;
+    case TToolIcon::Contributions:
+      // Bars from the largest down, as the ranked list draws them.
+      P.setPen(Qt::NoPen);
+      P.setBrush(QColor(60, 120, 200));
+      for (int I = 0; I < 4; ++I) P.drawRect(QRectF(3, 3 + I * 4, 14 - I * 3.5, 3));
+      break;
   }
 }
 

@@ -1326,6 +1326,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
 
 « Enregistrer sous » écrit le projet dans un nouveau fichier ; « Écraser » remplace « %2 » par le projet.</translation>
     </message>
+    <message>
+        <source>C&amp;ontributions</source>
+        <translation>C&amp;ontributions</translation>
+    </message>
+    <message>
+        <source>Contributions</source>
+        <translation>Contributions</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1387,6 +1395,125 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>Update processes</source>
         <translation>Mettre à jour les procédés</translation>
+    </message>
+</context>
+<context>
+    <name>TContributionsForm</name>
+    <message>
+        <source>Contributions</source>
+        <translation>Contributions</translation>
+    </message>
+    <message>
+        <source>End of life</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processus</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>&amp;Group by:</source>
+        <translation>&amp;Grouper par :</translation>
+    </message>
+    <message>
+        <source>&amp;Show first:</source>
+        <translation>&amp;Afficher les premiers :</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Cycle de vie</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Déchets municipaux</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Ordures ménagères</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recyclage</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Incinération</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Mise en décharge</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>Rang</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Impact (%1)</source>
+        <translation>Impact (%1)</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Cumulative</source>
+        <translation>Cumulé</translation>
+    </message>
+    <message>
+        <source>Life cycle: %1 %2</source>
+        <translation>Cycle de vie : %1 %2</translation>
+    </message>
+    <message>
+        <source>Rest: %1 more</source>
+        <translation>Reste : %1 de plus</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Matériau</translation>
+    </message>
+    <message>
+        <source>Now (%1)</source>
+        <translation>Actuel (%1)</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Meilleure</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Pire</translation>
+    </message>
+    <message>
+        <source>Disposal now: %1, at best: %2, at worst: %3 %4</source>
+        <translation>Fin de vie actuelle : %1, au mieux : %2, au pire : %3 %4</translation>
     </message>
 </context>
 </TS>
