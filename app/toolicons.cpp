@@ -202,9 +202,9 @@ void Draw(QPainter& P, TToolIcon Which, const TInk& Ink) {
       break;
     case TToolIcon::Contributions:
       // Bars from the largest down, as the ranked list draws them.
-      P.setPen(Qt::NoPen);
-      P.setBrush(QColor(60, 120, 200));
-      for (int I = 0; I < 4; ++I) P.drawRect(QRectF(3, 3 + I * 4, 14 - I * 3.5, 3));
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(Ink.Colour(QColor(60, 120, 200)));
+      for (int I = 0; I < 4; ++I) P.drawRect(QRectF(2.5, 2.5 + I * 4, 15 - I * 3.5, 3));
       break;
   }
 }
