@@ -4,7 +4,8 @@
 //
 // vantor --screenshots FOLDER PROJECT.vpj [STYLE] renders the four pages of the
 // project into FOLDER (lifecycle.png, production.png, use.png,
-// disposal.png) on the offscreen platform, with settings in a temporary
+// disposal.png, and the Contributions window: contributions.png,
+// contributions-end-of-life.png) on the offscreen platform, with settings in a temporary
 // folder, and exits.
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "contributionsform.h"
 #include "dialogservice.h"
 #include "language.h"
 #include "mainform.h"
@@ -48,6 +50,16 @@ int Screenshots(TMainForm& Window, const QString& Folder) {
     QApplication::processEvents();
     if (!Window.grab().save(Folder + "/" + NumberNames[Page] + ".png")) return 1;
   }
+  // The Contributions window with both tabs.
+  Window.Contributions1Click();
+  TContributionsForm& Contributions = *Window.ContributionsWindow();
+  const char* TabNames[2] = {"contributions", "contributions-end-of-life"};
+  for (int Tab = 0; Tab < 2; ++Tab) {
+    Contributions.Tabs->setCurrentIndex(Tab);
+    QApplication::processEvents();
+    if (!Contributions.grab().save(Folder + "/" + TabNames[Tab] + ".png")) return 1;
+  }
+  Contributions.hide();
   return 0;
 }
 
