@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "contributionsform.h"
+#include "language.h"
 #include "mainformfixture.h"
 
 namespace {
@@ -14,6 +15,10 @@ const std::string Electricity = "Electricity, UK grid mix, delivered (2025 facto
 
 class ContributionsWindowTest : public MainFormTest {
  protected:
+  void TearDown() override {
+    SetLanguage(BaseLanguage, {QStringLiteral(VANTOR_BINARY_DIR "/translations")});
+    MainFormTest::TearDown();
+  }
   TContributionsForm& Open(TMainForm& W) {
     W.Action("Contributions1")->trigger();
     TContributionsForm& Form = *W.ContributionsWindow();
@@ -128,4 +133,36 @@ TEST_F(ContributionsWindowTest, DoubleClickGoesToTheLine) {
   EXPECT_EQ(W.ActivePhase(), pgDisposal);
   EXPECT_EQ(View(pgDisposal).CurrentId(), pgDisposal);
   EXPECT_EQ(W.NodeAt(pgDisposal, View(pgDisposal).CurrentCluster()), Form.Range().Lines[0].Line);
+}
+
+// The window speaks the language in use and changes with it, figures and
+// names of lines included.
+TEST_F(ContributionsWindowTest, FollowsTheLanguage) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  TMainForm& W = StartClean(CopyOf(Kettle, "kettle.vpj"));
+  TContributionsForm& Form = Open(W);
+  struct TCase {
+    const char* Code;
+    const char* Title;
+    const char* Rank;
+    const char* Use;
+    const char* EndOfLife;
+    const char* Best;
+  };
+  const TCase Cases[] = {{"DE", "Beiträge", "Rang", "Nutzung", "Lebensende", "Beste"},
+                         {"FR", "Contributions", "Rang", "Utilisation", "Fin de vie", "Meilleure"},
+                         {"EN", "Contributions", "Rank", "Use", "End of life", "Best"}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Code);
+    ASSERT_TRUE(SetLanguage(Case.Code, Folders));
+    // The new texts' layout requests are posted while the change is handled.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form.windowTitle(), QString::fromUtf8(Case.Title));
+    EXPECT_EQ(Form.Ranked->headerItem()->text(0), QString::fromUtf8(Case.Rank));
+    EXPECT_EQ(Form.Ranked->topLevelItem(0)->text(2), QString::fromUtf8(Case.Use));
+    EXPECT_EQ(Form.Tabs->tabText(1), QString::fromUtf8(Case.EndOfLife));
+    EXPECT_EQ(Form.EndOfLife->headerItem()->text(7), QString::fromUtf8(Case.Best));
+    if (std::string(Case.Code) == "DE") Picture(Form, "contributions-de");
+  }
 }
