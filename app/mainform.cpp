@@ -31,6 +31,7 @@
 #include <exception>
 
 #include "aboutbox.h"
+#include "contributionsform.h"
 #include "databasedlgs.h"
 #include "databaseform.h"
 #include "databaseinfo.h"
@@ -38,7 +39,6 @@
 #include "displaymode.h"
 #include "evsetup.h"
 #include "filemessages.h"
-#include "contributionsform.h"
 #include "graphform.h"
 #include "helpwindow.h"
 #include "language.h"
