@@ -5,14 +5,19 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "dialogservice.h"
 #include "indicator.h"
+#include "kelgraph.h"
+#include "outputmm.h"
 #include "project.h"
 #include "textutil.h"
 #include "vantnode.h"
@@ -49,7 +54,7 @@ const TContributionGrouping Groupings[] = {
 
 TContributionsForm::TContributionsForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setObjectName(QStringLiteral("ContributionsForm"));
-  resize(940, 480);
+  resize(940, 680);
   auto* Layout = new QVBoxLayout(this);
   Tabs = new QTabWidget(this);
   Layout->addWidget(Tabs);
@@ -85,7 +90,30 @@ TContributionsForm::TContributionsForm(QWidget* Parent) : QWidget(Parent, Qt::Wi
   Ranked->setRootIsDecorated(true);
   Ranked->setUniformRowHeights(true);
   Ranked->setAlternatingRowColors(true);
-  RankedLayout->addWidget(Ranked);
+  Chart = new TKelGraph(RankedPage);
+  Chart->setObjectName(QStringLiteral("Chart"));
+  Chart->SetValueText([](double X) { return ImpactText(X); });
+  Chart->SetChartType(ctHorizontalBar);
+  Chart->MarkReady();
+  auto* Split = new QSplitter(Qt::Vertical, RankedPage);
+  Split->addWidget(Ranked);
+  Split->addWidget(Chart);
+  Split->setStretchFactor(0, 1);
+  Split->setStretchFactor(1, 1);
+  // Ten bars with their names and the axis.
+  Chart->setMinimumHeight(fontMetrics().height() * 16);
+  RankedLayout->addWidget(Split, 1);
+  auto* Buttons = new QHBoxLayout();
+  PrintButton = new QPushButton(RankedPage);
+  PrintButton->setObjectName(QStringLiteral("PrintButton"));
+  CopyButton = new QPushButton(RankedPage);
+  CopyButton->setObjectName(QStringLiteral("CopyButton"));
+  Buttons->addStretch(1);
+  Buttons->addWidget(PrintButton);
+  Buttons->addWidget(CopyButton);
+  RankedLayout->addLayout(Buttons);
+  connect(PrintButton, &QPushButton::clicked, this, [this] { PrintChart(); });
+  connect(CopyButton, &QPushButton::clicked, this, [this] { CopyChart(); });
   Tabs->addTab(RankedPage, QString());
 
   auto* EndPage = new QWidget(Tabs);
@@ -166,6 +194,8 @@ void TContributionsForm::Retranslate() {
   setWindowTitle(tr("Contributions"));
   Tabs->setTabText(0, tr("Contributions"));
   Tabs->setTabText(1, tr("End of life"));
+  PrintButton->setText(tr("&Print chart"));
+  CopyButton->setText(tr("&Copy chart"));
   const QString Names[] = {tr("Line"), tr("Process"), tr("Part"), tr("Phase")};
   for (int I = 0; I < 4; ++I) GroupBox->setItemText(I, Names[I]);
   if (auto* Label = findChild<QLabel*>(QStringLiteral("GroupLabel")))
@@ -252,6 +282,7 @@ void TContributionsForm::FillRanked() {
     RestItem->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     Ranked->addTopLevelItem(RestItem);
   }
+  FillChart();
   Ranked->header()->setStretchLastSection(false);
   Ranked->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Ranked->header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -316,4 +347,37 @@ void TContributionsForm::ActivateItem(QTreeWidgetItem* Item) {
       if (Node == Project->UseNode) Phase = phUse;
   }
   OnGoToLine(Row.Line, Phase);
+}
+
+void TContributionsForm::FillChart() {
+  const int Count = static_cast<int>(std::min(static_cast<size_t>(TopCount()), Shown.Items.size()));
+  Chart->SetGridSize(1, Count);
+  for (int I = 0; I < Count; ++I) {
+    const TContribution& Item = Shown.Items[static_cast<size_t>(I)];
+    // The chart's texts are the core's (Windows-1252).
+    Chart->SetItemName(I, Utf8ToCp1252(Ranked->topLevelItem(I)->text(1).toStdString()));
+    Chart->SetValue(0, I, Item.Impact);
+  }
+  Chart->SetAxisUnitText(Shown.Unit);
+  Chart->SetFooterText(Project ? Project->ProjectName() : std::string());
+  Chart->PrintTitle = Utf8ToCp1252(tr("Contributions").toStdString());
+  Chart->PrintHeading = Project ? Project->ProjectName() : std::string();
+  Chart->Refresh();
+}
+
+void TContributionsForm::PrintChart() {
+  try {
+    TOutputMM* Target = Output ? Output : OutputMM;
+    if (Target) Chart->Print(*Target);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+  }
+}
+
+void TContributionsForm::CopyChart() {
+  try {
+    Chart->CopyPicture(false);
+  } catch (const std::exception& E) {
+    DialogService().Message(this, TMsgType::Error, QString::fromStdString(Cp1252ToUtf8(E.what())));
+  }
 }

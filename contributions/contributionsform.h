@@ -29,6 +29,9 @@
 #include "contributions.h"
 
 class QComboBox;
+class QPushButton;
+class TKelGraph;
+class TOutputMM;
 class QLabel;
 class QSpinBox;
 class QTabWidget;
@@ -64,6 +67,14 @@ class TContributionsForm : public QWidget {
   QLabel* DisposalLabel = nullptr;
   QComboBox* GroupBox = nullptr;
   QSpinBox* TopBox = nullptr;
+  // The first N as horizontal bars, printed and copied like every chart.
+  TKelGraph* Chart = nullptr;
+  QPushButton* PrintButton = nullptr;
+  QPushButton* CopyButton = nullptr;
+  // Where the chart prints; the program-wide OutputMM when none is set.
+  TOutputMM* Output = nullptr;
+  void PrintChart();
+  void CopyChart();
 
   // Double click on a row of either list.
   void ActivateItem(QTreeWidgetItem* Item);
@@ -76,6 +87,7 @@ class TContributionsForm : public QWidget {
   void Rebuild();
   void FillRanked();
   void FillEndOfLife();
+  void FillChart();
   void Retranslate();
   QTreeWidgetItem* RankedRow(size_t Index) const;
   void OpenRest(QTreeWidgetItem* Rest);

@@ -1515,5 +1515,13 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Disposal now: %1, at best: %2, at worst: %3 %4</source>
         <translation>Entsorgung jetzt: %1, bestenfalls: %2, schlechtestenfalls: %3 %4</translation>
     </message>
+    <message>
+        <source>&amp;Print chart</source>
+        <translation>Diagramm &amp;drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Copy chart</source>
+        <translation>Diagramm &amp;kopieren</translation>
+    </message>
 </context>
 </TS>

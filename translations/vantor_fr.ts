@@ -1515,5 +1515,13 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Disposal now: %1, at best: %2, at worst: %3 %4</source>
         <translation>Fin de vie actuelle : %1, au mieux : %2, au pire : %3 %4</translation>
     </message>
+    <message>
+        <source>&amp;Print chart</source>
+        <translation>&amp;Imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>&amp;Copy chart</source>
+        <translation>&amp;Copier le graphique</translation>
+    </message>
 </context>
 </TS>

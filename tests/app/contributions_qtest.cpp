@@ -1,11 +1,14 @@
 // The Contributions window over the main window: it follows the open
 // project through edits, undo, display modes and closing, and a double
 // click shows the line in the main window.
+#include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "contributionsform.h"
+#include "kelgraph.h"
 #include "language.h"
 #include "mainformfixture.h"
 
@@ -99,6 +102,19 @@ TEST_F(ContributionsWindowTest, GroupingTopNAndTheRest) {
   }
   Form.SetTopCount(3);
   ASSERT_EQ(Form.Ranked->topLevelItemCount(), 4);
+  // The chart shows the first N as horizontal bars, and copies them as a
+  // bitmap and a vector picture.
+  const TGraphChart& Bars = Form.Chart->Chart();
+  EXPECT_EQ(Bars.ChartType, ctHorizontalBar);
+  ASSERT_EQ(Bars.ItemCount(), 3);
+  EXPECT_EQ(Bars.Value(0, 0).Value, Form.List().Items[0].Impact);
+  EXPECT_EQ(Bars.Item(0).Name, "Boiling one litre / " + Electricity);
+  QApplication::clipboard()->clear();
+  Form.CopyButton->click();
+  const QMimeData* Copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(Copied, nullptr);
+  EXPECT_TRUE(Copied->hasFormat("image/png"));
+  EXPECT_TRUE(Copied->hasFormat("image/svg+xml"));
   QTreeWidgetItem* Rest = Form.Ranked->topLevelItem(3);
   EXPECT_EQ(Rest->text(1), "Rest: 29 more");
   EXPECT_EQ(Rest->childCount(), 0);
