@@ -6,7 +6,8 @@
 //
 // vantor --screenshots FOLDER PROJECT.vpj [STYLE] renders the four pages of the
 // project into FOLDER (lifecycle.png, production.png, use.png,
-// disposal.png, and compare.png with kettle-steel.vpj beside the project) on
+// disposal.png, compare.png with kettle-steel.vpj beside the project, and the
+// Contributions window: contributions.png, contributions-end-of-life.png) on
 // the offscreen platform, with settings in a temporary folder, and exits.
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,7 @@
 
 #include "compareform.h"
 #include "commandline.h"
+#include "contributionsform.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "language.h"
@@ -74,6 +76,16 @@ int Screenshots(TMainForm& Window, const QString& Folder) {
     if (!Compare.grab().save(Folder + "/compare.png")) return 1;
     Compare.hide();
   }
+  // The Contributions window with both tabs.
+  Window.Contributions1Click();
+  TContributionsForm& Contributions = *Window.ContributionsWindow();
+  const char* TabNames[2] = {"contributions", "contributions-end-of-life"};
+  for (int Tab = 0; Tab < 2; ++Tab) {
+    Contributions.Tabs->setCurrentIndex(Tab);
+    QApplication::processEvents();
+    if (!Contributions.grab().save(Folder + "/" + TabNames[Tab] + ".png")) return 1;
+  }
+  Contributions.hide();
   return 0;
 }
 

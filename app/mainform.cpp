@@ -32,6 +32,7 @@
 #include <exception>
 
 #include "aboutbox.h"
+#include "contributionsform.h"
 #include "databasedlgs.h"
 #include "databaseform.h"
 #include "databaseinfo.h"

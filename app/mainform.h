@@ -54,6 +54,7 @@ class TBarField;
 class TDatabaseForm;
 class TGraphForm;
 class TCompareForm;
+class TContributionsForm;
 class TDatabasesDlg;
 class TSelectDatabaseDlg;
 class TUpdateDatabaseDlg;
@@ -287,6 +288,9 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // project takes the grid mix of a chosen country, as one step, and the
   // status strip tells the life-cycle total before and after.
   void CountryOfUse1Click();
+  // The contributions window, which follows the open project.
+  void Contributions1Click();
+  TContributionsForm* ContributionsWindow() const { return ContributionsForm.get(); }
 
   // ---- Widgets, for the program's tests and pictures
   QTabWidget* PageControl() const { return PageControl1; }
@@ -529,6 +533,10 @@ class TMainForm : public TDudMainForm, private TUndoObserver {
   // File > Export: the results with their provenance as CSV, XLSX or HTML.
   QAction* Export1 = nullptr;
   void Export1Click();
+  QAction* Contributions1 = nullptr;
+  std::unique_ptr<TContributionsForm> ContributionsForm;
+  // Shows Line (when it is still in the project) on the page of Phase.
+  void GoToContributionLine(const TVantNode* Line, int Phase);
 };
 
 // The program's main window, once made.

@@ -10,6 +10,8 @@
 #include "textutil.h"
 
 #include "compareform.h"
+#include "contributionsform.h"
+#include "dialogservice.h"
 #include "evsetup.h"
 #include "graphform.h"
 #include "mainform.h"
@@ -40,10 +42,15 @@ void TMainForm::CreateLinkedWindows() {
     raise();
     activateWindow();
   };
+  ContributionsForm = std::make_unique<TContributionsForm>(this);
+  ContributionsForm->OnGoToLine = [this](const TVantNode* Line, int Phase) {
+    Guarded(this, [&] { GoToContributionLine(Line, Phase); });
+  };
 }
 
 void TMainForm::FreeLinkedWindows() {
   CompareForm.reset();
+  ContributionsForm.reset();
   GraphForm.reset();
   UpdateDlg.reset();
   DatabasesDlg.reset();
@@ -138,4 +145,32 @@ void TMainForm::UpdateChartLock() {
 
 void TMainForm::SaveChartSettings() {
   GraphForm->StoreSettings(*EvSetup);
+}
+
+void TMainForm::Contributions1Click() {
+  ContributionsForm->show();
+  ContributionsForm->raise();
+  ContributionsForm->ShowProject(ProjectOpenValue ? Project.get() : nullptr);
+}
+
+namespace {
+
+// Whether Line is Node or below it; Line is compared, never read.
+bool HoldsLine(const TVantNode& Node, const TVantNode* Line) {
+  if (&Node == Line) return true;
+  for (int I = 0; I < Node.ChildCount(); ++I)
+    if (HoldsLine(*Node.ChildAt(I), Line)) return true;
+  return false;
+}
+
+}  // namespace
+
+void TMainForm::GoToContributionLine(const TVantNode* Line, int Phase) {
+  if (!ProjectOpenValue || !Project || !Line || Phase < phProduction || Phase > phDisposal) return;
+  if (!HoldsLine(*Project->Root, Line)) return;
+  const int Page = Phase - 1;
+  SetActivePage(Page);
+  ShowLine(Page, *Line);
+  activateWindow();
+  raise();
 }

@@ -204,6 +204,10 @@ void TMainForm::CreateActions() {
       {EnergyWizard, "EnergyWizard"},
   };
   for (const auto& [A, Name] : Names) A->setObjectName(QLatin1String(Name));
+  Contributions1 =
+      Make("C&ontributions", "Contributions", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+           &TMainForm::Contributions1Click);
+  Contributions1->setObjectName(QStringLiteral("Contributions1"));
 }
 
 void TMainForm::CreateMenus() {
@@ -236,6 +240,7 @@ void TMainForm::CreateMenus() {
   View->addAction(AutoScaleUnits1);
   View->addSeparator();
   View->addAction(Graph1);
+  View->addAction(Contributions1);
   QMenu* Wizards = Bar->addMenu("&Wizards");
   Wizards->addActions({ShapeWizard, TransportWizard, EnergyWizard});
   Wizards->menuAction()->setVisible(false);
@@ -306,6 +311,7 @@ void TMainForm::CreateToolBar() {
   // No picture of its own: the button shows its caption.
   if (auto* Button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(Compare1)))
     Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ToolBar1->addAction(Contributions1);
 }
 
 void TMainForm::ApplyToolIcons() {
@@ -328,6 +334,7 @@ void TMainForm::ApplyToolIcons() {
       {sbShowPoints, TToolIcon::Points},
       {sbShowCO2, TToolIcon::CO2},
       {Graph1, TToolIcon::Chart},
+      {Contributions1, TToolIcon::Contributions},
   };
   // The pictures follow the palette of the style in use.
   const QPalette Palette = QApplication::palette();

@@ -10,6 +10,7 @@
 
 #include "cellmanager.h"
 #include "compareform.h"
+#include "contributionsform.h"
 #include "dialogservice.h"
 #include "evsetup.h"
 #include "mainform.h"
@@ -645,6 +646,7 @@ void TMainForm::RefreshViews() {
   if (CompareForm && (!Project || !ProjectOpenValue)) CompareForm->BaselineChanged();
   ShowTotalsMode();
   RefreshChart();
+  if (ContributionsForm) ContributionsForm->ShowProject(ProjectOpenValue ? Project.get() : nullptr);
   ShowScoreHeading();
   SetStatusText();
 }

@@ -200,6 +200,12 @@ void Draw(QPainter& P, TToolIcon Which, const TInk& Ink) {
       P.setBrush(QColor(230, 80, 40));
       P.drawPie(QRectF(3.5, 1.5, 15, 15), 90 * 16, -110 * 16);
       break;
+    case TToolIcon::Contributions:
+      // Bars from the largest down, as the ranked list draws them.
+      P.setPen(QPen(Dark, 1));
+      P.setBrush(Ink.Colour(QColor(60, 120, 200)));
+      for (int I = 0; I < 4; ++I) P.drawRect(QRectF(2.5, 2.5 + I * 4, 15 - I * 3.5, 3));
+      break;
   }
 }
 

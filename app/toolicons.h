@@ -26,6 +26,7 @@ enum class TToolIcon {
   Points,
   CO2,
   Chart,
+  Contributions,
 };
 QIcon ToolIcon(TToolIcon Which, const QPalette& Palette = QPalette());
 

@@ -32,6 +32,8 @@ const TWidgetText WidgetTexts[] = {
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Add Part")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Author")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Chart")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "C&ontributions")},
+    {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "Contributions")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Close Project")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Copy")},
     {"TMainForm", QT_TRANSLATE_NOOP("TMainForm", "&Databases")},

@@ -422,7 +422,9 @@ bool TGraphChart::Layout(TQxCanvas& Canvas, const TRect& ARect) {
   }
   LayoutFooter(Canvas, Rect, M);
   if (Rect.IsEmpty()) return false;
-  const bool Ok = ChartType == ctPie ? LayoutPie(Canvas, Rect, M) : LayoutBars(Canvas, Rect, M);
+  const bool Ok = ChartType == ctPie             ? LayoutPie(Canvas, Rect, M)
+                  : ChartType == ctHorizontalBar ? LayoutHorizontalBars(Canvas, Rect, M)
+                                                 : LayoutBars(Canvas, Rect, M);
   Valid = Ok;
   return Ok;
 }
@@ -849,6 +851,8 @@ void TGraphChart::Draw(TQxCanvas& Canvas, const TGraphColors& Colors) const {
   }
   if (ChartType == ctPie)
     DrawPie(Canvas, Colors);
+  else if (ChartType == ctHorizontalBar)
+    DrawHorizontalBars(Canvas, Colors);
   else
     DrawBars(Canvas, Colors);
   DrawFooter(Canvas, Colors);
@@ -1069,4 +1073,135 @@ int TGraphChart::ItemAt(TPoint Point) const {
   for (int I = 0; I < ItemCount(); ++I)
     if (Item(I).LabelRect.Contains(Point)) return I;
   return -1;
+}
+
+// Horizontal bars keep the zero line's x in ZeroLine and each axis label's
+// tick x in its Y.
+bool TGraphChart::LayoutHorizontalBars(TQxCanvas& Canvas, const TRect& Rect,
+                                       const TTextMetrics& M) {
+  const TTextMeasurer& Measurer = Canvas.TextMeasurer();
+  TTextWidths Widths(Measurer);
+  const int32_t Th = M.Height, Cw = std::max(1, M.AveCharWidth);
+  const int Items = ItemCount();
+  double Minimum = DataMin, Maximum = DataMax;
+  if (!AutoScale) {
+    Minimum = std::min(0.0, FixedMin);
+    Maximum = std::max(0.0, FixedMax);
+  }
+  ScaleFound = FindScale(Minimum, Maximum, AxisScale);
+  TickLength = std::max(2, Cw / 2);
+  ItemTexts.assign(static_cast<size_t>(Items), std::string());
+  PositiveTexts.assign(static_cast<size_t>(Items), std::string());
+  NegativeTexts.assign(static_cast<size_t>(Items), std::string());
+
+  // Names take at most two fifths of the width; values stand beside the bars.
+  int32_t NameWidth = 0, ValueWidth = 0;
+  for (int I = 0; I < Items; ++I) {
+    NameWidth = std::max(NameWidth, Widths.Text(Item(I).Name));
+    ValueWidth = std::max(ValueWidth, Widths.Measure(FormatValue(Value(0, I).Value)));
+  }
+  NameWidth = std::min(NameWidth, Rect.Width() * 2 / 5);
+  const int32_t UnitWidth = Widths.Measure(AxisUnitText);
+  Plot = {Rect.Left + Cw + NameWidth + Cw, Rect.Top + Th / 2,
+          Rect.Right - Cw - std::max(ValueWidth, UnitWidth + 3 * Cw) - Cw, FooterY - 2 * Th};
+  if (Plot.Width() < 2 || Plot.Height() < 2) {
+    Plot = TRect{};
+    return false;
+  }
+  if (Items == 0 || !ScaleFound) {
+    ZeroLine = Plot.Left;
+    return false;
+  }
+  const int Steps = AxisScale.NegativeSteps + AxisScale.PositiveSteps;
+  ZeroLine = Steps == 0 ? Plot.Left : Plot.Left + Plot.Width() * AxisScale.NegativeSteps / Steps;
+  const double PositiveEnd = AxisScale.PositiveEnd(),
+               NegativeEnd = std::fabs(AxisScale.NegativeEnd());
+  auto X = [&](double V) -> int32_t {
+    if (V > 0 && PositiveEnd > 0)
+      return std::min(Plot.Right, ZeroLine + Round((Plot.Right - ZeroLine) * V / PositiveEnd));
+    if (V < 0 && NegativeEnd > 0)
+      return std::max(Plot.Left, ZeroLine - Round((ZeroLine - Plot.Left) * -V / NegativeEnd));
+    return ZeroLine;
+  };
+
+  const int32_t Row = std::max<int32_t>(1, std::min<int32_t>(Plot.Height() / Items, 3 * Th));
+  const int32_t Bar = std::max<int32_t>(1, Row * 7 / 10);
+  for (int I = 0; I < Items; ++I) {
+    const int32_t Top = Plot.Top + I * Row;
+    TGraphValue& V = Value(0, I);
+    const int32_t End = X(V.Value);
+    V.Rect = {std::min(End, ZeroLine), Top + (Row - Bar) / 2, std::max(End, ZeroLine),
+              Top + (Row - Bar) / 2 + Bar};
+    V.Visible = V.Rect.Width() > 0;
+    THeading& Head = Item(I);
+    Head.LabelRect = {Rect.Left + Cw, Top, Plot.Left - Cw, Top + Row};
+    // Drawn shortened where it is too long for its place.
+    ItemTexts[static_cast<size_t>(I)] = Head.Name;
+    const int32_t At = std::max(End, ZeroLine) + Cw / 2;
+    Head.PositiveLabelRect = {At, Top, At + ValueWidth, Top + Row};
+    PositiveTexts[static_cast<size_t>(I)] = FormatValue(V.Value);
+  }
+
+  // Axis labels from the left; one that would overlap the one before is
+  // left out.
+  int32_t Free = Rect.Left;
+  for (int K = -AxisScale.NegativeSteps; K <= AxisScale.PositiveSteps; ++K) {
+    TAxisLabel L;
+    L.Text = K == 0 ? std::string("0") : FormatGeneral(AxisScale.AxisValue(K), 4);
+    const int32_t Width = Widths.Measure(L.Text);
+    L.Y = X(AxisScale.AxisValue(K));
+    L.Box = {L.Y - Width / 2, Plot.Bottom + TickLength, L.Y - Width / 2 + Width + 1,
+             Plot.Bottom + TickLength + Th};
+    L.Drawn = L.Box.Left >= Free;
+    if (L.Drawn) Free = L.Box.Right + Cw;
+    Labels.push_back(std::move(L));
+  }
+  // After the last axis label, which may reach beyond the plot.
+  const int32_t UnitLeft = std::max(Plot.Right + Cw, Free);
+  UnitBox = {UnitLeft, Plot.Bottom + TickLength, UnitLeft + UnitWidth,
+             Plot.Bottom + TickLength + Th};
+  ValueAreaTop = Plot.Top;
+  ValueAreaBottom = Plot.Bottom;
+  return true;
+}
+
+void TGraphChart::DrawHorizontalBars(TQxCanvas& Canvas, const TGraphColors& Colors) const {
+  if (Plot.IsEmpty()) return;
+  QPainter& P = *Canvas.Painter();
+  const int32_t Pen = DeviceScale(P);
+  const TColor Ink = Colors.Ink;
+  FillRectColor(Canvas, {Plot.Left, Plot.Bottom, Plot.Right, Plot.Bottom + Pen}, Ink);
+  if (!Valid) return;
+  FillRectColor(Canvas, {ZeroLine, Plot.Top, ZeroLine + Pen, Plot.Bottom + Pen}, Ink);
+  for (const TAxisLabel& L : Labels) {
+    if (!L.Drawn) continue;
+    FillRectColor(Canvas, {L.Y, Plot.Bottom, L.Y + Pen, Plot.Bottom + TickLength}, Ink);
+    DrawTextIn(Canvas, L.Text, L.Box, dtCenter | dtSingleLine | dtVCenter | dtNoClip, Ink,
+               Colors.Background);
+  }
+  if (!AxisUnitText.empty())
+    DrawTextIn(Canvas, AxisUnitText, UnitBox, dtLeft | dtSingleLine | dtVCenter | dtNoClip, Ink,
+               Colors.Background);
+  P.save();
+  P.setPen(QPen(Canvas.Resolve(Ink), Pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  const double Half = Pen / 2.0;
+  for (int I = 0; I < ItemCount(); ++I) {
+    const TGraphValue& V = Value(0, I);
+    if (!V.Visible) continue;
+    if (Colors.Monochrome) P.fillRect(V.Rect.ToQRect(), Canvas.Resolve(Colors.Background));
+    FillShape(Canvas, I, Colors);
+    if (V.Rect.Width() > 2 * Pen && V.Rect.Height() > 2 * Pen)
+      P.drawRect(QRectF(V.Rect.Left + Half, V.Rect.Top + Half, V.Rect.Width() - Pen,
+                        V.Rect.Height() - Pen));
+    else
+      P.fillRect(V.Rect.ToQRect(), P.brush());
+  }
+  P.restore();
+  for (int I = 0; I < ItemCount(); ++I) {
+    const THeading& Head = Item(I);
+    DrawTextIn(Canvas, ItemTexts[static_cast<size_t>(I)], Head.LabelRect,
+               dtRight | dtSingleLine | dtVCenter, Ink, Colors.Background);
+    DrawTextIn(Canvas, PositiveTexts[static_cast<size_t>(I)], Head.PositiveLabelRect,
+               dtLeft | dtSingleLine | dtVCenter | dtNoClip, Ink, Colors.Background);
+  }
 }

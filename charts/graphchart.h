@@ -31,8 +31,10 @@
 #include "canvas.h"
 #include "dynamicarea.h"
 
-// Chart types; the settings store them.
-enum : int { ctBar = 0, ctPie = 1 };
+// Chart types; the settings store the first two. Horizontal bars rank
+// items: one bar per item from a vertical zero line, the names on the left,
+// the values at the bars' ends, the value axis at the bottom.
+enum : int { ctBar = 0, ctPie = 1, ctHorizontalBar = 2 };
 
 // Names a series or an item, and keeps its statistics after each refresh.
 class THeading : public TMainObject {
@@ -228,6 +230,8 @@ class TGraphChart {
   void ClearLayout();
   bool LayoutBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M);
   bool LayoutPie(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M);
+  bool LayoutHorizontalBars(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M);
+  void DrawHorizontalBars(TQxCanvas& Canvas, const TGraphColors& Colors) const;
   void LayoutFooter(TQxCanvas& Canvas, const TRect& Rect, const TTextMetrics& M);
   void DrawBars(TQxCanvas& Canvas, const TGraphColors& Colors) const;
   void DrawPie(TQxCanvas& Canvas, const TGraphColors& Colors) const;

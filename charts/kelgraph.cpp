@@ -38,7 +38,7 @@ TKelGraph::TKelGraph(QWidget* Parent) : TScrollView(Parent) {
 TKelGraph::~TKelGraph() = default;
 
 void TKelGraph::SetChartType(int Type) {
-  Graph.ChartType = Type == ctPie ? ctPie : ctBar;
+  Graph.ChartType = Type == ctPie || Type == ctHorizontalBar ? Type : ctBar;
   if (IsReady) {
     LayOutForScreen();
     viewport()->update();

@@ -106,3 +106,11 @@ std::vector<std::string> LinkedFiles(const TProject& Project);
 // auto-scaling unless told not to, as after opening a project. False when
 // a linked life cycle could not be brought up to date (the message shown).
 bool CalculateAsOpened(TProject& Project, bool AutoScale = true);
+
+// A field of a CSV line: quoted when it holds a comma, a quote, a line
+// break or begins or ends with a blank, its quotes doubled.
+std::string CsvField(const std::string& Utf8);
+
+// A phase as the command line names it: "life-cycle", "production", "use",
+// "disposal" ("" for none).
+std::string PhaseKey(int Phase);

@@ -15,3 +15,5 @@ void AddProjectExportCommand(CLI::App& Project, int& Result);
 void AddChartCommand(CLI::App& App, int& Result);
 void AddCompareCommand(CLI::App& App, int& Result);
 void AddExportCommand(CLI::App& App, int& Result);
+void AddContributionsCommand(CLI::App& App, int& Result);
+void AddEndOfLifeCommand(CLI::App& App, int& Result);

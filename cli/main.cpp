@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   AddChartCommand(App, Result);
   AddCompareCommand(App, Result);
   AddExportCommand(App, Result);
+  AddContributionsCommand(App, Result);
+  AddEndOfLifeCommand(App, Result);
   try {
     App.parse(argc, argv);
   } catch (const CLI::ParseError& E) {

@@ -172,6 +172,10 @@ class TVantNode : public TVantBase {
   // Puts Child at Index; the node that was there is freed.
   void ReplaceChild(int Index, std::unique_ptr<TVantNode> Child);
   const TCollection& GetChildren() const;
+  // The children as the calculation walks them, without the list object:
+  // for walks over the results that go as fast as the calculation.
+  TQxObject* const* ChildItemsBegin() const { return ChildItems; }
+  int ChildItemsCount() const { return ChildItemCount; }
   int Depth() const;
   bool CanPasteInto(const TVantNode& Target) const;
 

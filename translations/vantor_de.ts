@@ -298,6 +298,10 @@
         <source>Licences of the bundled data and libraries:</source>
         <translation>Lizenzen der mitgelieferten Daten und Bibliotheken:</translation>
     </message>
+    <message>
+        <source>About Vantor 1.4</source>
+        <translation>Über Vantor 1.4</translation>
+    </message>
 </context>
 <context>
     <name>TDatabaseForm</name>
@@ -511,6 +515,10 @@
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Vantor 1.4 Help</source>
+        <translation>Vantor 1.4 Hilfe</translation>
     </message>
 </context>
 <context>
@@ -1414,6 +1422,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>The process database &quot;%1&quot; is open already.</source>
         <translation>Die Prozessdatenbank „%1“ ist bereits geöffnet.</translation>
     </message>
+    <message>
+        <source>C&amp;ontributions</source>
+        <translation>&amp;Beiträge</translation>
+    </message>
+    <message>
+        <source>Contributions</source>
+        <translation>Beiträge</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1752,6 +1768,133 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>the file could not be written.</source>
         <translation>die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TContributionsForm</name>
+    <message>
+        <source>Contributions</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>End of life</source>
+        <translation>Lebensende</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Prozess</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>Teil</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>&amp;Group by:</source>
+        <translation>&amp;Gruppieren nach:</translation>
+    </message>
+    <message>
+        <source>&amp;Show first:</source>
+        <translation>&amp;Erste anzeigen:</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Herstellung</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Nutzung</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Entsorgung</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Lebenszyklus</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Siedlungsabfall</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Hausmüll</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recycling</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Verbrennung</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Deponie</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>Rang</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Impact (%1)</source>
+        <translation>Wirkung (%1)</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>Cumulative</source>
+        <translation>Kumuliert</translation>
+    </message>
+    <message>
+        <source>Life cycle: %1 %2</source>
+        <translation>Lebenszyklus: %1 %2</translation>
+    </message>
+    <message>
+        <source>Rest: %1 more</source>
+        <translation>Rest: %1 weitere</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Now (%1)</source>
+        <translation>Jetzt (%1)</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Beste</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Schlechteste</translation>
+    </message>
+    <message>
+        <source>Disposal now: %1, at best: %2, at worst: %3 %4</source>
+        <translation>Entsorgung jetzt: %1, bestenfalls: %2, schlechtestenfalls: %3 %4</translation>
+    </message>
+    <message>
+        <source>&amp;Print chart</source>
+        <translation>Diagramm &amp;drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Copy chart</source>
+        <translation>Diagramm &amp;kopieren</translation>
     </message>
 </context>
 </TS>

@@ -298,6 +298,10 @@
         <source>Licences of the bundled data and libraries:</source>
         <translation>Licences des données et bibliothèques fournies :</translation>
     </message>
+    <message>
+        <source>About Vantor 1.4</source>
+        <translation>À propos de Vantor 1.4</translation>
+    </message>
 </context>
 <context>
     <name>TDatabaseForm</name>
@@ -511,6 +515,10 @@
     <message>
         <source>Help</source>
         <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Vantor 1.4 Help</source>
+        <translation>Aide de Vantor 1.4</translation>
     </message>
 </context>
 <context>
@@ -1414,6 +1422,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>The process database &quot;%1&quot; is open already.</source>
         <translation>La base de données de procédés « %1 » est déjà ouverte.</translation>
     </message>
+    <message>
+        <source>C&amp;ontributions</source>
+        <translation>C&amp;ontributions</translation>
+    </message>
+    <message>
+        <source>Contributions</source>
+        <translation>Contributions</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1752,6 +1768,133 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>the file could not be written.</source>
         <translation>le fichier n’a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>TContributionsForm</name>
+    <message>
+        <source>Contributions</source>
+        <translation>Contributions</translation>
+    </message>
+    <message>
+        <source>End of life</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processus</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>Partie</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>&amp;Group by:</source>
+        <translation>&amp;Grouper par :</translation>
+    </message>
+    <message>
+        <source>&amp;Show first:</source>
+        <translation>&amp;Afficher les premiers :</translation>
+    </message>
+    <message>
+        <source>Production</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utilisation</translation>
+    </message>
+    <message>
+        <source>Disposal</source>
+        <translation>Fin de vie</translation>
+    </message>
+    <message>
+        <source>Life cycle</source>
+        <translation>Cycle de vie</translation>
+    </message>
+    <message>
+        <source>Municipal</source>
+        <translation>Déchets municipaux</translation>
+    </message>
+    <message>
+        <source>Household</source>
+        <translation>Ordures ménagères</translation>
+    </message>
+    <message>
+        <source>Recycling</source>
+        <translation>Recyclage</translation>
+    </message>
+    <message>
+        <source>Incineration</source>
+        <translation>Incinération</translation>
+    </message>
+    <message>
+        <source>Landfill</source>
+        <translation>Mise en décharge</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>Rang</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Impact (%1)</source>
+        <translation>Impact (%1)</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Cumulative</source>
+        <translation>Cumulé</translation>
+    </message>
+    <message>
+        <source>Life cycle: %1 %2</source>
+        <translation>Cycle de vie : %1 %2</translation>
+    </message>
+    <message>
+        <source>Rest: %1 more</source>
+        <translation>Reste : %1 de plus</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Matériau</translation>
+    </message>
+    <message>
+        <source>Now (%1)</source>
+        <translation>Actuel (%1)</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Meilleure</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Pire</translation>
+    </message>
+    <message>
+        <source>Disposal now: %1, at best: %2, at worst: %3 %4</source>
+        <translation>Fin de vie actuelle : %1, au mieux : %2, au pire : %3 %4</translation>
+    </message>
+    <message>
+        <source>&amp;Print chart</source>
+        <translation>&amp;Imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>&amp;Copy chart</source>
+        <translation>&amp;Copier le graphique</translation>
     </message>
 </context>
 </TS>

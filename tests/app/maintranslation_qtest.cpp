@@ -30,9 +30,10 @@ const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
 // Texts that read the same in English and in the language for a reason:
 // words the languages share, and the chemical formula.
 const QStringList SameInGerman{"&Name", "&Transport", "Transport", "Recycling", "CO2"};
-const QStringList SameInFrench{"&Description", "&Options",   "Options", "&Style", "Style",
-                               "&Transport",   "Transport",  "CO2",     "Da&te",  "Municipal",
-                               "Points",       "Production", "Score"};
+const QStringList SameInFrench{"&Description", "&Options",       "Options",      "&Style",
+                               "Style",        "&Transport",     "Transport",    "CO2",
+                               "Da&te",        "Municipal",      "Points",       "Production",
+                               "Score",        "C&ontributions", "Contributions"};
 
 // A text that a reader reads as words, not a number or a one-letter mark.
 bool HasWords(const QString& Text) {

@@ -552,3 +552,46 @@ TEST(StackedChart, PartsFollowEachOtherAndTheLegendNamesTheSeries) {
   if (const QByteArray Dir = qgetenv("VANTOR_GRAB_DIR"); !Dir.isEmpty())
     Image.save(QString::fromLocal8Bit(Dir) + "/stacked-chart.png");
 }
+
+// Horizontal bars, as the ranked contributions show them: one row per item
+// from the top, each bar from the zero line to its value, a credit to the
+// left of it, names in the left margin, values at the bars' ends.
+TEST_F(ChartLayout, HorizontalBarsRankTheItemsFromTheTop) {
+  Fill({3, 1, -1, 0}, ctHorizontalBar);
+  ASSERT_TRUE(Chart.Layout(Canvas, {0, 0, 600, 400}));
+  const TRect& Plot = Chart.PlotRect();
+  const int32_t Zero = Chart.ZeroY();
+  ASSERT_GT(Zero, Plot.Left);
+  ASSERT_LT(Zero, Plot.Right);
+  int32_t Top = Plot.Top - 1;
+  for (int I = 0; I < 4; ++I) {
+    SCOPED_TRACE(I);
+    const TGraphValue& V = Chart.Value(0, I);
+    EXPECT_GT(V.Rect.Top, Top);
+    Top = V.Rect.Bottom;
+    EXPECT_LE(V.Rect.Bottom, Plot.Bottom);
+    EXPECT_GE(V.Rect.Left, Plot.Left);
+    EXPECT_LE(V.Rect.Right, Plot.Right);
+    EXPECT_LE(Chart.Item(I).LabelRect.Right, Plot.Left);
+    EXPECT_EQ(Chart.ItemText(I), "Item " + std::to_string(I));
+    if (V.Visible) {
+      EXPECT_EQ(Chart.ItemAt({(V.Rect.Left + V.Rect.Right) / 2, V.Rect.Top + 1}), I);
+    }
+  }
+  // Widths in proportion to the values.
+  const TGraphValue& Three = Chart.Value(0, 0);
+  const TGraphValue& One = Chart.Value(0, 1);
+  EXPECT_EQ(Three.Rect.Left, Zero);
+  EXPECT_NEAR(Three.Rect.Width(), 3 * One.Rect.Width(), 2);
+  EXPECT_EQ(Chart.Value(0, 2).Rect.Right, Zero);
+  EXPECT_FALSE(Chart.Value(0, 3).Visible);
+  // The axis along the bottom, labels from the left and drawn apart.
+  int32_t Right = -1;
+  for (const TAxisLabel& L : Chart.AxisLabels()) {
+    if (!L.Drawn) continue;
+    EXPECT_GT(L.Box.Left, Right);
+    Right = L.Box.Right;
+    EXPECT_GE(L.Box.Top, Plot.Bottom);
+  }
+  EXPECT_GE(Chart.UnitRect().Left, Right);
+}

@@ -24,11 +24,13 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <functional>
 
 #include "aboutbox.h"
 #include "app/mainformfixture.h"
 #include "compareform.h"
+#include "contributionsform.h"
 #include "databaseform.h"
 #include "listbox.h"
 #include "textutil.h"
@@ -677,6 +679,66 @@ TEST_F(EndToEnd, AWholeEditWithTheKeyboardAlone) {
   ASSERT_TRUE(QFileInfo(File).isFile());
   EXPECT_EQ(Project().Root->Name, "Desk fan");
   EXPECT_EQ(CalcTotals(File), ShownTotals());
+}
+
+// The Contributions window on the kettle: opened by its shortcut, it ranks
+// the use phase's electricity first; an amount typed in the main window
+// changes the ranking; a double click on a row shows its line in the main
+// window.
+TEST_F(EndToEnd, ContributionsFollowTheMainWindow) {
+  TMainForm& W = StartClean(CopyOf(Kettle, "kettle.vpj"));
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+  const std::string Electricity = "Electricity, UK grid mix, delivered (2025 factors)";
+  ASSERT_TRUE(Keys({"ctrl+shift+b"}));
+  TContributionsForm& Form = *W.ContributionsWindow();
+  ASSERT_TRUE(WaitFor([&] { return Form.isVisible() && Form.Ranked->topLevelItemCount() > 0; }));
+  auto FirstName = [&] {
+    const TContributionList& List = Form.List();
+    return List.Items.empty() ? std::string() : ContributionName(List, List.Items[0]);
+  };
+  EXPECT_EQ(FirstName(), Electricity);
+  EXPECT_EQ(Form.List().Items[0].Phase, phUse);
+  EXPECT_EQ(Form.Ranked->topLevelItem(0)->text(1).toStdString(),
+            "Boiling one litre / " + Electricity);
+  const TVantNode* Line = Form.List().Items[0].Line;
+
+  // A thousandth of the electricity per boil: the water filter leads. There
+  // is no window manager to arrange the windows, so the Contributions
+  // window goes below the main window while the user works there.
+  Form.lower();
+  W.raise();
+  W.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+  ShowPage(pgUse);
+  GoTo(pgUse, RowOf(pgUse, Electricity), pcAmount);
+  ASSERT_TRUE(Type(Local("0.00011")));
+  ASSERT_TRUE(Keys({"Return"}));
+  ASSERT_TRUE(WaitFor([&] { return !View(pgUse).Editing(); }));
+  ASSERT_TRUE(WaitFor([&] { return FirstName() == "Water filter cartridge"; }))
+      << FirstName() << " after the amount became " << Line->AmountText();
+  const QString Pictures = qEnvironmentVariable("VANTOR_GRAB_DIR");
+  if (!Pictures.isEmpty()) Form.grab().save(Pictures + "/e2e-contributions-after-edit.png");
+
+  // A double click on the electricity's row, wherever it went now: below
+  // the first ten, so the user shows more.
+  ShowPage(pgLifeCycle);
+  Form.SetTopCount(40);
+  QTreeWidgetItem* Row = nullptr;
+  for (int I = 0; I < Form.Ranked->topLevelItemCount() && !Row; ++I) {
+    QTreeWidgetItem* Item = Form.Ranked->topLevelItem(I);
+    if (Item->text(1).endsWith(QString::fromStdString(Electricity))) Row = Item;
+  }
+  ASSERT_NE(Row, nullptr);
+  Form.raise();
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  const QPoint At = Form.Ranked->viewport()->mapToGlobal(Form.Ranked->visualItemRect(Row).center());
+  ASSERT_TRUE(XDo({"mousemove", "--sync", QString::number(At.x()), QString::number(At.y()), "click",
+                   "--repeat", "2", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return W.ActivePhase() == pgUse && W.CurrentNode() == Line; }));
+  EXPECT_EQ(W.CurrentNode()->Name, Electricity);
+  W.SetModified(false);
 }
 
 }  // namespace
