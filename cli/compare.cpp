@@ -155,14 +155,6 @@ void WriteJson(const std::vector<TCompared>& Files) {
   Json.Finish();
 }
 
-// A field of a CSV line, quoted when it must be.
-std::string CsvField(const std::string& Text) {
-  if (Text.find_first_of(",\"\r\n") == std::string::npos) return Text;
-  std::string Quoted = "\"";
-  for (char C : Text) Quoted += C == '"' ? std::string("\"\"") : std::string(1, C);
-  return Quoted + '"';
-}
-
 std::string CsvNumber(double Value) {
   std::string Text;
   TJsonWriter::AppendDouble(Text, Value);
