@@ -18,6 +18,7 @@
 #include "dialogservice.h"
 #include "displaymode.h"
 #include "evsetup.h"
+#include "nodechart.h"
 #include "outputmm.h"
 #include "qttext.h"
 #include "qxstream.h"
@@ -105,16 +106,6 @@ QIcon MakeIcon(TIcon Kind, const QPalette& Palette) {
   return QIcon(Pixmap);
 }
 
-bool UnknownStatus(const TVantNode& Node) {
-  return Node.Status == 1 || Node.Status == 2;
-}
-
-// A name followed by the unknown character when its value rests on an
-// unknown one.
-std::string Marked(const std::string& Name, bool Unknown) {
-  return Unknown ? Name + " " + UnknownChar() : Name;
-}
-
 // Whether Target is Root or stands below it; only pointers are compared,
 // so Target may be a node that no longer exists.
 bool InTree(const TVantNode& Root, const TVantNode* Target) {
@@ -128,28 +119,6 @@ const TVantNode& TreeRoot(const TVantNode& Node) {
   const TVantNode* Root = &Node;
   while (Root->Parent) Root = Root->Parent;
   return *Root;
-}
-
-// Calls Visit(name, value) for each line of the chart of Node on Phase.
-template <class F>
-void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
-  const int Which = Phase == phDisposal ? 1 : 0;
-  if (Node.Kind == nkLifeCycle) {
-    const TVantNode* Product = Node.ChildAt(0);
-    const TVantNode* Use = Node.ChildAt(1);
-    Visit(Marked(PhaseName(phProduction), Product && Product->ProductionUnknown()),
-          Product ? Product->Production : 0.0);
-    Visit(Marked(PhaseName(phUse), Use && Use->ProductionUnknown()), Use ? Use->Production : 0.0);
-    Visit(Marked(PhaseName(phDisposal), UnknownStatus(Node)), Product ? Product->Disposal : 0.0);
-    return;
-  }
-  for (int I = 0; I < Node.ChildCount(); ++I) {
-    const TVantNode& Child = *Node.ChildAt(I);
-    if (!Child.BelongsToPhase(Phase)) continue;
-    Visit(
-        Marked(Child.Name, Phase == phDisposal ? UnknownStatus(Child) : Child.ProductionUnknown()),
-        Child.Result(Which));
-  }
 }
 
 }  // namespace
@@ -317,8 +286,7 @@ void TGraphForm::ShowNode(TVantNode* ANode, int APhase, const std::string& Metho
         SyncButtons();
       }
     }
-    if (ANode->Kind >= nkMaterial && ANode->Kind <= nkAdditionalLca && ANode->Parent)
-      ANode = ANode->Parent;
+    ANode = ChartedLine(ANode);
   } else if (LockedOn) {
     LockedOn = false;
     SyncButtons();
@@ -354,60 +322,7 @@ void TGraphForm::Rebuild(const std::string& Method, const TRange& LifeCycleRange
   ++Rebuilds;
   Graph->PrintTitle = ProgramTitle;
   Graph->PrintHeading = TranslateText("Chart");
-  if (!Node) {
-    Graph->SetAxisUnitText("");
-    Graph->SetFooterText("");
-    Graph->SetGridSize(0, 0);
-    Graph->Refresh();
-    return;
-  }
-  const int Which = Phase == phDisposal ? 1 : 0;
-  bool Unknown = false;
-  if (Node->Kind == nkLifeCycle) {
-    Unknown = UnknownStatus(*Node);
-  } else if (Phase == phDisposal) {
-    for (int I = 0; I < Node->ChildCount(); ++I)
-      if (Node->ChildAt(I)->BelongsToPhase(phDisposal) && UnknownStatus(*Node->ChildAt(I)))
-        Unknown = true;
-  }
-  const std::string Status =
-      Unknown ? ".  #: One or more disposal indicator values are unknown." : "";
-  std::string PhaseText;
-  try {
-    PhaseText = PhaseName(Phase);
-  } catch (const std::exception&) {
-    // A phase outside the table has no name.
-  }
-  Graph->SetFooterText(PhaseText + ":  " + Node->NameWithResult(Which) + ",  Method: " + Method +
-                       Status);
-
-  double Smallest = 0, Largest = 0;
-  bool First = true;
-  int Count = 0;
-  ChartLines(*Node, Phase, [&](const std::string&, double Value) {
-    Smallest = First ? Value : std::min(Smallest, Value);
-    Largest = First ? Value : std::max(Largest, Value);
-    First = false;
-    ++Count;
-  });
-
-  int16_t Unit = Node->ResultUnit;
-  double Factor = 1;
-  Graph->SetAutoScale(AutoScaleOn);
-  if (AutoScaleOn) {
-    if (UnitMM) UnitMM->AutoScaleUnit(Unit, Factor, std::max(std::fabs(Smallest), Largest));
-  } else {
-    Graph->SetFixedRange(LifeCycleRange.Min, LifeCycleRange.Max);
-  }
-
-  Graph->SetGridSize(1, Count);
-  Graph->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
-  int Item = 0;
-  ChartLines(*Node, Phase, [&](const std::string& Name, double Value) {
-    Graph->SetItemName(Item, Name);
-    Graph->SetValue(0, Item, AutoScaleOn ? Value * Factor : Value);
-    ++Item;
-  });
+  FillNodeChart(Graph->Chart(), Node, Phase, Method, LifeCycleRange, AutoScaleOn);
   Graph->Refresh();
 }
 

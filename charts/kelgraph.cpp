@@ -7,24 +7,12 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
-#include <QSvgGenerator>
 #include <QToolTip>
 
-#include "outputmm.h"
-#include "printmm.h"
+#include "nodechart.h"
 #include "qttext.h"
 #include "textutil.h"
-
-namespace {
-
-// Pictures and paper: black on white.
-constexpr TGraphColors PaperColors(bool Monochrome) {
-  return TGraphColors{clWhite, clBlack, Monochrome};
-}
-
-}  // namespace
 
 TKelGraph::TKelGraph(QWidget* Parent) : TScrollView(Parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,44 +81,16 @@ bool TKelGraph::viewportEvent(QEvent* Event) {
   return TScrollView::viewportEvent(Event);
 }
 
-void TKelGraph::DrawOn(QPainter& Painter, const QRect& Rect, const TGraphColors& Colors) const {
-  TQxCanvas PictureCanvas(font(), &Painter);
-  PictureCanvas.Palette = palette();
-  Painter.fillRect(Rect, PictureCanvas.Resolve(Colors.Background));
-  Graph.ComputeStatistics();
-  Graph.Layout(PictureCanvas, TRect::FromQRect(Rect));
-  Graph.Draw(PictureCanvas, Colors);
-  PictureCanvas.SetPainter(nullptr);
-}
-
 QImage TKelGraph::Picture(bool Monochrome, QSize Size) const {
   if (Size.isEmpty()) Size = viewport()->size();
-  QImage Image(Size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  Image.fill(Qt::white);
-  {
-    QPainter Painter(&Image);
-    DrawOn(Painter, Image.rect(), PaperColors(Monochrome));
-  }
+  QImage Image = ChartPicture(Graph, font(), palette(), Monochrome, Size);
   const_cast<TKelGraph*>(this)->LayOutForScreen();
   return Image;
 }
 
 QByteArray TKelGraph::SvgPicture(bool Monochrome, QSize Size) const {
   if (Size.isEmpty()) Size = viewport()->size();
-  Size = Size.expandedTo(QSize(1, 1));
-  QByteArray Bytes;
-  QBuffer Buffer(&Bytes);
-  Buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator Generator;
-  Generator.setOutputDevice(&Buffer);
-  Generator.setSize(Size);
-  Generator.setViewBox(QRect(QPoint(0, 0), Size));
-  Generator.setTitle(QStringLiteral("Chart"));
-  Generator.setDescription(QtText(Graph.FooterText));
-  {
-    QPainter Painter(&Generator);
-    DrawOn(Painter, QRect(QPoint(0, 0), Size), PaperColors(Monochrome));
-  }
+  QByteArray Bytes = ChartSvgPicture(Graph, font(), palette(), Monochrome, Size);
   const_cast<TKelGraph*>(this)->LayOutForScreen();
   return Bytes;
 }
@@ -152,11 +112,6 @@ void TKelGraph::CopyPicture(bool Monochrome) {
 }
 
 bool TKelGraph::Print(TOutputMM& Output) {
-  auto* Printer = dynamic_cast<TPrintMM*>(Output.PrintModule());
-  if (!Printer) return false;
-  Output.Mode = omPrinter;
-  Output.Title = PrintTitle;
-  Output.Subtitle = PrintHeading;
   // Lay out again for the screen whatever happens on the way.
   struct TRelayout {
     TKelGraph& Graph;
@@ -164,28 +119,5 @@ bool TKelGraph::Print(TOutputMM& Output) {
       if (Graph.IsReady) Graph.LayOutForScreen();
     }
   } Relayout{*this};
-  if (!Output.BeginOutput()) return false;
-  do {
-    // The empty line starts every further copy on a new page.
-    Output.AddLastField("");
-    QPainter* P = Printer->Canvas();
-    if (!P || Printer->Aborted()) continue;
-    const int32_t Th = Printer->LineHeight(), Cw = Printer->AverageCharWidth();
-    const bool Landscape = Printer->PageWidth() > Printer->PageHeight();
-    const int32_t Height = Landscape ? Printer->PageHeight() - 6 * Th : Printer->PageHeight() / 2;
-    const TRect Rect{8 * Cw, 8 * Th, Printer->PageWidth() - 5 * Cw, Height};
-    TQxCanvas PrintCanvas(Printer->PrintFont(), P);
-    Graph.ComputeStatistics();
-    P->save();
-    P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (Graph.Layout(PrintCanvas, Rect))
-      Graph.Draw(PrintCanvas, PaperColors(Printer->Colors() < 3));
-    else
-      DrawTextIn(PrintCanvas, TranslateText("Invalid data"),
-                 {8 * Cw, 8 * Th, Printer->PageWidth() - 5 * Cw, 9 * Th},
-                 dtLeft | dtSingleLine | dtNoClip, clBlack, clWhite);
-    P->restore();
-    PrintCanvas.SetPainter(nullptr);
-  } while (!Output.EndOutput());
-  return true;
+  return PrintChart(Graph, Output, PrintTitle, PrintHeading);
 }

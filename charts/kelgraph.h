@@ -94,8 +94,6 @@ class TKelGraph : public TScrollView {
 
  private:
   void LayOutForScreen();
-  // Lays a copy of the chart out on another device and draws it there.
-  void DrawOn(QPainter& Painter, const QRect& Rect, const TGraphColors& Colors) const;
 
   mutable TGraphChart Graph;
   bool IsReady = false;

@@ -2,9 +2,9 @@
 // project, written as a PNG, SVG or PDF file on the offscreen platform.
 #include <CLI/CLI.hpp>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFont>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QString>
 
@@ -16,11 +16,12 @@
 #include "cliutil.h"
 #include "commands.h"
 #include "displaymode.h"
-#include "graphform.h"
+#include "nodechart.h"
 #include "outputmm.h"
-#include "printmm.h"
+#include "pagemm.h"
 #include "project.h"
 #include "textutil.h"
+#include "version.h"
 
 namespace {
 
@@ -145,15 +146,16 @@ int Chart(const TChartOptions& Options) {
   int Argc = 1;
   char Name[] = "vantor-cli";
   char* Argv[] = {Name, nullptr};
-  QApplication App(Argc, Argv);
+  QGuiApplication App(Argc, Argv);
 
-  TGraphForm Form;
-  Form.SetChartType(Options.Type == "pie" ? ctPie : ctBar);
-  Form.SetAutoScale(!Options.NoAutoScale);
+  TGraphChart Graph;
+  Graph.ChartType = Options.Type == "pie" ? ctPie : ctBar;
   std::string Method;
   Project->MethodName(Method);
-  Form.ShowNode(Node, Phase, Method, Project->PhaseRanges[rgLifeCycle]);
-  TKelGraph& Graph = *Form.Graph;
+  FillNodeChart(Graph, ChartedLine(Node), Phase, Method, Project->PhaseRanges[rgLifeCycle],
+                !Options.NoAutoScale);
+  const QFont Font = QGuiApplication::font();
+  const QPalette Palette = QGuiApplication::palette();
   const QSize Size(Options.Width, Options.Height);
 
   try {
@@ -161,18 +163,20 @@ int Chart(const TChartOptions& Options) {
       QByteArray Png;
       QBuffer Buffer(&Png);
       Buffer.open(QIODevice::WriteOnly);
-      Graph.Picture(Options.Monochrome, Size).save(&Buffer, "PNG");
+      ChartPicture(Graph, Font, Palette, Options.Monochrome, Size).save(&Buffer, "PNG");
       if (!WriteFile(Options.Output, Png))
         return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
     } else if (Ext == "svg") {
-      if (!WriteFile(Options.Output, Graph.SvgPicture(Options.Monochrome, Size)))
+      if (!WriteFile(Options.Output,
+                     ChartSvgPicture(Graph, Font, Palette, Options.Monochrome, Size)))
         return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
     } else {
       TOutputMM Output;
-      auto Printer = std::make_unique<TPrintMM>(QFont(QStringLiteral("Arial"), 8));
+      auto Printer = std::make_unique<TPageMM>(QFont(QStringLiteral("Arial"), 8));
       Printer->PdfFileName = Options.Output;
       Output.SetPrintModule(std::move(Printer));
-      if (!Graph.Print(Output)) return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
+      if (!PrintChart(Graph, Output, ProgramTitle, TranslateText("Chart")))
+        return Fail("Cannot write " + Utf8ToCp1252(Options.Output) + ".");
     }
   } catch (const std::exception& E) {
     return Fail(E.what());

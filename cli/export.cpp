@@ -1,7 +1,7 @@
 // export: a calculated project as CSV files, an XLSX workbook or an HTML page.
 #include <CLI/CLI.hpp>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,7 +117,7 @@ int Export(const TExportOptions& Options) {
     int Argc = 1;
     char Name[] = "vantor-cli";
     char* Argv[] = {Name, nullptr};
-    QApplication App(Argc, Argv);
+    QGuiApplication App(Argc, Argv);
     const std::vector<THtmlFigure> Figures =
         Options.Table.empty() ? ExportFigures(*Project) : std::vector<THtmlFigure>();
     Problem = WriteText(Options.Output, HtmlDocument(Document, Figures));

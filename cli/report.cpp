@@ -2,8 +2,8 @@
 // opening it, printed as the report text or as JSON.
 #include <CLI/CLI.hpp>
 
-#include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 
 #include <iostream>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "datetime.h"
 #include "displaymode.h"
 #include "outputmm.h"
-#include "printmm.h"
+#include "pagemm.h"
 #include "project.h"
 #include "report.h"
 #include "unitmm.h"
@@ -68,9 +68,9 @@ int PrintToPdf(const TCalcOptions& Options, TOutputMM& Output, TProject& Project
   int Argc = 1;
   char Name[] = "vantor-cli";
   char* Argv[] = {Name, nullptr};
-  QApplication App(Argc, Argv);
-  auto Printer = std::make_unique<TPrintMM>(QFont(QStringLiteral("Arial"), 8));
-  TPrintMM& Pdf = *Printer;
+  QGuiApplication App(Argc, Argv);
+  auto Printer = std::make_unique<TPageMM>(QFont(QStringLiteral("Arial"), 8));
+  TPageMM& Pdf = *Printer;
   Output.SetPrintModule(std::move(Printer));
   // The PDF replaces the file only once it is whole, as a save does.
   const std::string Problem = ReplaceFile(Options.PdfFileName, [&](const std::string& TempName) {

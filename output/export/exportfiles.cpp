@@ -4,10 +4,10 @@
 
 #include <locale.h>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <clocale>
 
-#include "graphform.h"
-#include "kelgraph.h"
+#include "nodechart.h"
 #include "project.h"
 #include "textutil.h"
 #include "vantnode.h"
@@ -121,10 +121,12 @@ std::vector<THtmlFigure> ExportFigures(TProject& Project) {
   } Charts[] = {{Project.Root.get(), phLifeCycle, "The life cycle by phase"},
                 {Project.ProductNode, phProduction, "The production by its lines"}};
   for (const auto& Chart : Charts) {
-    TGraphForm Form;
-    Form.SetChartType(ctBar);
-    Form.ShowNode(Chart.Node, Chart.Phase, Method, Project.PhaseRanges[rgLifeCycle]);
-    const QByteArray Svg = Form.Graph->SvgPicture(false, QSize(800, 500));
+    TGraphChart Graph;
+    Graph.ChartType = ctBar;
+    FillNodeChart(Graph, ChartedLine(Chart.Node), Chart.Phase, Method,
+                  Project.PhaseRanges[rgLifeCycle], true);
+    const QByteArray Svg = ChartSvgPicture(Graph, QGuiApplication::font(),
+                                           QGuiApplication::palette(), false, QSize(800, 500));
     Figures.push_back(
         {Chart.Caption, Svg.toStdString(), TotalsText(Project, *Chart.Node, Chart.Phase)});
   }

@@ -22,6 +22,7 @@
 #include "datetime.h"
 #include "displaymode.h"
 #include "outputmm.h"
+#include "pagemm.h"
 #include "printmm.h"
 #include "project.h"
 #include "projectgen.h"
@@ -185,6 +186,34 @@ TEST_F(PrintTest, CopiesPrintTheWholeReportAgainOnNewPages) {
       EXPECT_EQ(Copy, First) << "page " << I + 1;
     }
   }
+}
+
+// The page target alone (QPdfWriter, as vantor-cli writes PDF) writes the
+// pages that the printer target writes, and an aborted job leaves no file.
+TEST_F(PrintTest, ThePageTargetWritesThePrintersPages) {
+  std::unique_ptr<TProject> Project = Kettle();
+  ASSERT_NE(Project, nullptr);
+  const std::vector<std::string> Printed = PrintReport(*Project, 1);
+  ASSERT_FALSE(Printed.empty());
+
+  const fs::path File = Dir / "pages.pdf";
+  auto Module = std::make_unique<TPageMM>(QFont(QStringLiteral("Arial"), 8));
+  TPageMM& Pages = *Module;
+  Pages.PdfFileName = File.string();
+  Output.SetPrintModule(std::move(Module));
+  Printer = nullptr;
+  EXPECT_TRUE(WriteReport(Output, *Project, omPrinter, rpLifeCycle, "Vantor 1.4"));
+  EXPECT_EQ(PdfPages(File), Printed);
+
+  fs::remove(File);
+  Output.Mode = omPrinter;
+  ASSERT_TRUE(Output.BeginOutput());
+  for (int I = 0; I < 200; ++I) Output.AddLastField("line " + std::to_string(I));
+  EXPECT_GT(Pages.PageNumber(), 1);
+  Output.AbortOutput();
+  EXPECT_TRUE(Pages.Aborted());
+  EXPECT_TRUE(Output.EndOutput());
+  EXPECT_FALSE(fs::exists(File));
 }
 
 TEST_F(PrintTest, LongTablesRepeatTheirHeadingsOnEveryPage) {
