@@ -378,15 +378,6 @@ bool CalculateAsOpened(TProject& Project, bool AutoScale) {
   return Linked;
 }
 
-std::string CsvField(const std::string& Utf8) {
-  const bool Quote = Utf8.find_first_of(",\"\r\n") != std::string::npos ||
-                     (!Utf8.empty() && (Utf8.front() == ' ' || Utf8.back() == ' '));
-  if (!Quote) return Utf8;
-  std::string Field = "\"";
-  for (char C : Utf8) Field += C == '"' ? std::string("\"\"") : std::string(1, C);
-  return Field + "\"";
-}
-
 std::string PhaseKey(int Phase) {
   switch (Phase) {
     case phLifeCycle:

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "csvexport.h"
+
 class TProject;
 class TVantDB;
 
@@ -107,9 +109,7 @@ std::vector<std::string> LinkedFiles(const TProject& Project);
 // a linked life cycle could not be brought up to date (the message shown).
 bool CalculateAsOpened(TProject& Project, bool AutoScale = true);
 
-// A field of a CSV line: quoted when it holds a comma, a quote, a line
-// break or begins or ends with a blank, its quotes doubled.
-std::string CsvField(const std::string& Utf8);
+// CsvField, a field of a CSV line, is the export's (csvexport.h).
 
 // A phase as the command line names it: "life-cycle", "production", "use",
 // "disposal" ("" for none).

@@ -1,7 +1,9 @@
 #include "csvexport.h"
 
 std::string CsvField(const std::string& Text) {
-  if (Text.find_first_of(",\"\r\n") == std::string::npos) return Text;
+  const bool Quote = Text.find_first_of(",\"\r\n") != std::string::npos ||
+                     (!Text.empty() && (Text.front() == ' ' || Text.back() == ' '));
+  if (!Quote) return Text;
   std::string Quoted = "\"";
   for (char C : Text) {
     if (C == '"') Quoted += '"';

@@ -12,5 +12,6 @@
 
 std::string CsvTable(const TExportTable& Table, const std::string& UnknownMarker);
 
-// One field as CSV writes it.
+// One field as CSV writes it: quoted when it holds a comma, a quote, a line
+// break or begins or ends with a blank, its quotes doubled.
 std::string CsvField(const std::string& Text);
