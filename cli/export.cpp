@@ -96,6 +96,9 @@ int Export(const TExportOptions& Options) {
       Inputs.push_back({File, "a variant"});
     }
     if (!Usable) return ExitBadFile;
+    // The amounts in "before" and "after" are written as compare --json
+    // writes them, with a point whatever the user's locale.
+    TDecimalSeparatorScope Point('.');
     for (size_t I = 0; I < Compared.size(); ++I)
       Variants[I].Result = CompareProjects(*Compared.front(), *Compared[I]);
   }

@@ -326,7 +326,7 @@ TEST_F(ExportCliTest, HtmlIsOneSelfContainedPageWhoseChartsHoldTheTotals) {
       << Read.Out;
   EXPECT_EQ(Read.Out.find("reference"), std::string::npos) << Read.Out;
   EXPECT_EQ(Read.Out.find("forbidden"), std::string::npos) << Read.Out;
-  EXPECT_NE(Read.Out.find("tables 5\n"), std::string::npos) << Read.Out;
+  EXPECT_NE(Read.Out.find("tables 6\n"), std::string::npos) << Read.Out;
   const size_t Svg = Read.Out.find("svg desc ");
   ASSERT_NE(Svg, std::string::npos) << Read.Out;
   const std::string Desc = Read.Out.substr(Svg, Read.Out.find('\n', Svg) - Svg);
