@@ -1,4 +1,6 @@
 // File > Export: the open project's results written through the export dialog.
+#include "compareform.h"
+#include "contributionsform.h"
 #include "exportdialog.h"
 #include "mainform.h"
 
@@ -6,5 +8,12 @@ void TMainForm::Export1Click() {
   if (!ProjectOpenValue) return;
   CommitEdit();
   StoreHeaderFields();
-  RunExport(this, *Project, OpenDatabases(), ModifiedValue);
+  // The analysis windows that are open add their tables.
+  TExportAnalysis Analysis;
+  Analysis.Contributions = ContributionsForm && ContributionsForm->isVisible();
+  if (CompareForm && CompareForm->isVisible())
+    for (int I = 0; I < CompareForm->VariantCount(); ++I)
+      if (const TVariantComparison* Result = CompareForm->Comparison(I))
+        Analysis.Variants.push_back({CompareForm->VariantFile(I), *Result});
+  RunExport(this, *Project, OpenDatabases(), ModifiedValue, Analysis);
 }

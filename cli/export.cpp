@@ -10,13 +10,18 @@
 
 #include "cliutil.h"
 #include "commands.h"
+#include "compare.h"
 #include "csvexport.h"
 #include "displaymode.h"
+#include "exportanalysis.h"
 #include "exportcontent.h"
 #include "exportfiles.h"
 #include "htmlexport.h"
+#include "indicator.h"
+#include "linkcache.h"
 #include "project.h"
 #include "textutil.h"
+#include "unitmm.h"
 #include "vantdb.h"
 #include "version.h"
 
@@ -30,6 +35,7 @@ struct TExportOptions {
   std::string Output;
   std::string Table;
   std::vector<std::string> Databases;
+  std::vector<std::string> Variants;
   bool Co2 = false;
   bool Points = false;
   bool AllowMissingLinks = false;
@@ -67,6 +73,35 @@ int Export(const TExportOptions& Options) {
     Sources.Databases.push_back({File, Db->Name, Db->DbNumber, Db->Date});
     Inputs.push_back({File, "a database"});
   }
+  // The variants are read and compared as `compare` does, the project as
+  // their baseline; one that cannot be used refuses the export.
+  std::vector<std::unique_ptr<TProject>> Compared;
+  std::vector<TExportVariant> Variants;
+  if (!Options.Variants.empty()) {
+    TLinkCache Cache;
+    std::vector<std::string> Files{Options.FileName};
+    Files.insert(Files.end(), Options.Variants.begin(), Options.Variants.end());
+    bool Usable = true;
+    for (const std::string& File : Files) {
+      std::string Problem;
+      std::unique_ptr<TProject> Variant = ReadVariantFile(File, Problem);
+      if (!Variant) {
+        Fail(Problem);
+        Usable = false;
+        continue;
+      }
+      CalculateForComparison(*Variant, Cache);
+      Compared.push_back(std::move(Variant));
+      Variants.push_back({File, {}});
+      Inputs.push_back({File, "a variant"});
+    }
+    if (!Usable) return ExitBadFile;
+    // The amounts in "before" and "after" are written as compare --json
+    // writes them, with a point whatever the user's locale.
+    TDecimalSeparatorScope Point('.');
+    for (size_t I = 0; I < Compared.size(); ++I)
+      Variants[I].Result = CompareProjects(*Compared.front(), *Compared[I]);
+  }
   // CSV without --table writes a folder of files, one per table.
   const bool Folder = Options.Format == "csv" && Options.Table.empty();
   if (Folder) {
@@ -84,6 +119,10 @@ int Export(const TExportOptions& Options) {
   Sources.ProgramVersion = ProgramVersion;
   Sources.ExportedAt = ExportTimeNow();
   TExportDocument Document = BuildExportDocument(*Project, Sources);
+  // The contributions need no window and cost one pass over the lines.
+  AddContributionsTable(Document, *Project);
+  if (!Variants.empty())
+    AddComparisonTables(Document, Variants, Utf8(UnitMM->UnitName(BaseIndicatorUnit())));
   if (!Options.Table.empty()) {
     const TExportTable* Table = Document.Find(Options.Table);
     if (!Table) {
@@ -142,7 +181,11 @@ void AddExportCommand(CLI::App& App, int& Result) {
                    "File to write; for CSV without --table a folder with one file per table")
       ->required();
   Command->add_option("--table", Options->Table,
-                      "Only this table: summary, totals, lines, databases or provenance");
+                      "Only this table: summary, totals, lines, contributions, comparison, "
+                      "comparison-changes, databases or provenance");
+  Command->add_option("--compare", Options->Variants,
+                      "Design variants (.vpj) compared with the project, in the tables "
+                      "comparison and comparison-changes");
   Command->add_option("--database", Options->Databases,
                       "Database file (.vpd) whose date and checksum the provenance names; "
                       "repeatable");

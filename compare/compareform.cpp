@@ -188,6 +188,11 @@ const TVariantComparison* TCompareForm::Comparison(int Index) const {
   return &Variants[static_cast<size_t>(Index)].Result;
 }
 
+std::string TCompareForm::VariantFile(int Index) const {
+  if (Index < 0 || Index >= VariantCount()) return {};
+  return QFile::encodeName(Variants[static_cast<size_t>(Index)].FileName).toStdString();
+}
+
 bool TCompareForm::AddVariantFile(const QString& FileName) {
   if (VariantCount() >= MaxVariants) {
     DialogService().Message(this, TMsgType::Warning,

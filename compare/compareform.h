@@ -76,6 +76,9 @@ class TCompareForm : public QWidget {
   // baseline. The window keeps no pointer into the open project: the lines'
   // BaseLine pointers are null, their places are kept instead.
   const TVariantComparison* Comparison(int Index) const;
+  // The file variant Index was read from, in the local encoding; empty for
+  // a state kept in memory.
+  std::string VariantFile(int Index) const;
   // The variant whose lines "What differs" shows.
   int ShownVariant() const { return Shown; }
   void ShowVariant(int Index);

@@ -25,6 +25,7 @@
 #include "exportfiles.h"
 #include "htmlexport.h"
 #include "project.h"
+#include "textutil.h"
 #include "vantdb.h"
 #include "version.h"
 
@@ -180,7 +181,8 @@ void TExportDialog::Browse() {
 }
 
 QString WriteExport(const TProject& Project, const TObjStrList& Databases, bool Modified,
-                    TExportFormat Format, const QString& FileName) {
+                    TExportFormat Format, const QString& FileName,
+                    const TExportAnalysis& Analysis) {
   const std::string Output = Local(FileName);
   // The files the export reads, which it must not replace.
   std::vector<std::string> Inputs{Project.FileName};
@@ -208,7 +210,14 @@ QString WriteExport(const TProject& Project, const TObjStrList& Databases, bool 
   Sources.ProgramName = ProgramName;
   Sources.ProgramVersion = ProgramVersion;
   Sources.ExportedAt = ExportTimeNow();
-  const TExportDocument Document = BuildExportDocument(*Copy, Sources);
+  TExportDocument Document = BuildExportDocument(*Copy, Sources);
+  if (Analysis.Contributions) AddContributionsTable(Document, *Copy);
+  if (!Analysis.Variants.empty()) {
+    // The baseline first, compared with itself, as the Compare window shows it.
+    std::vector<TExportVariant> Variants{{Project.FileName, CompareProjects(*Copy, *Copy)}};
+    Variants.insert(Variants.end(), Analysis.Variants.begin(), Analysis.Variants.end());
+    AddComparisonTables(Document, Variants, Cp1252ToUtf8(Copy->DisplayUnitText()));
+  }
 
   const QString Failed = Cannot.arg(
       FileName, QCoreApplication::translate("TExportDialog", "the file could not be written."));
@@ -236,12 +245,12 @@ QString WriteExport(const TProject& Project, const TObjStrList& Databases, bool 
 }
 
 bool RunExport(QWidget* Parent, const TProject& Project, const TObjStrList& Databases,
-               bool Modified) {
+               bool Modified, const TExportAnalysis& Analysis) {
   const QFileInfo ProjectFile(QFile::decodeName(Project.FileName.c_str()));
   TExportDialog Dialog(Parent, ProjectFile.absolutePath(), ProjectFile.completeBaseName());
   if (DialogService().Exec(&Dialog) != QDialog::Accepted) return false;
   const QString Problem =
-      WriteExport(Project, Databases, Modified, Dialog.Format(), Dialog.FileName());
+      WriteExport(Project, Databases, Modified, Dialog.Format(), Dialog.FileName(), Analysis);
   if (Problem.isEmpty()) return true;
   DialogService().Message(Parent, TMsgType::Error, Problem);
   return false;

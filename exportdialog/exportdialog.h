@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "exportanalysis.h"
+
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -45,13 +47,24 @@ class TExportDialog : public QDialog {
   QString Folder;
 };
 
+// The tables the analysis windows add to an export while they are open.
+struct TExportAnalysis {
+  // The Contributions window: the contribution list by line.
+  bool Contributions = false;
+  // The Compare window: its design variants, without the baseline (the
+  // project exported), each compared with it as the window shows it.
+  std::vector<TExportVariant> Variants;
+};
+
 // Writes Project as Format to FileName (for CSV, a folder of that name
 // without ".csv", with one file per table). The project is copied and
 // calculated in the base unit of the display mode, so the window keeps its
 // own scaling. Databases are the open databases, whose files the provenance
-// names. Empty on success, otherwise the reason in the language shown.
+// names; Analysis the tables of the open analysis windows. Empty on
+// success, otherwise the reason in the language shown.
 QString WriteExport(const TProject& Project, const TObjStrList& Databases, bool Modified,
-                    TExportFormat Format, const QString& FileName);
+                    TExportFormat Format, const QString& FileName,
+                    const TExportAnalysis& Analysis = {});
 
 bool RunExport(QWidget* Parent, const TProject& Project, const TObjStrList& Databases,
-               bool Modified);
+               bool Modified, const TExportAnalysis& Analysis = {});

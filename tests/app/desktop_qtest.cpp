@@ -247,7 +247,7 @@ TEST_F(DesktopTest, EveryStylesToolbarCanBeRead) {
       W.ToolBar()->grab().save(PictureFolder() + "/toolbar-" + Style.toLower() + ".png");
   }
   // All but Add Additional Life cycle, which belongs to the Use page.
-  EXPECT_EQ(Checked, 17 * static_cast<int>(W.StyleNames().size()));
+  EXPECT_EQ(Checked, 18 * static_cast<int>(W.StyleNames().size()));
   W.SelectStyle(TMainForm::DefaultStyleName());
   W.SetModified(false);
 }

@@ -112,6 +112,141 @@ TEST_F(ExportCliTest, CsvHoldsTheCalculationsNumbersWhateverTheLocale) {
   EXPECT_EQ(ReadAll(Dir / "lines.csv"), LinesInC);
 }
 
+// The records of a CSV file (RFC 4180: quoted fields, doubled quotes, CR LF).
+std::vector<std::vector<std::string>> Records(const std::string& Csv) {
+  std::vector<std::vector<std::string>> Out;
+  std::vector<std::string> Row(1);
+  bool Quoted = false;
+  for (size_t I = 0; I < Csv.size(); ++I) {
+    const char C = Csv[I];
+    if (Quoted) {
+      if (C != '"')
+        Row.back() += C;
+      else if (I + 1 < Csv.size() && Csv[I + 1] == '"')
+        Row.back() += Csv[++I];
+      else
+        Quoted = false;
+    } else if (C == '"') {
+      Quoted = true;
+    } else if (C == ',') {
+      Row.emplace_back();
+    } else if (C == '\n') {
+      Out.push_back(std::move(Row));
+      Row.assign(1, {});
+    } else if (C != '\r') {
+      Row.back() += C;
+    }
+  }
+  return Out;
+}
+
+// A number cell against a JSON number (null: an empty cell).
+void ExpectSameNumber(const std::string& Cell, const nlohmann::json& Json) {
+  if (Json.is_null()) {
+    EXPECT_EQ(Cell, "");
+    return;
+  }
+  EXPECT_TRUE(SameBits(std::strtod(Cell.c_str(), nullptr), Json.get<double>()))
+      << Cell << " against " << Json.dump();
+}
+
+std::string JoinedPath(const nlohmann::json& Path) {
+  std::string Text;
+  for (const auto& Name : Path) Text += (Text.empty() ? "" : "/") + Name.get<std::string>();
+  return Text;
+}
+
+// The contributions and the comparison of an export hold the numbers of
+// `contributions --json` and `compare --json` to the last bit, whatever the
+// locale; a variant that cannot be read refuses the export.
+TEST_F(ExportCliTest, ContributionsAndComparisonAreThoseOfTheirCommands) {
+  fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "examples" / "kettle-steel.json",
+                Dir / "kettle-steel.json");
+  const TRun Built = Run("project build " + Quoted(PathOf("kettle-steel.json")) + " -o " +
+                         Quoted(PathOf("kettle-steel.vpj")) + " --database " + Quoted(Database));
+  ASSERT_EQ(Built.Exit, 0) << Built.Err;
+  const std::string Kettle = Quoted(PathOf("kettle.vpj")),
+                    Steel = Quoted(PathOf("kettle-steel.vpj"));
+  for (const std::string Locale : {"C", "de_DE.UTF-8"}) {
+    SCOPED_TRACE(Locale);
+    this->Locale = Locale;
+    const std::string Folder = "analysis-" + Locale;
+    const TRun Result = Export("--format csv -o " + Quoted(PathOf(Folder)) + " --compare " + Steel);
+    ASSERT_EQ(Result.Exit, 0) << Result.Err;
+
+    const TRun Contributions = Run("contributions " + Kettle + " --json");
+    ASSERT_EQ(Contributions.Exit, 0) << Contributions.Err;
+    const nlohmann::json Ranked = nlohmann::json::parse(Contributions.Out);
+    ASSERT_EQ(Ranked["unit"], "kg CO2-eq");
+    const auto Rows = Records(ReadAll(Dir / Folder / "contributions.csv"));
+    ASSERT_EQ(Rows.size(), Ranked["items"].size() + 1);
+    EXPECT_EQ(Rows[0][4], "impact [kg CO2-eq]");
+    for (size_t I = 0; I < Ranked["items"].size(); ++I) {
+      const nlohmann::json& Item = Ranked["items"][I];
+      const std::vector<std::string>& Row = Rows[I + 1];
+      ASSERT_EQ(Row.size(), 8u);
+      EXPECT_EQ(Row[0], std::to_string(I + 1));
+      EXPECT_EQ(Row[1], Item["phase"]);
+      EXPECT_EQ(Row[2], JoinedPath(Item["path"]));
+      EXPECT_EQ(Row[3], Item["name"]);
+      ExpectSameNumber(Row[4], Item["impact"]);
+      ExpectSameNumber(Row[5], Item["share"]);
+      ExpectSameNumber(Row[6], Item["cumulative_share"]);
+      EXPECT_EQ(Row[7], Item["unknown"].get<bool>() ? "#" : "");
+    }
+
+    const TRun Compared = Run("compare " + Kettle + " " + Steel + " --json");
+    ASSERT_EQ(Compared.Exit, 0) << Compared.Err;
+    const nlohmann::json Variants = nlohmann::json::parse(Compared.Out)["variants"];
+    const auto Totals = Records(ReadAll(Dir / Folder / "comparison.csv"));
+    ASSERT_EQ(Totals.size(), 1 + 4 * Variants.size());
+    EXPECT_EQ(Totals[0][4], "total [kg CO2-eq]");
+    const auto Changes = Records(ReadAll(Dir / Folder / "comparison-changes.csv"));
+    size_t Row = 1, Change = 1;
+    for (const nlohmann::json& Variant : Variants) {
+      const std::string File = fs::path(Variant["file"].get<std::string>()).filename().string();
+      for (const char* Phase : {"production", "use", "disposal", "life_cycle"}) {
+        SCOPED_TRACE(File + " " + Phase);
+        const std::vector<std::string>& Cells = Totals[Row++];
+        ASSERT_EQ(Cells.size(), 8u);
+        EXPECT_EQ(Cells[0], File);
+        EXPECT_EQ(Cells[1], Variant["name"]);
+        EXPECT_EQ(Cells[2], Variant["method"]);
+        EXPECT_EQ(Cells[3], Phase);
+        ExpectSameNumber(Cells[4], Variant["totals"][Phase]);
+        EXPECT_EQ(Cells[5], Variant["unknown"][Phase].get<bool>() ? "#" : "");
+        ExpectSameNumber(Cells[6], Variant["difference"][Phase]);
+        ExpectSameNumber(Cells[7], Variant["difference_percent"][Phase]);
+      }
+      for (const nlohmann::json& Differs : Variant["differences"]) {
+        ASSERT_LT(Change, Changes.size());
+        const std::vector<std::string>& Cells = Changes[Change++];
+        ASSERT_EQ(Cells.size(), 7u);
+        EXPECT_EQ(Cells[0], File);
+        EXPECT_EQ(Cells[2], JoinedPath(Differs["path"]));
+        EXPECT_EQ(Cells[3], Differs["change"]);
+        EXPECT_EQ(Cells[4],
+                  Differs["before"].is_null() ? "" : Differs["before"].get<std::string>());
+        EXPECT_EQ(Cells[5], Differs["after"].is_null() ? "" : Differs["after"].get<std::string>());
+        ExpectSameNumber(Cells[6], Differs["effect"]);
+      }
+    }
+    EXPECT_EQ(Change, Changes.size());
+    EXPECT_GT(Change, 1u);
+  }
+
+  // A variant that cannot be read is named with its reason, and nothing is written.
+  fs::create_directory(Dir / "folder.vpj");
+  for (const char* Bad : {"missing.vpj", "folder.vpj", "kettle.json"}) {
+    SCOPED_TRACE(Bad);
+    const TRun Refused = Export("--format csv -o " + Quoted(PathOf("refused")) + " --compare " +
+                                Steel + " " + Quoted(PathOf(Bad)));
+    EXPECT_EQ(Refused.Exit, 1);
+    EXPECT_NE(Refused.Err.find(Bad), std::string::npos) << Refused.Err;
+    EXPECT_FALSE(fs::exists(Dir / "refused"));
+  }
+}
+
 const char* const XlsxReader = R"(
 import re, sys, zipfile
 import xml.etree.ElementTree as ET
@@ -191,7 +326,7 @@ TEST_F(ExportCliTest, HtmlIsOneSelfContainedPageWhoseChartsHoldTheTotals) {
       << Read.Out;
   EXPECT_EQ(Read.Out.find("reference"), std::string::npos) << Read.Out;
   EXPECT_EQ(Read.Out.find("forbidden"), std::string::npos) << Read.Out;
-  EXPECT_NE(Read.Out.find("tables 5\n"), std::string::npos) << Read.Out;
+  EXPECT_NE(Read.Out.find("tables 6\n"), std::string::npos) << Read.Out;
   const size_t Svg = Read.Out.find("svg desc ");
   ASSERT_NE(Svg, std::string::npos) << Read.Out;
   const std::string Desc = Read.Out.substr(Svg, Read.Out.find('\n', Svg) - Svg);

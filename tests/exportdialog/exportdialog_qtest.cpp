@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "app/mainformfixture.h"
+#include "compareform.h"
+#include "contributionsform.h"
 #include "exportdialog.h"
 #include "language.h"
 
@@ -80,6 +82,45 @@ TEST_F(ExportDialogTest, WritesEachFormatWhereTheUserChose) {
   // provenance names the project file.
   EXPECT_TRUE(Read(Dir.path() + "/out/results/provenance.csv").contains("project_file,kettle.vpj"));
   EXPECT_FALSE(W.Modified());
+}
+
+// The contributions and the comparison are in the export while their
+// windows are open, and not otherwise.
+TEST_F(ExportDialogTest, CarriesTheTablesOfTheOpenAnalysisWindows) {
+  const QString Steel = Dir.path() + "/kettle-steel.vpj";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOR_BINARY_DIR "/examples/kettle-steel.vpj"), Steel));
+  TMainForm& W = OpenKettle();
+  QAction* Export = W.Action("Export1");
+  ASSERT_NE(Export, nullptr);
+  auto ExportTo = [&](const QString& Name) {
+    Answer(TExportFormat::Csv, Dir.path() + "/" + Name + ".csv");
+    Export->trigger();
+    EXPECT_TRUE(Dialogs->Messages.empty()) << Dialogs->Messages.back().Text.toStdString();
+    return Dir.path() + "/" + Name + "/";
+  };
+  const char* const Tables[] = {"contributions", "comparison", "comparison-changes"};
+
+  QString Folder = ExportTo("closed");
+  for (const char* Table : Tables) EXPECT_FALSE(QFile::exists(Folder + Table + ".csv")) << Table;
+
+  W.Action("Contributions1")->trigger();
+  W.Action("Compare1")->trigger();
+  ASSERT_TRUE(W.CompareWindow()->AddVariantFile(Steel));
+  Folder = ExportTo("open");
+  for (const char* Table : Tables) EXPECT_TRUE(QFile::exists(Folder + Table + ".csv")) << Table;
+  // The baseline and the variant, four phases each, and the housing's lines.
+  const QString Comparison = Read(Folder + "comparison.csv");
+  EXPECT_EQ(Comparison.count("\r\n"), 1 + 2 * 4) << Comparison.toStdString();
+  EXPECT_TRUE(Comparison.contains("\r\nkettle.vpj,")) << Comparison.toStdString();
+  EXPECT_TRUE(Comparison.contains("\r\nkettle-steel.vpj,")) << Comparison.toStdString();
+  EXPECT_TRUE(Read(Folder + "comparison-changes.csv").contains("/Housing/"));
+  EXPECT_TRUE(Read(Folder + "contributions.csv").startsWith("rank,phase,path,name,impact"));
+
+  // A Compare window without variants adds nothing; closed windows neither.
+  W.CompareWindow()->RemoveVariant(0);
+  W.ContributionsWindow()->close();
+  Folder = ExportTo("again");
+  for (const char* Table : Tables) EXPECT_FALSE(QFile::exists(Folder + Table + ".csv")) << Table;
 }
 
 TEST_F(ExportDialogTest, AnInputIsNeverReplacedAndTheReasonIsShown) {

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "compare.h"
+#include "contributions.h"
 #include "csvexport.h"
 #include "datetime.h"
+#include "exportanalysis.h"
 #include "exportcontent.h"
 #include "model/modelfixture.h"
 #include "model/randomtree.h"
@@ -147,6 +150,68 @@ TEST_F(ExportTest, CsvReadsBackAsTheCalculationsNumbersBitForBit) {
   std::setlocale(LC_ALL, Old.c_str());
 }
 
+// The contributions and a comparison read back as the model made them, and
+// come after the results, before the databases and the provenance.
+TEST_F(ExportTest, AnalysisTablesReadBackAsTheModelsNumbers) {
+  for (unsigned Seed = 1; Seed <= 20; ++Seed) {
+    SCOPED_TRACE("seed " + std::to_string(Seed));
+    std::unique_ptr<TProject> Project = TRandomTree(Seed).Make();
+    std::unique_ptr<TProject> Variant = TRandomTree(Seed + 100).Make();
+    Project->Calculate(false);
+    Variant->Calculate(false);
+    TExportDocument Doc = Document(*Project);
+    AddContributionsTable(Doc, *Project);
+    const TVariantComparison Compared = CompareProjects(*Project, *Variant);
+    AddComparisonTables(Doc,
+                        {{"/home/someone/base.vpj", CompareProjects(*Project, *Project)},
+                         {"variant.vpj", Compared}},
+                        "kg CO2-eq");
+    std::vector<std::string> Names;
+    for (const TExportTable& Table : Doc.Tables) Names.push_back(Table.Name);
+    EXPECT_EQ(Names,
+              (std::vector<std::string>{"summary", "totals", "lines", "contributions", "comparison",
+                                        "comparison-changes", "databases", "provenance"}));
+
+    const TContributionList List = Contributions(*Project, TContributionGrouping::Line);
+    const TCsvRows Ranked = ReadCsv(CsvTable(*Doc.Find("contributions"), Doc.UnknownMarker));
+    ASSERT_EQ(Ranked.size(), List.Items.size() + 1);
+    for (size_t I = 0; I < List.Items.size(); ++I) {
+      const TContribution& Item = List.Items[I];
+      EXPECT_TRUE(SameBits(ReadNumber(Ranked[I + 1][4]), Item.Impact));
+      if (List.HasShares) {
+        EXPECT_TRUE(SameBits(ReadNumber(Ranked[I + 1][5]), Item.Share));
+        EXPECT_TRUE(SameBits(ReadNumber(Ranked[I + 1][6]), Item.CumulativeShare));
+      } else {
+        EXPECT_EQ(Ranked[I + 1][5], "");
+      }
+      EXPECT_EQ(Ranked[I + 1][7], Item.Unknown ? "#" : "");
+    }
+
+    const TCsvRows Totals = ReadCsv(CsvTable(*Doc.Find("comparison"), Doc.UnknownMarker));
+    ASSERT_EQ(Totals.size(), 9u);
+    // Files are named without their folders.
+    EXPECT_EQ(Totals[1][0], "base.vpj");
+    EXPECT_TRUE(SameBits(ReadNumber(Totals[8][4]), Compared.Totals.LifeCycle));
+    if (Compared.SameMethod)
+      EXPECT_TRUE(SameBits(ReadNumber(Totals[8][6]), Compared.Difference.LifeCycle));
+    else
+      EXPECT_EQ(Totals[8][6], "");
+    const TCsvRows Changes = ReadCsv(CsvTable(*Doc.Find("comparison-changes"), Doc.UnknownMarker));
+    ASSERT_EQ(Changes.size(), Compared.Changes.size() + 1);
+    for (size_t I = 0; I < Compared.Changes.size(); ++I) {
+      const TLineChange& Change = Compared.Changes[I];
+      EXPECT_EQ(Changes[I + 1][3], ChangeKindName(Change.Kind));
+      EXPECT_TRUE(SameBits(ReadNumber(Changes[I + 1][6]), Change.Effect));
+      if (Change.Kind == TChangeKind::Added) {
+        EXPECT_EQ(Changes[I + 1][4], "");
+      }
+      if (Change.Kind == TChangeKind::Removed) {
+        EXPECT_EQ(Changes[I + 1][5], "");
+      }
+    }
+  }
+}
+
 TEST_F(ExportTest, NumbersAreShortestWithAPoint) {
   const std::string Old = std::setlocale(LC_ALL, nullptr);
   std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -163,7 +228,7 @@ TEST_F(ExportTest, FieldsAreQuotedAsRfc4180Says) {
   TExportTable Table;
   Table.Name = "t";
   Table.Columns = {{"name", "", false}, {"value", "kg CO2-eq", true}};
-  const char* Names[] = {"plain", "a, b", "say \"hi\"", "two\r\nlines", "Grün € œ", ""};
+  const char* Names[] = {"plain", "a, b", "say \"hi\"", "two\r\nlines", "Grün € œ", "", " edge "};
   for (const char* Name : Names) Table.AddRow() = {TExportCell::Txt(Name), TExportCell::Num(1.5)};
   Table.AddRow() = {TExportCell::Txt("unknown"), TExportCell::Unknown_()};
   const TCsvRows Rows = ReadCsv(CsvTable(Table, "#"));
