@@ -10,8 +10,12 @@ install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 jobs=$(nproc)
 fuzz_seconds=${VANTOR_FUZZ_SECONDS:-120}
 
+# A compiler cache, when there is one, makes a second run quick.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 echo "== Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -28,8 +32,6 @@ generate_locale de_DE.UTF-8
 sanitizer_env=(ASAN_OPTIONS=detect_leaks=1
   "LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" \
   -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF -DVANTOR_WERROR=ON -DVANTOR_TEST_LOCALE=de_DE.UTF-8 \
   "${launcher[@]}" >/dev/null

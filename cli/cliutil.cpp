@@ -378,17 +378,3 @@ bool CalculateAsOpened(TProject& Project, bool AutoScale) {
   return Linked;
 }
 
-std::string PhaseKey(int Phase) {
-  switch (Phase) {
-    case phLifeCycle:
-      return "life-cycle";
-    case phProduction:
-      return "production";
-    case phUse:
-      return "use";
-    case phDisposal:
-      return "disposal";
-    default:
-      return "";
-  }
-}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contributions.h"
 #include "csvexport.h"
 
 class TProject;
@@ -110,6 +111,3 @@ std::vector<std::string> LinkedFiles(const TProject& Project);
 bool CalculateAsOpened(TProject& Project, bool AutoScale = true);
 
 
-// A phase as the command line names it: "life-cycle", "production", "use",
-// "disposal" ("" for none).
-std::string PhaseKey(int Phase);

@@ -329,6 +329,21 @@ void ByPhase(const TProject& Project, TContributionList& List) {
 
 }  // namespace
 
+std::string PhaseKey(int Phase) {
+  switch (Phase) {
+    case phLifeCycle:
+      return "life-cycle";
+    case phProduction:
+      return "production";
+    case phUse:
+      return "use";
+    case phDisposal:
+      return "disposal";
+    default:
+      return "";
+  }
+}
+
 const char* GroupingName(TContributionGrouping By) {
   switch (By) {
     case TContributionGrouping::Process:

@@ -28,6 +28,10 @@ class TVantNode;
 enum class TContributionGrouping { Line, Process, Part, Phase };
 
 // "line", "process", "part", "phase"; and back (false for another text).
+// A phase as the command line and the exports name it: "life-cycle",
+// "production", "use", "disposal" ("" for none).
+std::string PhaseKey(int Phase);
+
 const char* GroupingName(TContributionGrouping By);
 bool ParseGrouping(const std::string& Text, TContributionGrouping& By);
 

@@ -25,19 +25,6 @@ TExportCell Marker(bool Unknown, const TExportDocument& Document) {
   return TExportCell::Txt(Unknown ? Document.UnknownMarker : std::string());
 }
 
-const char* PhaseText(int Phase) {
-  switch (Phase) {
-    case phProduction:
-      return "production";
-    case phUse:
-      return "use";
-    case phDisposal:
-      return "disposal";
-    default:
-      return "life-cycle";
-  }
-}
-
 // A file is named without its folder, as in the provenance.
 std::string FileNameOf(const std::string& Path) {
   return std::filesystem::path(Path).filename().string();
@@ -80,7 +67,7 @@ void AddContributionsTable(TExportDocument& Document, const TProject& Project) {
   int Rank = 0;
   for (const TContribution& Item : List.Items)
     Table.AddRow() = {TExportCell::Num(++Rank),
-                      TExportCell::Txt(PhaseText(Item.Phase)),
+                      TExportCell::Txt(PhaseKey(Item.Phase)),
                       TExportCell::Txt(PathText(ContributionPath(List, Item))),
                       TExportCell::Txt(Text(ContributionName(List, Item))),
                       TExportCell::Num(Item.Impact),
