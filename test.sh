@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: the test suites, the whole tree again under
 # AddressSanitizer and UndefinedBehaviorSanitizer with every suite run as a
 # German user (locale de_DE.UTF-8), a short run of the benchmarks, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: title, version, the notice that the results are estimates,
 // and the licences of the bundled sample data and of Qt. It is also the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Country of Use: every electricity line of the project, in Production and
 // Use, takes the grid mix of one country, as one step of the history.
 //

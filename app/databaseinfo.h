@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help > Information On Database: the user picks one of the open databases
 // with the database selection dialog, and a window shows its name, method,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form of the Life cycle page's date field: the fields of the user's
 // short date in its order and with its separators, the day and the month in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project file commands: New, Open, Close, Save, Save As, the save
 // question, printing, and the header fields of the Life cycle page.
 #include <QDate>

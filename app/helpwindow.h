@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: the user manual (HTML) in a text browser, opened at the
 // section of a help context; and the manual's PDF.

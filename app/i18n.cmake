@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The language of the user interface, the help window with the manual and
 # the About box.
 if(VANTOR_FUZZ)

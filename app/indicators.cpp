@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indicator display: the bars/numbers and points/CO2 switches, the
 // recalculation that follows every change, the totals of the Life cycle page,
 // the Score headings and the Score cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of the user interface: the program's translations
 // (vantor_<code>.qm) and Qt's own translations of its standard dialogs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: vantor [OPTION]... [FILE]... (commandline.h). A
 // project named on the command line is opened at the end of the start-up
 // sequence instead of the question about the last used project; a database

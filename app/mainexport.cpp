@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export: the open project's results written through the export dialog.
 #include "compareform.h"
 #include "contributionsform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's lifecycle: creation, the start-up sequence, the window
 // states and title, the command states, the styles and closing.
 #include "mainform.h"

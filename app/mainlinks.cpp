@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window meets the process browser, the database dialogs and
 // the chart window.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the main window: commands with their menus, toolbar, pop-up
 // menu and shortcuts, the four pages and the status strip.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history of the open project: Undo and Redo, the one place where
 // steps enter the history, and the views following the steps taken back or
 // done again.

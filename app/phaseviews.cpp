@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Production, Use and Disposal pages: edit views paired with outlines,
 // answering all of their events from the project tree.
 #include <QCursor>

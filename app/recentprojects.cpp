@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Recent Projects: the projects opened or saved last, kept in the
 // settings.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows placed from stored bounds (the settings hold whatever was written
 // last, or whatever a damaged file says) are kept on the screens.

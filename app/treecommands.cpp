@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tree editing on the Production and Use pages: adding, deleting, cutting,
 // copying and pasting lines, and choosing a line's process or linked file.
 #include <QClipboard>

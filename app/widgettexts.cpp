@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows whose widget texts follow the language, and the English texts
 // they show, listed for lupdate (QT_TRANSLATE_NOOP marks them; the list is
 // compiled so that it stays valid code). The language tests open every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started main window for the benchmarks, with its settings in a temporary
 // folder and every dialog accepted.

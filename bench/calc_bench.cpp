@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculation against its limit: in one run, the real Calculate and a
 // walk of the same arithmetic over flat arrays, on the same generated
 // projects, both in CPU time per line, and their ratio. The flat walk must

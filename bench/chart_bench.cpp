@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window charting a part of 1,000 lines, as bars and as a pie: the
 // rebuild of the chart data (copy and comparison of the node, items, scale)
 // and one paint of the chart control must fit in a frame of 16 ms.

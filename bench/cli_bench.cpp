@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calc of vantor-cli on generated projects: the project file opened and
 // calculated as calc does, and the results written as JSON, which calc
 // streams so that its time and memory stay a small part of opening the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design variants compared: a generated project of 10,000 lines against
 // three variants of it, each with 100 lines changed (amounts, processes,
 // lines added and removed). Measured: the comparison alone (matching and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contribution list (every grouping) and the end-of-life range on
 // generated projects of 10,000 and 100,000 lines, calculated as the main
 // window calculates them; the time is what a window spends after each

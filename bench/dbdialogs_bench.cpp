@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process browser at the size of a real database: 20,000 processes over
 // the five standard categories and 200 sub-categories, made by the CSV import
 // that "vantor-cli db build" uses. Opening and merging must stay well under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One keystroke of editing in a value cell of a 10,000-row page: open the
 // editor, type a digit, close it (OnSetData), repaint, and free the closed
 // editor as the event loop does.

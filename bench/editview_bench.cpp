@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit view at the size of a large phase page: 10,000 rows of 6 cells.
 // Layout measures every cell; painting and moving must cost what is visible.
 #include <benchmark/benchmark.h>

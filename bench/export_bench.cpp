@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export of a 10,000-line project: the tables made from the calculated
 // project (with the SHA-256 of its file), then written as CSV, as an XLSX
 // workbook and as the HTML page with its two charts; and project export's

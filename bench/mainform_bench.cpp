@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's speed as the user meets it: opening a large project into
 // the window, and one keystroke that changes an amount, up to the repainted
 // view and totals, in a project whose Use phase links five life cycles.

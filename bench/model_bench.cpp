@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life-cycle calculation on generated projects: the calculation alone on
 // wide and on deep trees of growing size, a project file opened, calculated
 // and saved again, and the additional life cycles of a chain of linked

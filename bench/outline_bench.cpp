@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline at the size of a large phase page: 10,000 rows. Filling it as
 // a host does, expanding the whole tree and deleting a branch of 1,000 rows
 // must grow with the rows, not with their square.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the benchmarks of the Qt layers: a real application object on
 // the offscreen platform, so they need no display.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window grows with the project: balanced projects of 10,000
 // and 100,000 lines (and 1,000,000 with VANTOR_BENCH_MILLION=1) opened in
 // the real window on the offscreen platform, and every operation a user

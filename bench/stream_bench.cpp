@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and reads a stream image of one million small objects, each a value
 // with unknown in a keyed object, held in a collection of collections.
 #include <benchmark/benchmark.h>

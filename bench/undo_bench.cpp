@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history's speed and weight: taking back and doing again a paste
 // of 1,000 lines in a project of 10,000, on the project alone and in the
 // main window (the pages, the totals and the current line included), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // chart: the chart that the chart window would show for a line of a
 // project, written as a PNG, SVG or PDF file on the offscreen platform.
 #include <CLI/CLI.hpp>

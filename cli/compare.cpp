@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // compare: design variants against a baseline project, as a table of phase
 // totals with their differences and the lines that differ, in text, JSON or
 // CSV.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // contributions: where the life-cycle total of a project comes from, ranked,
 // as text, JSON or CSV.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "db" commands: what a process database holds, and building one from a
 // process table.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // end-of-life: how far another end of life of each material could move the
 // disposal total, as text, JSON or CSV.
 #include <CLI/CLI.hpp>

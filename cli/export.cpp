@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export: a calculated project as CSV files, an XLSX workbook or an HTML page.
 #include <CLI/CLI.hpp>
 

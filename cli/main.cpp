@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantor-cli: batch work and file checks on the command line.
 #include <CLI/CLI.hpp>
 

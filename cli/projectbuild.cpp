@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // project build: a project file made from a JSON description.
 #include <CLI/CLI.hpp>
 

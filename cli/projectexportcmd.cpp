@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // project export: a project file as the JSON description that project build reads.
 #include <CLI/CLI.hpp>
 

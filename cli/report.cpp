@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report and calc: a project calculated as the desktop program does after
 // opening it, printed as the report text or as JSON.
 #include <CLI/CLI.hpp>

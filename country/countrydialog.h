@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The choice of the grid mix that every electricity line of a project takes
 // ("Country of Use"): the open databases that hold grid mixes of electricity,

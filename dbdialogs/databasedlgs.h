@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three database dialogs and the opening of database files:
 // - TDatabasesDlg ("Databases"): the list of open databases, with Add and

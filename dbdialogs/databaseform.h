@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TDatabaseForm, the process browser ("Database processes"): the modal window
 // in which the user picks a process for a line. It shows the processes of all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TTervaneListBox: a list view that shows a persistent collection and follows
 // it live through a collection listener. It asks for a row's text only when

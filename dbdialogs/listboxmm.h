@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide manager of the searchable list boxes: while a caller
 // rebuilds many collections at once it suspends the reactions of every list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening the databases of the settings at start-up, with the first-run
 // default of the bundled sample databases.

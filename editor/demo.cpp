@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small tree editor on the edit view: the parts of a product as an outline in
 // the first column, with an amount, a unit and a share per part, under a row of
 // column captions. Ins adds a part after the current one (the first part of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The outline: turns one super-cluster of an edit view into a tree. It keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The edit view of the Production and Use pages: unit cells (ctUnit) open a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks of every private clipboard format as another program may have put
 // them there, read as the paste commands read them. Objects read from an
 // image write back and clone to the same image; raw values and their texts

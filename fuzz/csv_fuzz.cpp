@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process table import of "db build" and of the database dialogs. Any
 // text must either give a database or name the line and the reason it was
 // refused; a database it gives holds as many processes as it says and can

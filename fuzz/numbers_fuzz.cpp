@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number and percentage parsers of every value cell, the clipboard and
 // the imports. Whatever parses formats to a text that parses back to the
 // same value and formats again to the same text; a percentage stays within

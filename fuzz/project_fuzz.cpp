@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged project with linked life cycles, opened, calculated and reported
 // as "report" and "calc" do. The input holds up to three project files
 // separated by "\n#VPJ#\n": a.vpj, b.vpj and c.vpj in one folder, of which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON project build of "project build". Any description must either
 // give a project or an error with its place; a project it gives can be
 // stored in a file as it stands and read back unchanged, since every limit

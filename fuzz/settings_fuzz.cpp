@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader on a store that anyone could have edited. Whatever
 // the file holds, reading it gives settings that, written and read again,
 // come back the same.

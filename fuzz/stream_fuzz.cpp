@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the image reader with every class registered. Any
 // input must either give objects or raise a stream error; what was read must
 // write back to an image that reads and writes again to the same bytes, and

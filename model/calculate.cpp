@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life-cycle calculation: impacts per line and phase, ranges for bars,
 // unknown markers, database use, the display unit, and additional life
 // cycles taken over from other project files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design variants against a baseline: phase totals, differences, and the
 // lines that differ with the effect of each on the life-cycle total.
 #include "compare.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contributions to the life-cycle total and the range of the end of life,
 // read from the results of the calculation; what-if figures come from the
 // calculation of a line too, run on a copy of the line's inputs.

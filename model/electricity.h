@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The electricity of a project: which lines draw electricity from a grid, and
 // moving all of them at once to the grid mix of another country.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching the process lines of one database reference to the equally
 // named processes of another database, all or nothing.
 #include "project.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The export as one self-contained HTML page: inline CSS, charts as inline

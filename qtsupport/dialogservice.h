@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one road by which the desktop program asks the user anything: message
 // boxes, file dialogs and modal dialogs. Windows never call QMessageBox,

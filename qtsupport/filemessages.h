@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages of project files, worded at the window in the language in
 // use. The core reports a file's problem as a code with its arguments and

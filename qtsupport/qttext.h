@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts between the core (Windows-1252) and Qt (Unicode): the one place
 // where they change their encoding on the way to and from a widget, a

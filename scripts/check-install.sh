@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build folder given as argument into a temporary DESTDIR with
 # prefix /usr, checks the layout, validates the desktop entry and the
 # AppStream metainfo, runs the installed programs (--help and --version

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named as arguments when some are missing.
 # Sourced by run.sh and test.sh; works as root and, through sudo, as a user.
 install_packages() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the four pages of the example kettle with the built program into
 # docs/screenshots (no display needed: the program draws offscreen).
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build)

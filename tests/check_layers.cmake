@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a folder includes a header of a folder above it. LAYERS names
 # the folders from the bottom up, separated by commas (the top-level
 # CMakeLists.txt writes the order once); ROOT is the source tree. Headers are

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file of the core library includes a Qt header.
 file(GLOB_RECURSE CORE_FILES
   ${ROOT}/persistence/*.h ${ROOT}/persistence/*.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the program's icon into PNG sizes and the HTML manual
 // into a PDF, so that both come from one source kept in the repository.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a translation source has an entry without its translation:
 # marked unfinished, or with an empty text. Called with -DTS_FILES=a;b.
 set(Problems "")

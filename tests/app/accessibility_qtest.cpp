@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the main window with the kettle open: the
 // phase pages as tree tables whose cells carry the lines' names, amounts,
 // units and results, the totals as text, the current cell as the focus, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control that takes the keyboard, in the main window and in each of
 // the program's dialogs, tells a screen reader what it is: it has an
 // accessible name (its label's, its caption, or one of its own).

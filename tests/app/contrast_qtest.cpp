@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text contrast of the styles the program offers: every text colour of the
 // palette against the background it is drawn on, and the colours the phase
 // views and the totals choose themselves, reach 4.5:1 (WCAG AA for text).

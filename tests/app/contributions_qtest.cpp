@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Contributions window over the main window: it follows the open
 // project through edits, undo, display modes and closing, and a double
 // click shows the line in the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Country of Use: every electricity line of the kettle, in Production and
 // Use, takes the grid mix of a chosen country as one step of the history,
 // and the status strip tells the life-cycle total before and after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What users expect of a desktop program: the title marks unsaved changes,
 // File > Recent Projects, Save As names the file, the manual opens without a
 // PDF viewer, the status strip follows the language and every style's

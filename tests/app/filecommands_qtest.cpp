@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project files in the main window: the order of the file dialog and the
 // save question, the folders remembered, the name check, and that no failed
 // save or refused file costs the user the open project.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the user interface switched at run time, the help window
 // at the sections of the help contexts, and the About box.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout at the sizes users give it: the columns of the
 // phase views, the totals panel, the printed Disposal page.
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user drives it: start-up from settings, closing,
 // the command states, editing in the phase views and the indicator display,
 // with the dialog service answering every question.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixture of the main window tests: settings in temporary folders, the
 // dialog service answering every question, and helpers that drive the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in German and French: every text it shows (menus, toolbar
 // hints, the pop-up menu, page tabs, header labels, column captions, the
 // status bar) and every message and file dialog of its file and tree

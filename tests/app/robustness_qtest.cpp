@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against what it cannot foresee: a recalculation that runs
 // out of memory, pastes that would nest the tree past its levels, a first
 // start whose settings cannot be written, and stored window bounds that lie

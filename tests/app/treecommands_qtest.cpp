@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tree editing in the main window as the user does it: adding lines, the
 // refusals and their messages, deleting, cutting, pasting and choosing a
 // line's process through the process browser.

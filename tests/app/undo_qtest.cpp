@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and Redo in the main window as the user meets them: the tree, the
 // three pages, the Modified state and the commands' texts come back exactly
 // as they were.

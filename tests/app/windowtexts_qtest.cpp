@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the program's windows has a German and a French translation,
 // and an open window follows a change of language.
 #include <gtest/gtest.h>

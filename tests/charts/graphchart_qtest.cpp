@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart renderer: statistics, the scale search, bar and pie layout with a
 // fixed text measurer, and the pictures the control draws with real fonts.
 #include <gtest/gtest.h>

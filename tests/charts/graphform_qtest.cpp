@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window handed the lines of the example kettle as the main window
 // hands them: which node is charted, its items, unit and scale, locking,
 // automatic scaling, pictures and paper.

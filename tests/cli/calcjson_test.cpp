@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calc writes its JSON as it goes; the bytes must be those of the document
 // built in memory and dumped, as calc printed it before.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // chart as a user runs it on the example kettle: pictures and paper, and
 // the errors of a wrong line or an output that cannot be written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dump shows a file's size and every object stored in it, each with its
 // class, Id and fields, indented by nesting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export as a user runs it: CSV, XLSX and HTML of the example kettle, read
 // by readers that know nothing of the writers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the tool cannot use, and outputs that would destroy an input: each
 // ends with status 1 and a message naming the file, never with an abort or
 // a hang, and nothing read is harmed.

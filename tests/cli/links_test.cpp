@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calc and report with a linked life cycle that cannot be used: the results
 // are printed with the total the project stored, the reason is named for
 // each kind of failure, and the status says "calculated, with problems"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool prints on stderr never carries a raw control character,
 // whether it comes from an argument, a description or the model's messages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projects written as JSON descriptions and built again: the same file, byte
 // for byte.
 #include <gtest/gtest.h>

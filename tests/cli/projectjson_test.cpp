@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Projects built from JSON descriptions as the desktop program builds them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report and calc as a user runs them, checked against the model's own
 // figures.
 #include <gtest/gtest.h>

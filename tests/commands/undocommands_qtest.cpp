@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on a project alone: random projects take random edits of
 // every kind; taking all of them back gives the starting file image byte for
 // byte, and doing them again gives the image of the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Compare window over the real main window with the example kettle and
 // the kettle with a steel housing: it follows edits, undo and the display
 // mode, re-reads a variant file that changed, goes to a line, and its numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Databases made from small process tables, and the program-wide objects the
 // dialogs use, for the tests of the database dialogs.

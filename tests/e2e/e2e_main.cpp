@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a real X server (run through withxvfb.sh), driven as a
 // user drives it: every key press and click goes through the X server (XTEST,
 // sent by xdotool), reaches the window that has the keyboard and passes Qt's

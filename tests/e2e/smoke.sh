@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program with the example kettle on a virtual X server,
 # answers the start-up notice, opens the help window, ends the program with
 # Ctrl+Q as a user would and checks that it ended cleanly and wrote its

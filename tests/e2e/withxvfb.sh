@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with DISPLAY set to a virtual X server of its own, as
 # xvfb-run does; skips (77) where Xvfb is missing.
 #   withxvfb.sh COMMAND [ARGUMENTS...]

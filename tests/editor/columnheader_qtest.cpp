@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column captions above an edit view: the name column takes the room
 // the view has, and the user resizes columns by dragging caption edges.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host's event that throws, reached from a key or a click in the view: the
 // error is shown, the host's data stay as they were and the view goes on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export in the main window: the dialog asks for a format and a file,
 // and the export is written beside the project as the user chose.
 #include <QComboBox>

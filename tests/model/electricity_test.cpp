@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which lines draw electricity, and moving them all to a country's grid mix.
 #include "electricity.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every bit the calculation leaves behind, over a few hundred random projects
 // in both display modes, calculated again and again, after edits, after
 // copying lines and after reading the saved file, folded into fingerprints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small projects whose every line result was worked out by hand from the
 // rules of the calculation, so that a fault in the calculation itself (not
 // only in saving and reading) shows. The arithmetic stands beside each value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked life cycles: circular links are the same file met again, and a file
 // met again is not read again, with the results and messages of reading
 // every file anew.

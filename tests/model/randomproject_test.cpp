@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random projects of every kind of line survive saving, reading and
 // calculating with identical results and identical bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's tables and their CSV form: what a spreadsheet reads back is
 // what the calculation made, to the last bit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer target printing for real, into PDF files whose text is read
 // back with pdftotext.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests of the Qt layers run with a real application object on the
 // offscreen platform, so they need no display.
 #include <gtest/gtest.h>
