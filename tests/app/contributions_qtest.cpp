@@ -60,7 +60,7 @@ TEST_F(ContributionsWindowTest, FollowsEditsUndoAndDisplayMode) {
   // Less electricity per boil: the filter leads.
   const int Row = RowOf(pgUse, Electricity);
   ASSERT_GE(Row, 0);
-  TypeInto(pgUse, Row, pcAmount, "0.001");
+  TypeInto(pgUse, Row, pcAmount, LocalNumber("0.001").c_str());
   EXPECT_EQ(FirstName(Form), "Water filter cartridge");
   W.Action("Undo1")->trigger();
   EXPECT_EQ(FirstName(Form), Electricity);

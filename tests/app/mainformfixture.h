@@ -30,6 +30,7 @@
 #include "mainwidgets.h"
 #include "project.h"
 #include "qxclipboard.h"
+#include "textutil.h"
 #include "unitmm.h"
 #include "vantdb.h"
 
@@ -135,6 +136,13 @@ class MainFormTest : public ::testing::Test {
   QWidget* Editor(int Page) {
     TCellManager* M = View(Page).CellManagerObj();
     return M ? M->Editor : nullptr;
+  }
+  // A number as the user types it and the window shows it: with the decimal
+  // separator of the user's locale.
+  static std::string LocalNumber(std::string Text) {
+    for (char& C : Text)
+      if (C == '.') C = DecimalSeparator();
+    return Text;
   }
   // Goes to a cell, opens its editor, types and presses Enter.
   void TypeInto(int Page, int Row, int Cell, const char* Text) {

@@ -71,7 +71,8 @@ TEST_F(CompareWindowTest, ShowsTheVariantAndWhatDiffersAsTheCommandLineDoes) {
   // The baseline's total, with its unknown marker, and the variant's with
   // the difference below it.
   EXPECT_EQ(Form.Table->item(3, 0)->text(), QStringLiteral("166 #"));
-  EXPECT_TRUE(Form.Table->item(3, 1)->text().contains(QStringLiteral("\n+0.54 (+0.32 %)")))
+  EXPECT_TRUE(Form.Table->item(3, 1)->text().contains(
+      QString::fromStdString("\n+" + LocalNumber("0.54") + " (+" + LocalNumber("0.32") + " %)")))
       << Form.Table->item(3, 1)->text().toStdString();
 
   QProcess Cli;
@@ -99,7 +100,7 @@ TEST_F(CompareWindowTest, FollowsEditsUndoAndTheDisplayMode) {
   ASSERT_GE(Row, 0);
   // The housing's polypropylene in the kettle: 0.42 kg -> 0.65 kg, as in the
   // steel kettle; the amount no longer differs.
-  ASSERT_NO_FATAL_FAILURE(TypeInto(pgProduction, Row, pcAmount, "0.65"));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(pgProduction, Row, pcAmount, LocalNumber("0.65").c_str()));
   EXPECT_NE(LifeCycleDifference(Form), Before);
   for (const TLineChange& Change : Form.Comparison(0)->Changes)
     EXPECT_FALSE(Change.Kind == TChangeKind::Amount && Change.Path.back() == "PP (incl. forming)");
