@@ -198,9 +198,7 @@ void AddChartCommand(CLI::App& App, int& Result) {
                       "Line by its path of names, such as Product/Housing (a process line "
                       "charts its parent)");
   Command->add_option("--type", Options->Type, "Chart type")->check(CLI::IsMember({"bar", "pie"}));
-  auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
-  Co2->excludes(Points);
+  AddUnitFlags(*Command, Options->Co2, Options->Points);
   Command->add_flag("--mono", Options->Monochrome,
                     "Hatch patterns instead of colours (PNG, SVG; paper follows the printer)");
   Command->add_flag("--no-autoscale", Options->NoAutoScale,

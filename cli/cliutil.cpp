@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cliutil.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,3 +381,14 @@ bool CalculateAsOpened(TProject& Project, bool AutoScale) {
   return Linked;
 }
 
+void AddUnitFlags(CLI::App& Command, bool& Co2, bool& Points) {
+  auto* Co2Flag = Command.add_flag("--co2", Co2, "Results in kg CO2-eq (the default)");
+  auto* PointsFlag = Command.add_flag("--points", Points, "Results in points (mPt)");
+  Co2Flag->excludes(PointsFlag);
+}
+
+void AddFormatFlags(CLI::App& Command, bool& Json, bool& Csv) {
+  auto* JsonFlag = Command.add_flag("--json", Json, "Write JSON");
+  auto* CsvFlag = Command.add_flag("--csv", Csv, "Write CSV");
+  JsonFlag->excludes(CsvFlag);
+}

@@ -11,6 +11,9 @@
 #include "contributions.h"
 #include "csvexport.h"
 
+namespace CLI {
+class App;
+}
 class TProject;
 class TVantDB;
 
@@ -111,4 +114,7 @@ std::vector<std::string> LinkedFiles(const TProject& Project);
 // a linked life cycle could not be brought up to date (the message shown).
 bool CalculateAsOpened(TProject& Project, bool AutoScale = true);
 
-
+// --co2 and --points, which exclude each other.
+void AddUnitFlags(CLI::App& Command, bool& Co2, bool& Points);
+// --json and --csv, which exclude each other.
+void AddFormatFlags(CLI::App& Command, bool& Json, bool& Csv);

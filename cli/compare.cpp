@@ -300,11 +300,7 @@ void AddCompareCommand(CLI::App& App, int& Result) {
                          "differences and the lines that differ");
   Command->add_option("PROJECTS", Options->Files, "The baseline project, then its variants (.vpj)")
       ->required();
-  auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
-  Co2->excludes(Points);
-  auto* Json = Command->add_flag("--json", Options->Json, "Write JSON");
-  auto* Csv = Command->add_flag("--csv", Options->Csv, "Write CSV");
-  Json->excludes(Csv);
+  AddUnitFlags(*Command, Options->Co2, Options->Points);
+  AddFormatFlags(*Command, Options->Json, Options->Csv);
   Command->callback([Options, &Result] { Result = ::Compare(*Options); });
 }

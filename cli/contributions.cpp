@@ -187,12 +187,8 @@ void AddContributionsCommand(CLI::App& App, int& Result) {
       ->check(CLI::IsMember({"line", "process", "part", "phase"}));
   Command->add_option("--top", Options->Top, "Show the first N and sum the rest")
       ->check(CLI::NonNegativeNumber);
-  auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
-  Co2->excludes(Points);
-  auto* Json = Command->add_flag("--json", Options->Json, "Write JSON");
-  auto* Csv = Command->add_flag("--csv", Options->Csv, "Write CSV");
-  Json->excludes(Csv);
+  AddUnitFlags(*Command, Options->Co2, Options->Points);
+  AddFormatFlags(*Command, Options->Json, Options->Csv);
   Command->add_flag("--allow-missing-links", Options->AllowMissingLinks,
                     "Exit with status 0 when a linked life cycle keeps its stored total because "
                     "its file cannot be used (else 3)");

@@ -165,12 +165,8 @@ void AddEndOfLifeCommand(CLI::App& App, int& Result) {
                          "Show how far another end of life of each material could move the "
                          "disposal total: every route at 100 %, the best and the worst");
   Command->add_option("PROJECT", Options->FileName, "Project file (.vpj)")->required();
-  auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
-  Co2->excludes(Points);
-  auto* Json = Command->add_flag("--json", Options->Json, "Write JSON");
-  auto* Csv = Command->add_flag("--csv", Options->Csv, "Write CSV");
-  Json->excludes(Csv);
+  AddUnitFlags(*Command, Options->Co2, Options->Points);
+  AddFormatFlags(*Command, Options->Json, Options->Csv);
   Command->add_flag("--allow-missing-links", Options->AllowMissingLinks,
                     "Exit with status 0 when a linked life cycle keeps its stored total because "
                     "its file cannot be used (else 3)");

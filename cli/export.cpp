@@ -190,9 +190,7 @@ void AddExportCommand(CLI::App& App, int& Result) {
   Command->add_option("--database", Options->Databases,
                       "Database file (.vpd) whose date and checksum the provenance names; "
                       "repeatable");
-  auto* Co2 = Command->add_flag("--co2", Options->Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command->add_flag("--points", Options->Points, "Results in points (mPt)");
-  Co2->excludes(Points);
+  AddUnitFlags(*Command, Options->Co2, Options->Points);
   Command->add_flag("--allow-missing-links", Options->AllowMissingLinks,
                     "Exit with status 0 when a linked life cycle keeps its stored total because "
                     "its file cannot be used (else 3)");

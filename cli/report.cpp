@@ -140,9 +140,7 @@ void AddLinkFlag(CLI::App& Command, TCalcOptions& Options) {
 }
 
 void AddModeFlags(CLI::App& Command, TCalcOptions& Options) {
-  auto* Co2 = Command.add_flag("--co2", Options.Co2, "Results in kg CO2-eq (the default)");
-  auto* Points = Command.add_flag("--points", Options.Points, "Results in points (mPt)");
-  Co2->excludes(Points);
+  AddUnitFlags(Command, Options.Co2, Options.Points);
 }
 
 }  // namespace
