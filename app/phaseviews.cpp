@@ -394,6 +394,8 @@ void TMainForm::SetUpViews() {
     TPhaseEditView& View = *P.View;
     View.SetCompact(true);
     View.SetOverlapRows(false);
+    // The tree cell and the result cell measure one line whatever they show.
+    View.OwnerDrawnHeightsFixed = true;
     View.Clear();
     View.AddSuperCluster(Phase, true);
     View.NextIsTemplate = true;

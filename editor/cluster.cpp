@@ -62,6 +62,29 @@ bool MatchesFilter(const TCell& Cell, int Filter) {
 
 }  // namespace
 
+// ---- TClusterHost
+
+bool TClusterHost::KeptHeight(uint64_t Key, int32_t& Height) const {
+  if (KeptGeneration != MeasureGeneration) return false;
+  for (const auto& [K, H] : KeptHeights)
+    if (K == Key) {
+      Height = H;
+      return true;
+    }
+  return false;
+}
+
+void TClusterHost::KeepHeight(uint64_t Key, int32_t Height) {
+  if (KeptGeneration != MeasureGeneration) {
+    KeptHeights.clear();
+    KeptGeneration = MeasureGeneration;
+  }
+  // A view has few kinds of cells; a host that keeps making new ones keeps
+  // the first few.
+  constexpr size_t Most = 64;
+  if (KeptHeights.size() < Most) KeptHeights.emplace_back(Key, Height);
+}
+
 // ---- TRowList
 
 void TRowList::InsertRange(int Index, const std::vector<TQxObject*>& Range) {
@@ -110,7 +133,10 @@ bool TCell::IsFramed() const {
 }
 
 int TCell::Index() const {
-  return Cluster ? Cluster->Cells.IndexOf(this) : -1;
+  if (!Cluster || Cluster->Cells.empty()) return -1;
+  const TCell* First = Cluster->Cells.data();
+  return this >= First && this < First + Cluster->Cells.size() ? static_cast<int>(this - First)
+                                                               : -1;
 }
 
 int32_t TCell::SuperClusterId() const {
@@ -250,12 +276,24 @@ uint64_t TCell::MeasureKey() const {
          uint64_t{DataKind & 0x0Fu} << 56 | (RowKind & 0x0F) << 60;
 }
 
+bool TCell::HeightFollowsKey() const {
+  return CellType == ctGap || CellType == ctSeparator || IsSingleLineText() ||
+         (DataKind == dkOwnerDraw && Host().OwnerDrawnHeightsFixed);
+}
+
 void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation) {
   const uint64_t Key = MeasureKey();
   if (Generation != 0 && MeasuredGeneration == Generation && MeasuredKey == Key &&
       DataKind != dkStrings)
     return;
-  MeasureCellAt(ClusterIndex, CellIndex);
+  const bool ByKey = Generation != 0 && HeightFollowsKey();
+  TClusterHost& H = Host();
+  if (!ByKey || !H.KeptHeight(Key, Height)) {
+    MeasureCellAt(ClusterIndex, CellIndex);
+    // An owner-drawn cell no higher than its margins had nothing to draw yet.
+    const int32_t Margins = IsCompactRow() ? 2 : H.CellTopMargin + H.CellBottomMargin;
+    if (ByKey && (DataKind != dkOwnerDraw || Height > Margins)) H.KeepHeight(Key, Height);
+  }
   MeasuredGeneration = Generation;
   MeasuredKey = Key;
 }
@@ -283,15 +321,15 @@ void TCell::MeasureCellAt(int ClusterIndex, int CellIndex) {
   }
 }
 
-std::unique_ptr<TCell> TCell::CloneCell(TCluster* NewRow) const {
-  auto Copy = std::make_unique<TCell>(NewRow);
-  Copy->Left = Left;
-  Copy->Top = Top;
-  Copy->Width = Width;
-  Copy->Height = Height;
-  Copy->CellType = CellType;
-  Copy->DataKind = DataKind;
-  Copy->ViewFlags = ViewFlags;
+TCell TCell::CopyFor(TCluster* NewRow) const {
+  TCell Copy(NewRow);
+  Copy.Left = Left;
+  Copy.Top = Top;
+  Copy.Width = Width;
+  Copy.Height = Height;
+  Copy.CellType = CellType;
+  Copy.DataKind = DataKind;
+  Copy.ViewFlags = ViewFlags;
   return Copy;
 }
 
@@ -306,18 +344,19 @@ bool TCluster::IsShown() const {
 }
 
 TCell* TCluster::CellAt(int Index) const {
-  if (Index < 0 || Index >= Cells.Count()) return nullptr;
-  return static_cast<TCell*>(Cells.List()[static_cast<size_t>(Index)]);
+  if (Index < 0 || Index >= Count()) return nullptr;
+  // A row's cells are the row's to change, also through a constant row.
+  return const_cast<TCell*>(&Cells[static_cast<size_t>(Index)]);
 }
 
 TCell* TCluster::AddCell(int32_t AWidth, uint8_t ACellType, uint8_t ADataKind,
                          uint16_t AViewFlags) {
-  auto Cell = std::make_unique<TCell>(this);
-  Cell->Width = AWidth;
-  Cell->CellType = ACellType;
-  Cell->DataKind = ADataKind;
-  Cell->ViewFlags = AViewFlags;
-  return Cells.Add(std::move(Cell));
+  TCell& Cell = Cells.emplace_back(this);
+  Cell.Width = AWidth;
+  Cell.CellType = ACellType;
+  Cell.DataKind = ADataKind;
+  Cell.ViewFlags = AViewFlags;
+  return &Cell;
 }
 
 int TCluster::Index() const {
@@ -348,9 +387,8 @@ void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
   const bool Shown = IsShown();
   const bool ShowHidden = H.ShowHidden;
   const uint32_t Generation = H.MeasureGeneration;
-  const std::vector<TQxObject*>& List = Cells.List();
-  for (size_t I = 0; I < List.size(); ++I) {
-    auto* Cell = static_cast<TCell*>(List[I]);
+  for (size_t I = 0; I < Cells.size(); ++I) {
+    TCell* Cell = &Cells[I];
     if (!Shown || Cell->CellType == ctNone || (!ShowHidden && Cell->IsHidden())) continue;
     if (Measure) Cell->RemeasureCellAt(ClusterIndex, static_cast<int>(I), Generation);
     // Neighbours share their border pixel, also with an invisible first cell.
@@ -454,8 +492,8 @@ std::unique_ptr<TCluster> TCluster::CloneCluster(TSuperCluster* NewOwner) const 
   Copy->Width = Width;
   Copy->Height = Height;
   Copy->Kind = Kind;
-  Copy->Cells.Reserve(Count());
-  for (int I = 0; I < Count(); ++I) Copy->Cells.Add(CellAt(I)->CloneCell(Copy.get()));
+  Copy->Cells.reserve(Cells.size());
+  for (const TCell& Cell : Cells) Copy->Cells.push_back(Cell.CopyFor(Copy.get()));
   return Copy;
 }
 

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clusterobjlist.h"
@@ -158,6 +159,15 @@ class TClusterHost {
   void ForgetMeasures() {
     if (MeasureGeneration != 0 && ++MeasureGeneration == 0) MeasureGeneration = 1;
   }
+  // Whether an owner-drawn cell is as high as any other of the same kind,
+  // flags and width whatever its row shows: then, as for one line of text, a
+  // new row takes the height measured for such a cell before instead of
+  // being measured (a view of many rows lays out in the time of a few).
+  bool OwnerDrawnHeightsFixed = false;
+  // The heights measured in this generation for cells whose height follows
+  // their measure key alone.
+  bool KeptHeight(uint64_t Key, int32_t& Height) const;
+  void KeepHeight(uint64_t Key, int32_t Height);
 
   // The canvas cells draw and measure on; nil measures every text as empty.
   virtual TQxCanvas* Canvas() { return nullptr; }
@@ -183,6 +193,10 @@ class TClusterHost {
     return 0;
   }
   virtual bool DoAdjustEditRect(int32_t, int, int, TRect&) { return false; }
+
+ private:
+  std::vector<std::pair<uint64_t, int32_t>> KeptHeights;
+  uint32_t KeptGeneration = 0;
 };
 
 // The rows of a super-cluster or an outline: a subtree's rows are
@@ -210,18 +224,27 @@ class TBaseObject : public TQxObject {
   virtual bool IsVisible() const { return IsShown(); }
 };
 
-class TCell : public TBaseObject {
-  QX_CLASS_NAME(TCell)
+// A cell lives inside its row: a row keeps its cells in one block, so that a
+// row of many cells costs two allocations and a large view stays small. A
+// pointer to a cell holds while its row has all its cells (rows are built
+// before they are shown). Never stored.
+class TCell {
  public:
   TCell() = default;
   explicit TCell(TCluster* ACluster) : Cluster(ACluster) {}
 
   TCluster* Cluster = nullptr;
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint16_t ViewFlags = 0;
   uint8_t CellType = ctNone;
   uint8_t DataKind = dkText;
 
-  bool IsShown() const override;
-  bool IsVisible() const override;
+  bool IsHidden() const { return (ViewFlags & HiddenFlag) != 0; }
+  bool IsShown() const;
+  bool IsVisible() const;
   bool IsSelectable() const { return IsSelectableType(CellType) && IsVisible(); }
   bool IsEditable() const { return IsEditableType(CellType) && IsVisible(); }
   bool IsCompactRow() const;
@@ -250,7 +273,9 @@ class TCell : public TBaseObject {
   // A cell that shows one line of text is measured without asking the host
   // for its text.
   void MeasureCell();
-  std::unique_ptr<TCell> CloneCell(TCluster* NewRow) const;
+  // The copy a new row gets: the same kind, flags and geometry, measured
+  // anew.
+  TCell CopyFor(TCluster* NewRow) const;
 
   // The same with the cell's address known, as rows call them.
   int32_t DrawCellAt(bool Measure, int ClusterIndex, int CellIndex);
@@ -263,6 +288,8 @@ class TCell : public TBaseObject {
  private:
   // What the measured height depends on besides the host's settings.
   uint64_t MeasureKey() const;
+  // The height depends on the measure key and the host's settings alone.
+  bool HeightFollowsKey() const;
 
   uint64_t MeasuredKey = 0;
   uint32_t MeasuredGeneration = 0;
@@ -278,13 +305,13 @@ class TCluster : public TBaseObject {
   explicit TCluster(TSuperCluster* ASuperCluster) : SuperCluster(ASuperCluster) {}
 
   TSuperCluster* SuperCluster = nullptr;
-  TCollection Cells;
+  std::vector<TCell> Cells;
   uint8_t Kind = ckNormal;
   bool Tagged = false;
 
   bool IsShown() const override;
 
-  int Count() const { return Cells.Count(); }
+  int Count() const { return static_cast<int>(Cells.size()); }
   // Nil outside 0..Count − 1.
   TCell* CellAt(int Index) const;
   TCell* AddCell(int32_t AWidth, uint8_t ACellType, uint8_t ADataKind = dkText,

@@ -96,6 +96,8 @@ void TEditView::Clear() {
   PaintEnabled = false;
   EndEdit();
   SuperClusters.FreeAll();
+  // Cells built anew may draw anew: nothing measured before is taken.
+  ForgetMeasures();
   CurSuperClusterIndex = CurClusterIndex = CurCellIndex = -1;
   CurSuperCluster = nullptr;
   CurCluster = nullptr;

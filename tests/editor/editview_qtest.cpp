@@ -592,3 +592,60 @@ TEST_F(EditViewTest, RowHeightsFollowEveryChangeOfWhatTheyWereMeasuredBy) {
     EXPECT_EQ(Heights, Case.Heights);
   }
 }
+
+// New rows of a large view take the heights measured for cells of the same
+// kind instead of being measured one by one; an owner-drawn cell does so
+// only where the host says its height follows no data, and an owner-drawn
+// cell that had nothing to draw yet (height 0) leaves nothing to take.
+TEST_F(EditViewTest, NewRowsTakeTheHeightsOfCellsOfTheSameKind) {
+  struct TCase {
+    const char* Name;
+    bool Fixed;
+    int32_t FirstOwner;  // what the owner-drawn cell answers the first time
+    int OwnerMeasures;   // measures of owner-drawn cells for 50 new rows
+    int32_t RowHeight;   // of every new row
+  };
+  const TCase Cases[] = {
+      {"heights follow the data", false, 10, 50, 14},
+      {"heights fixed", true, 10, 0, 14},
+      {"heights fixed, the first answer empty", true, 0, 1, 14},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    int OwnerMeasures = 0;
+    int32_t Answer = Case.FirstOwner;
+    View.OwnerDrawnHeightsFixed = Case.Fixed;
+    View.OnInsertCluster = [](TEditView*, int32_t, int) { return true; };
+    View.OnCellDraw = [&](TEditView*, int32_t, int, int, TCellState, const TRect&, TColor, TColor,
+                          uint16_t Format) {
+      if ((Format & dtCalcRect) == 0) return 0;
+      ++OwnerMeasures;
+      const int32_t Height = Answer;
+      Answer = 10;
+      return Height;
+    };
+    View.Clear();
+    View.AddSuperCluster(7, true);
+    View.NextIsTemplate = true;
+    View.AddCluster(ckNormal, false);
+    View.AddCell(100, ctSelect, dkOwnerDraw, 0, false);
+    View.AddCell(60, ctFv, dkRightText, 0, false);
+    View.EndBuild();
+    ASSERT_TRUE(View.InsertClusters(7, 0, 1));
+    View.RelayoutAndRedraw();
+    // The first row is measured whatever the host says.
+    const int First = OwnerMeasures;
+    EXPECT_EQ(First, 1);
+    ASSERT_TRUE(View.InsertClusters(7, 1, 50));
+    View.RelayoutAndRedraw();
+    EXPECT_EQ(OwnerMeasures - First, Case.OwnerMeasures);
+    const TSuperCluster& Block = *View.SuperClusterAt(0);
+    for (int R = 1; R <= 50; ++R) EXPECT_EQ(Block.ClusterAt(R)->Height, Case.RowHeight) << R;
+    // A change of what the heights follow measures once more.
+    OwnerMeasures = 0;
+    View.ForgetMeasures();
+    View.RelayoutAndRedraw();
+    EXPECT_EQ(OwnerMeasures, Case.Fixed ? 1 : 51);
+  }
+  View.OwnerDrawnHeightsFixed = false;
+}
