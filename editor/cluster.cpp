@@ -196,7 +196,7 @@ int32_t TCell::DrawCellAt(bool Measure, int ClusterIndex, int CellIndex) {
   int32_t Result = IsCompactRow() ? 2 : H.CellTopMargin + H.CellBottomMargin;
   const TCellState State = CellStateAt(CellIndex);
   TColor TextColor = clBlack, BackColor = clWhite;
-  ChooseColors(H, CellType, Cluster && Cluster->Tagged, State, TextColor, BackColor);
+  ChooseColors(H, CellType, Cluster && Cluster->IsTagged(), State, TextColor, BackColor);
 
   const TRect Rect = CellRect();
   TRect Fill = Rect;
@@ -477,6 +477,7 @@ bool TCluster::NoneSelectableBefore(int Index) const {
 void TCluster::SetTagged(bool On) {
   if (Tagged == On) return;
   Tagged = On;
+  if (SuperCluster) SuperCluster->TaggedRows += On ? 1 : -1;
   TClusterHost& H = Host();
   const TRect Content = H.ContentRect();
   for (int I = 0; I < Count(); ++I) {
@@ -547,6 +548,7 @@ bool TSuperCluster::InsertFromTemplate(int Index, int Rows) {
 
 bool TSuperCluster::DeleteClustersAt(int Index, int Rows) {
   if (Index < 0 || Rows < 0 || Index + Rows > Count()) return false;
+  ForgetTags(Index, Rows);
   Clusters.FreeRange(Index, Rows);
   SpansValid = false;
   return true;
@@ -554,6 +556,7 @@ bool TSuperCluster::DeleteClustersAt(int Index, int Rows) {
 
 bool TSuperCluster::DeleteClusterAt(int Index) {
   if (Index < 0 || Index >= Count()) return false;
+  ForgetTags(Index, 1);
   Clusters.FreeAt(Index);
   SpansValid = false;
   return true;
@@ -657,19 +660,22 @@ bool TSuperCluster::TagRange(int32_t Y1, int32_t Y2) {
     TCluster* Row = ClusterAt(I);
     const int32_t RowTop = Top + Row->Top;
     if (RowTop + Row->Height - 1 >= Y1 && RowTop <= Y2) {
-      if (!Row->Tagged) NewlyTagged = true;
+      if (!Row->IsTagged()) NewlyTagged = true;
       Row->SetTagged(true);
     }
   }
   return NewlyTagged;
 }
 
+void TSuperCluster::ForgetTags(int Index, int Rows) {
+  for (int I = Index; TaggedRows > 0 && I < Index + Rows; ++I)
+    if (ClusterAt(I)->IsTagged()) --TaggedRows;
+}
+
 void TSuperCluster::ClearTags() {
-  for (int I = 0; I < Count(); ++I) ClusterAt(I)->SetTagged(false);
+  for (int I = 0; TaggedRows > 0 && I < Count(); ++I) ClusterAt(I)->SetTagged(false);
 }
 
 bool TSuperCluster::AnyTagged() const {
-  for (int I = 0; I < Count(); ++I)
-    if (ClusterAt(I)->Tagged) return true;
-  return false;
+  return TaggedRows > 0;
 }

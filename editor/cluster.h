@@ -307,7 +307,6 @@ class TCluster : public TBaseObject {
   TSuperCluster* SuperCluster = nullptr;
   std::vector<TCell> Cells;
   uint8_t Kind = ckNormal;
-  bool Tagged = false;
 
   bool IsShown() const override;
 
@@ -338,8 +337,12 @@ class TCluster : public TBaseObject {
   bool FindStep(int Step, int Start, int& CellIndex) const;
   bool HasEditableCell() const;
   bool NoneSelectableBefore(int Index) const;
+  bool IsTagged() const { return Tagged; }
   void SetTagged(bool On);
   std::unique_ptr<TCluster> CloneCluster(TSuperCluster* NewOwner) const;
+
+ private:
+  bool Tagged = false;
 };
 
 class TSuperCluster : public TBaseObject {
@@ -410,6 +413,11 @@ class TSuperCluster : public TBaseObject {
   template <class F>
   void ForRowsBetween(int32_t Y1, int32_t Y2, F&& Visit) const;
 
+  friend class TCluster;
+  // The tagged rows among Clusters, so that clearing the tags of a large
+  // view that has none costs nothing.
+  int TaggedRows = 0;
+  void ForgetTags(int Index, int Rows);
   std::vector<TRowSpan> Spans;
   bool SpansValid = false;
 };

@@ -727,7 +727,7 @@ void TEditView::CopyToClipboard() {
     for (int S = 0; S < Count(); ++S) {
       const TSuperCluster* SC = SuperClusterAt(S);
       for (int C = 0; C < SC->Count(); ++C) {
-        if (!SC->ClusterAt(C)->Tagged) continue;
+        if (!SC->ClusterAt(C)->IsTagged()) continue;
         TQxObject* Obj = nullptr;
         if (DoGetClusterObj(SC->Id, C, Obj)) List.Add(SC->Id, std::unique_ptr<TQxObject>(Obj));
       }

@@ -319,7 +319,7 @@ TEST_F(ClusterTest, TaggingMarksRowsInTheRangeAndOnlyClearTagsRemovesMarks) {
   for (const TCase& C : Cases) {
     EXPECT_EQ(SC.TagRange(C.Y1, C.Y2), C.NewTags) << C.Y1;
     std::vector<bool> Tagged;
-    for (int I = 0; I < SC.Count(); ++I) Tagged.push_back(SC.ClusterAt(I)->Tagged);
+    for (int I = 0; I < SC.Count(); ++I) Tagged.push_back(SC.ClusterAt(I)->IsTagged());
     EXPECT_EQ(Tagged, C.Tagged) << C.Y1;
   }
   EXPECT_TRUE(SC.AnyTagged());
@@ -356,7 +356,7 @@ TEST_F(ClusterTest, CellsPaintFrameAndBackgroundByTypeAndState) {
     TSuperCluster S(&Host, 1, false);
     TCluster* Row = S.AddCluster(false);
     Row->AddCell(40, C.Type, dkText, C.Flags);
-    Row->Tagged = C.Tagged;
+    Row->SetTagged(C.Tagged);
     S.LayoutClusters(true);
     Host.Current = C.Current ? TCellAddress{&S, Row, 0} : TCellAddress{};
     QImage Image(60, 40, QImage::Format_RGB32);

@@ -329,7 +329,7 @@ TEST_F(EditViewTest, DraggingInTheGutterTagsRowsUntilTheNextMove) {
 
   const TSuperCluster* SC = View.SuperClusterAt(0);
   std::vector<bool> Tags;
-  for (int C = 0; C < SC->Count(); ++C) Tags.push_back(SC->ClusterAt(C)->Tagged);
+  for (int C = 0; C < SC->Count(); ++C) Tags.push_back(SC->ClusterAt(C)->IsTagged());
   EXPECT_EQ(Tags, (std::vector<bool>{false, true, true, true}));
   EXPECT_EQ(Pos(), TPos(0, 1, 0));
   EXPECT_TRUE(Clicked.empty());
@@ -436,7 +436,7 @@ TEST_F(EditViewTest, ADoubleClickCountsAsOneClick) {
       EXPECT_EQ(InsertCmds.size(), C.Inserts);
       EXPECT_FALSE(View.DragSelecting());
       if (C.Gutter) {
-        EXPECT_TRUE(View.SuperClusterAt(S)->ClusterAt(Row)->Tagged);
+        EXPECT_TRUE(View.SuperClusterAt(S)->ClusterAt(Row)->IsTagged());
       } else if (Cell(S, Row, K)->IsSelectable()) {
         EXPECT_EQ(Pos(), C.Target);
       }
