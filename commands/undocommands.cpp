@@ -53,6 +53,12 @@ size_t ImageBytes(const TUndoImage& Image) {
   return Image.capacity();
 }
 
+size_t SubtreeLines(const TVantNode& Line) {
+  size_t Lines = 1;
+  for (int I = 0; I < Line.ChildCount(); ++I) Lines += SubtreeLines(*Line.ChildAt(I));
+  return Lines;
+}
+
 size_t PathBytes(const TLinePath& Path) {
   return Path.capacity() * sizeof(int);
 }
@@ -128,8 +134,12 @@ class TTreeStep : public TUndoStep {
         Refs(std::move(ARefs)) {}
 
   size_t Bytes() const override {
-    // Lines kept out of the tree take about three times their image.
-    return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) * (Out ? 4 : 1) +
+    // Lines kept out of the tree take about three times their image, or,
+    // without one, three times their objects.
+    const size_t Kept = !Out               ? 0
+                        : Image.empty()    ? SubtreeLines(*Out) * sizeof(TVantNode) * 3
+                                           : ImageBytes(Image) * 3;
+    return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) + Kept +
            (Refs ? Refs->Bytes() : 0);
   }
 
@@ -142,6 +152,7 @@ class TTreeStep : public TUndoStep {
       // The lines taken out last time go back as they were; the image is
       // read only when they were never out under this step.
       std::unique_ptr<TVantNode> Line = Out ? std::move(Out) : ReadSubtree(Image);
+      if (!Line) return nullptr;
       TVantNode& Added = *Line;
       Parent->InsertChild(std::min(Index, Parent->ChildCount()), std::move(Line));
       RestoreRefs(Refs.get(), Forward, Project);
@@ -225,8 +236,12 @@ std::unique_ptr<TUndoStep> StepForLine(TUndoTarget& Target, const TVantNode& Lin
                                        const QString& Text, bool Done, bool Inserts,
                                        std::unique_ptr<TRefsChange> Refs) {
   if (!Line.Parent) return nullptr;
+  // Lines inserted already need no image: undoing keeps them out of the
+  // tree, and redoing puts the same lines back. A paste of many lines is
+  // not written out once more for its step.
   return std::make_unique<TTreeStep>(Target, Text, Done, Inserts, PathOf(*Line.Parent),
-                                     Line.Parent->GetChildren().IndexOf(&Line), SubtreeImage(Line),
+                                     Line.Parent->GetChildren().IndexOf(&Line),
+                                     Done && Inserts ? TUndoImage() : SubtreeImage(Line),
                                      std::move(Refs));
 }
 

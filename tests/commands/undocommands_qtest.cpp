@@ -322,6 +322,32 @@ TEST(UndoHistory, TakingBackEveryEditRestoresTheFileImageAndResults) {
   InitModel(false);
 }
 
+// A paste of many lines is in the tree already: its step keeps no image of
+// them, yet taking it back and doing it again gives the same project, and
+// while the lines are out of the tree the step counts them.
+TEST(UndoHistory, AnInsertedSubtreeIsNotWrittenOutForItsStep) {
+  InitModel(false);
+  std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, 2000, "Paste");
+  QUndoStack Stack;
+  TUndoTarget Target{Project.get(), nullptr};
+  const TUndoImage Before = FileImage(*Project);
+  TVantNode& Product = *Project->ProductNode;
+  std::unique_ptr<TQxObject> Copy = Product.ChildAt(0)->Clone();
+  auto* Part = dynamic_cast<TVantNode*>(Copy.release());
+  ASSERT_NE(Part, nullptr);
+  Product.AddChild(std::unique_ptr<TVantNode>(Part));
+  const TUndoImage After = FileImage(*Project);
+  Stack.push(InsertStep(Target, *Part, "paste").release());
+  EXPECT_LT(HistoryBytes(Stack), 1000u);
+  for (int Round = 0; Round < 2; ++Round) {
+    Stack.undo();
+    EXPECT_EQ(FileImage(*Project), Before);
+    EXPECT_GT(HistoryBytes(Stack), 100 * sizeof(TVantNode));
+    Stack.redo();
+    EXPECT_EQ(FileImage(*Project), After);
+  }
+}
+
 TEST(UndoHistory, AStepHoldsWhatChangedNotTheProject) {
   InitModel(false);
   std::unique_ptr<TProject> Project = MakeProject(TShape::Balanced, 2000, "Light");
