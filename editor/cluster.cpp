@@ -281,12 +281,9 @@ bool TCell::HeightFollowsKey() const {
          (DataKind == dkOwnerDraw && Host().OwnerDrawnHeightsFixed);
 }
 
-void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation) {
-  const uint64_t Key = MeasureKey();
-  if (Generation != 0 && MeasuredGeneration == Generation && MeasuredKey == Key &&
-      DataKind != dkStrings)
-    return;
+void TCell::MeasureByKey(int ClusterIndex, int CellIndex, uint32_t Generation) {
   const bool ByKey = Generation != 0 && HeightFollowsKey();
+  const uint64_t Key = ByKey ? MeasureKey() : 0;
   TClusterHost& H = Host();
   if (!ByKey || !H.KeptHeight(Key, Height)) {
     MeasureCellAt(ClusterIndex, CellIndex);
@@ -294,13 +291,11 @@ void TCell::RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation
     const int32_t Margins = IsCompactRow() ? 2 : H.CellTopMargin + H.CellBottomMargin;
     if (ByKey && (DataKind != dkOwnerDraw || Height > Margins)) H.KeepHeight(Key, Height);
   }
-  MeasuredGeneration = Generation;
-  MeasuredKey = Key;
 }
 
 void TCell::MeasureCellAt(int ClusterIndex, int CellIndex) {
   // Measured here, maybe while hidden, the height is not one to keep.
-  MeasuredGeneration = 0;
+  if (Cluster) Cluster->ForgetMeasure();
   if (CellType == ctGap) {
     Height = 12;
   } else if (CellType == ctSeparator) {
@@ -324,7 +319,6 @@ void TCell::MeasureCellAt(int ClusterIndex, int CellIndex) {
 TCell TCell::CopyFor(TCluster* NewRow) const {
   TCell Copy(NewRow);
   Copy.Left = Left;
-  Copy.Top = Top;
   Copy.Width = Width;
   Copy.Height = Height;
   Copy.CellType = CellType;
@@ -387,16 +381,26 @@ void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
   const bool Shown = IsShown();
   const bool ShowHidden = H.ShowHidden;
   const uint32_t Generation = H.MeasureGeneration;
+  bool Remeasure = false;
+  if (Measure && Shown) {
+    uint64_t Keys = 0;
+    for (const TCell& Cell : Cells)
+      Keys = (Keys << 7 | Keys >> 57) ^ Cell.MeasureKey() * 0x9E3779B97F4A7C15ULL;
+    Remeasure = Generation == 0 || MeasuredGeneration != Generation || MeasuredKeys != Keys;
+    MeasuredKeys = Keys;
+  }
   for (size_t I = 0; I < Cells.size(); ++I) {
     TCell* Cell = &Cells[I];
     if (!Shown || Cell->CellType == ctNone || (!ShowHidden && Cell->IsHidden())) continue;
-    if (Measure) Cell->RemeasureCellAt(ClusterIndex, static_cast<int>(I), Generation);
+    // A cell of several lines follows its text, which may change at any time.
+    if (Measure && (Remeasure || Cell->DataKind == dkStrings))
+      Cell->MeasureByKey(ClusterIndex, static_cast<int>(I), Generation);
     // Neighbours share their border pixel, also with an invisible first cell.
     Cell->Left = I == 0 ? Width : Width - 1;
     Width = Cell->Left + Cell->Width;
-    Cell->Top = 0;
     Height = std::max(Height, Cell->Top + Cell->Height);
   }
+  if (Measure && Shown) MeasuredGeneration = Generation;
 }
 
 void TCluster::Paint(const TRect& Area, int ClusterIndex) {

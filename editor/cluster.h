@@ -234,8 +234,9 @@ class TCell {
   explicit TCell(TCluster* ACluster) : Cluster(ACluster) {}
 
   TCluster* Cluster = nullptr;
+  // A cell stands at the top of its row.
+  static constexpr int32_t Top = 0;
   int32_t Left = 0;
-  int32_t Top = 0;
   int32_t Width = 0;
   int32_t Height = 0;
   uint16_t ViewFlags = 0;
@@ -280,19 +281,17 @@ class TCell {
   // The same with the cell's address known, as rows call them.
   int32_t DrawCellAt(bool Measure, int ClusterIndex, int CellIndex);
   void MeasureCellAt(int ClusterIndex, int CellIndex);
-  // MeasureCellAt, unless the height measured last still holds (see
-  // TClusterHost::MeasureGeneration; Generation is the host's, read once per
-  // row).
-  void RemeasureCellAt(int ClusterIndex, int CellIndex, uint32_t Generation);
-
- private:
+  // MeasureCellAt, or the height kept for a cell of the same key in this
+  // generation (Generation is the host's, read once per row) where the
+  // height follows the key alone.
+  void MeasureByKey(int ClusterIndex, int CellIndex, uint32_t Generation);
   // What the measured height depends on besides the host's settings.
   uint64_t MeasureKey() const;
+
+ private:
   // The height depends on the measure key and the host's settings alone.
   bool HeightFollowsKey() const;
 
-  uint64_t MeasuredKey = 0;
-  uint32_t MeasuredGeneration = 0;
   TRect TextRectAt(int ClusterIndex, int CellIndex) const;
   TCellState CellStateAt(int CellIndex) const;
   int32_t SuperClusterId() const;
@@ -340,9 +339,15 @@ class TCluster : public TBaseObject {
   bool IsTagged() const { return Tagged; }
   void SetTagged(bool On);
   std::unique_ptr<TCluster> CloneCluster(TSuperCluster* NewOwner) const;
+  // A cell was measured outside a layout: the next layout measures the row.
+  void ForgetMeasure() { MeasuredGeneration = 0; }
 
  private:
   bool Tagged = false;
+  // The row's heights hold while the host's generation and the measure keys
+  // of its cells (mixed into one) stay those of the last layout.
+  uint32_t MeasuredGeneration = 0;
+  uint64_t MeasuredKeys = 0;
 };
 
 class TSuperCluster : public TBaseObject {
