@@ -82,10 +82,12 @@ const std::array<double, FactorLimit>& UnitFactors() {
 // in the order they were made, but too far apart in memory for the
 // processor to guess the next one, so without this every line waits for
 // its memory.
-void Prefetch(const void* Data, size_t Size) {
+// Inlined from the start, as every function that asks for memory here: as a
+// call of its own, such a function counts as doing nothing and is left out.
+[[gnu::always_inline]] inline void Prefetch(const void* Data, size_t Size) {
 #if defined(__GNUC__)
   const char* Bytes = static_cast<const char*>(Data);
-  for (size_t Offset = 0; Offset < Size; Offset += 64) __builtin_prefetch(Bytes + Offset, 1);
+  for (size_t Offset = 0; Offset < Size; Offset += 64) __builtin_prefetch(Bytes + Offset);
 #else
   (void)Data;
   (void)Size;
@@ -149,7 +151,7 @@ class TCalcWalk {
   }
 
   // What the walk reads of a line: from the kind to the children it keeps.
-  static void PrefetchLine(const TQxObject* Item) {
+  [[gnu::always_inline]] static void PrefetchLine(const TQxObject* Item) {
     const auto* Line = static_cast<const TVantNode*>(Item);
     const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
     const char* End = reinterpret_cast<const char*>(&Line->Children);
@@ -159,18 +161,23 @@ class TCalcWalk {
   // Asks for the memory of the line made a few lines after Line, where the
   // walk of a tree read or made in order goes soon: far ahead the line
   // itself; nearer, where it has come by now, the list of its children.
-  static void PrefetchFollowing(const TVantNode* Line) {
+  [[gnu::always_inline]] static void PrefetchFollowing(const TVantNode* Line) {
 #if VANTOR_LINE_BLOCKS && defined(__GNUC__)
     constexpr size_t LineAhead = 12, ListAhead = 6;
-    constexpr size_t HotBytes = sizeof(TVantNode) - LineHotOffset;
-    if (const void* Far = TLineBlocks::After(Line, LineAhead))
-      Prefetch(static_cast<const char*>(Far) + LineHotOffset, HotBytes);
+    if (const void* Far = TLineBlocks::After(Line, LineAhead)) {
+      // The three cache lines from the kind to the children.
+      static_assert(sizeof(TVantNode) - LineHotOffset <= 3 * 64);
+      const char* Hot = static_cast<const char*>(Far) + LineHotOffset;
+      __builtin_prefetch(Hot);
+      __builtin_prefetch(Hot + 64);
+      __builtin_prefetch(Hot + 128);
+    }
     if (const void* Near = TLineBlocks::After(Line, ListAhead)) {
       // A slot that held a line holds its fields still, if freed since; a
       // list pointer gone stale is only asked for, never read.
       const auto* Next = static_cast<const TVantNode*>(Near);
       if (Next->ChildItemCount > static_cast<int>(Next->FewChildren.size()))
-        Prefetch(Next->ChildItems, sizeof(TQxObject*));
+        __builtin_prefetch(Next->ChildItems);
     }
 #else
     (void)Line;
@@ -216,8 +223,13 @@ void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t P
     case nkUsePart: {
       const int Count = ChildItemCount;
       TQxObject* const* Items = ChildItems;
-      // Lines are asked for by PrefetchFollowing before they are reached.
+      // Lines made in the order of the walk are asked for by
+      // PrefetchFollowing; the children a few places ahead are asked for
+      // here as well, for a tree whose lines were inserted since.
+      constexpr int Ahead = 4;
+      for (int I = 1; I < Count && I < Ahead; ++I) TCalcWalk::PrefetchLine(Items[I]);
       for (int I = 0; I < Count; ++I) {
+        if (I + Ahead < Count) TCalcWalk::PrefetchLine(Items[I + Ahead]);
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
         // Only nodes are ever among the children.
@@ -238,7 +250,7 @@ void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t P
       break;
     }
     case nkMaterial: {
-      const TActiveRow& Values = ActiveRow();
+      const TActiveRow& Values = RowFrom == (ShowCO2 ? 2 : 1) ? Row : ActiveRow();
       P = Walk.ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
       // An unknown main value counts as 0, and the result says so.
       if (RowUnknown & 1u) NodeMain = 1;
@@ -260,7 +272,7 @@ void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t P
     case nkProcessing:
     case nkServices:
     case nkAdditionalLca: {
-      const TActiveRow& Values = ActiveRow();
+      const TActiveRow& Values = RowFrom == (ShowCO2 ? 2 : 1) ? Row : ActiveRow();
       P = Walk.ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
       if (RowUnknown & 1u) NodeMain = 1;
       break;

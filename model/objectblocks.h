@@ -35,9 +35,11 @@
 template <size_t ObjectBytes, size_t HotOffset, size_t Line>
 class TObjectBlocks {
  public:
-  // Small enough that the heap serves a block (aligned to its size) from
-  // memory it keeps, rather than mapping fresh pages for every block.
   static constexpr size_t BlockBytes = 16 * 1024;
+  // Blocks are cut from chunks of this many: the heap aligns a chunk with
+  // a gap before it, which would cost as much as a block itself for each
+  // block asked for alone.
+  static constexpr size_t ChunkBlocks = 16;
 
   void* Take() {
     std::lock_guard<std::mutex> Guard(Lock);
@@ -66,12 +68,12 @@ class TObjectBlocks {
       if (Block.MadePrev) Block.MadePrev->MadeNext = Block.MadeNext;
       if (Block.MadeNext) Block.MadeNext->MadePrev = Block.MadePrev;
       if (Newest == &Block) Newest = Block.MadePrev;
-      Block.~TBlock();
-      ::operator delete(static_cast<void*>(&Block), std::align_val_t(BlockBytes));
+      FreeBlock(Block);
     }
   }
 
  private:
+  struct TChunk;
   struct TBlock {
     TBlock* Next = nullptr;
     TBlock* Prev = nullptr;
@@ -81,6 +83,14 @@ class TObjectBlocks {
     // The blocks in the order they were made, while they live.
     TBlock* MadePrev = nullptr;
     TBlock* MadeNext = nullptr;
+    TChunk* Chunk = nullptr;
+  };
+  // A chunk goes back to the heap when none of its blocks holds objects;
+  // its empty blocks wait in Spare until then.
+  struct TChunk {
+    char* Memory = nullptr;
+    size_t Cut = 0;
+    size_t Live = 0;
   };
   static constexpr size_t SlotBytes = (ObjectBytes + Line - 1) / Line * Line;
   static constexpr size_t HeadBytes = (sizeof(TBlock) + 15) / 16 * 16;
@@ -111,11 +121,55 @@ class TObjectBlocks {
     return reinterpret_cast<char*>(&Block) + FirstSlot + Index * SlotBytes;
   }
   TBlock* NewBlock() {
-    auto* Block = new (::operator new(BlockBytes, std::align_val_t(BlockBytes))) TBlock();
+    TBlock* Block;
+    TChunk* Chunk;
+    if (Spare) {
+      Block = Spare;
+      Spare = Block->Next;
+      if (Spare) Spare->Prev = nullptr;
+      Chunk = Block->Chunk;
+    } else {
+      if (!Cutting || Cutting->Cut == ChunkBlocks) {
+        Cutting = new TChunk;
+        Cutting->Memory = static_cast<char*>(
+            ::operator new(ChunkBlocks* BlockBytes, std::align_val_t(BlockBytes)));
+      }
+      Chunk = Cutting;
+      Block = reinterpret_cast<TBlock*>(Chunk->Memory + Chunk->Cut++ * BlockBytes);
+    }
+    Block = new (Block) TBlock();
+    Block->Chunk = Chunk;
+    ++Chunk->Live;
     Block->MadePrev = Newest;
     if (Newest) Newest->MadeNext = Block;
     Newest = Block;
     return Block;
+  }
+  void FreeBlock(TBlock& Block) {
+    TChunk* Chunk = Block.Chunk;
+    Block.~TBlock();
+    if (--Chunk->Live > 0) {
+      auto* Empty = new (&Block) TBlock();
+      Empty->Chunk = Chunk;
+      Empty->Next = Spare;
+      if (Spare) Spare->Prev = Empty;
+      Spare = Empty;
+      return;
+    }
+    // Every other block cut from the chunk is spare.
+    for (size_t I = 0; I < Chunk->Cut; ++I) {
+      auto* Other = reinterpret_cast<TBlock*>(Chunk->Memory + I * BlockBytes);
+      if (Other == &Block) continue;
+      if (Other->Prev)
+        Other->Prev->Next = Other->Next;
+      else
+        Spare = Other->Next;
+      if (Other->Next) Other->Next->Prev = Other->Prev;
+      Other->~TBlock();
+    }
+    if (Cutting == Chunk) Cutting = nullptr;
+    ::operator delete(static_cast<void*>(Chunk->Memory), std::align_val_t(BlockBytes));
+    delete Chunk;
   }
   // Open blocks have room; the first one is filled first.
   void Link(TBlock* Block) {
@@ -136,6 +190,8 @@ class TObjectBlocks {
   std::mutex Lock;
   TBlock* Open = nullptr;
   TBlock* Newest = nullptr;
+  TBlock* Spare = nullptr;
+  TChunk* Cutting = nullptr;
 };
 
 #if VANTOR_LINE_BLOCKS
