@@ -161,6 +161,7 @@ class TCalcWalk {
   // Asks for the memory of the line made a few lines after Line, where the
   // walk of a tree read or made in order goes soon: far ahead the line
   // itself; nearer, where it has come by now, the list of its children.
+  // Only for a line made by new, which puts it in the blocks of lines.
   [[gnu::always_inline]] static void PrefetchFollowing(const TVantNode* Line) {
 #if VANTOR_LINE_BLOCKS && defined(__GNUC__)
     constexpr size_t LineAhead = 12, ListAhead = 6;
@@ -201,7 +202,6 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
 void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t ParentKind,
                          std::array<uint8_t, 6>& OutStatus, TNodeTotals& Totals,
                          double Multiplier) {
-  Walk.PrefetchFollowing(this);
   Keep(Number, Multiplier);
   std::array<uint8_t, 6> Reported{};
   uint8_t NodeStatus = 0;
@@ -232,8 +232,11 @@ void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t P
         if (I + Ahead < Count) TCalcWalk::PrefetchLine(Items[I + Ahead]);
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
-        // Only nodes are ever among the children.
+        // Only nodes are ever among the children, each made on its own,
+        // so in the blocks of lines (where the line the walk started from,
+        // which may stand anywhere, need not be).
         auto* Line = static_cast<TVantNode*>(Items[I]);
+        TCalcWalk::PrefetchFollowing(Line);
         Line->CalcLine(Walk, Shares, Kind, ChildStatus, Child, A * Multiplier);
         P += Child.Production;
         D += Child.Disposal;

@@ -130,9 +130,17 @@ class TObjectBlocks {
       Chunk = Block->Chunk;
     } else {
       if (!Cutting || Cutting->Cut == ChunkBlocks) {
-        Cutting = new TChunk;
-        Cutting->Memory = static_cast<char*>(
-            ::operator new(ChunkBlocks* BlockBytes, std::align_val_t(BlockBytes)));
+        // Nothing changes when memory runs out.
+        void* Memory = ::operator new(ChunkBlocks* BlockBytes, std::align_val_t(BlockBytes));
+        TChunk* Fresh;
+        try {
+          Fresh = new TChunk;
+        } catch (...) {
+          ::operator delete(Memory, std::align_val_t(BlockBytes));
+          throw;
+        }
+        Fresh->Memory = static_cast<char*>(Memory);
+        Cutting = Fresh;
       }
       Chunk = Cutting;
       Block = reinterpret_cast<TBlock*>(Chunk->Memory + Chunk->Cut++ * BlockBytes);

@@ -294,8 +294,9 @@ class TVantNode : public TVantBase {
   // the main value, the route values and which routes are unknown. It is
   // copied from the grid when the calculation first needs it and kept while
   // the grid is packed; the grid tells the line of every change (values,
-  // loading, copying, unpacking, its end), and a change of display mode
-  // shows as another grid. The calculation so reads a line's own memory.
+  // loading, copying, unpacking, its end), and RowFrom says which grid it
+  // is of, so a change of display mode reads the other grid. The
+  // calculation so reads a line's own memory.
   struct TActiveRow {
     double Main = 0;
     // Routes 1 to 5.
