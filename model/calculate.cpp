@@ -2,12 +2,14 @@
 // The life-cycle calculation: impacts per line and phase, ranges for bars,
 // unknown markers, database use, the display unit, and additional life
 // cycles taken over from other project files.
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "displaymode.h"
 #include "fileio.h"
 #include "linkcache.h"
+#include "objectblocks.h"
 #include "project.h"
 #include "qxerrors.h"
 #include "qxstream.h"
@@ -63,17 +65,26 @@ TCheckObjStrList& CheckList() {
   return *LifeCycleCheckList;
 }
 
-// Production of a process or linked line: the amount in its quantity's
-// reference unit, times the value per one process unit.
-double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount, double Multiplier) {
-  return BaseAmount * Multiplier * UnitMM->FromBase(ProcessUnit, Value);
+// The factors of the units by number, for the walk: the same factor, and
+// so the same bits, as the unit manager's conversions give.
+constexpr int FactorLimit = 128;
+const std::array<double, FactorLimit>& UnitFactors() {
+  static const std::array<double, FactorLimit> Factors = [] {
+    std::array<double, FactorLimit> Table{};
+    for (int Id = 0; Id < FactorLimit; ++Id)
+      Table[static_cast<size_t>(Id)] = UnitMM->UnitFactor(static_cast<int16_t>(Id));
+    return Table;
+  }();
+  return Factors;
 }
 
 // Asks for the memory of a line the walk will reach soon: lines are visited
 // in the order they were made, but too far apart in memory for the
 // processor to guess the next one, so without this every line waits for
 // its memory.
-void Prefetch(const void* Data, size_t Size) {
+// Inlined from the start, as every function that asks for memory here: as a
+// call of its own, such a function counts as doing nothing and is left out.
+[[gnu::always_inline]] inline void Prefetch(const void* Data, size_t Size) {
 #if defined(__GNUC__)
   const char* Bytes = static_cast<const char*>(Data);
   for (size_t Offset = 0; Offset < Size; Offset += 64) __builtin_prefetch(Bytes + Offset);
@@ -83,11 +94,12 @@ void Prefetch(const void* Data, size_t Size) {
 #endif
 }
 
-// From the kind to the end: what the walk reads of a line.
-void PrefetchLine(const TQxObject* Item) {
-  const auto* Line = static_cast<const TVantNode*>(Item);
-  const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
-  Prefetch(Hot, static_cast<size_t>(reinterpret_cast<const char*>(Line + 1) - Hot));
+// Writes Value into Field unless Field holds its bits already: a line whose
+// results did not change since the last calculation is only read, so its
+// memory need not be written back.
+template <class T>
+void Keep(T& Field, const T& Value) {
+  if (std::memcmp(&Field, &Value, sizeof(T)) != 0) Field = Value;
 }
 
 bool IsPhaseGroup(int Kind) {
@@ -99,19 +111,105 @@ bool IsUseGroup(int Kind) {
 
 }  // namespace
 
+// What stays the same for every line of one calculation.
+class TCalcWalk {
+ public:
+  TCalcWalk(TProject& AProject, TPhaseRanges& ARanges, const TResultScale& AScale)
+      : Project(AProject), Ranges(ARanges), Scale(AScale), Factors(UnitFactors()) {}
+
+  TProject& Project;
+  TPhaseRanges& Ranges;
+  const TResultScale& Scale;
+  const std::array<double, FactorLimit>& Factors;
+
+  // Counts the use of a reference as the project's CountDbUse does; lines
+  // side by side mostly name the same reference, so the last one is kept.
+  void CountDbUse(int32_t Id) {
+    if (!HasLastRef || Id != LastRefId) {
+      LastRef = Project.CountedDbRef(Id);
+      LastRefId = Id;
+      HasLastRef = true;
+    }
+    if (LastRef) ++LastRef->UseCount;
+  }
+
+  double Factor(int16_t Unit) const {
+    if (Unit >= 0 && Unit < FactorLimit) return Factors[static_cast<size_t>(Unit)];
+    return UnitMM->UnitFactor(Unit);
+  }
+  // As the unit manager's ToBase and FromBase.
+  double ToBase(int16_t Unit, double Value) const { return Factor(Unit) * Value; }
+  double FromBase(int16_t Unit, double Value) const {
+    const double F = Factor(Unit);
+    return F != 0 ? Value / F : 0;
+  }
+  // Production of a process or linked line: the amount in its quantity's
+  // reference unit, times the value per one process unit.
+  double ProcessImpact(int16_t ProcessUnit, double Value, double BaseAmount,
+                       double Multiplier) const {
+    return BaseAmount * Multiplier * FromBase(ProcessUnit, Value);
+  }
+
+  // What the walk reads of a line: from the kind to the children it keeps.
+  [[gnu::always_inline]] static void PrefetchLine(const TQxObject* Item) {
+    const auto* Line = static_cast<const TVantNode*>(Item);
+    const char* Hot = reinterpret_cast<const char*>(&Line->Kind);
+    const char* End = reinterpret_cast<const char*>(&Line->Children);
+    Prefetch(Hot, static_cast<size_t>(End - Hot));
+  }
+
+  // Asks for the memory of the line made a few lines after Line, where the
+  // walk of a tree read or made in order goes soon: far ahead the line
+  // itself; nearer, where it has come by now, the list of its children.
+  // Only for a line made by new, which puts it in the blocks of lines.
+  [[gnu::always_inline]] static void PrefetchFollowing(const TVantNode* Line) {
+#if VANTOR_LINE_BLOCKS && defined(__GNUC__)
+    constexpr size_t LineAhead = 12, ListAhead = 6;
+    if (const void* Far = TLineBlocks::After(Line, LineAhead)) {
+      // The three cache lines from the kind to the children.
+      static_assert(sizeof(TVantNode) - LineHotOffset <= 3 * 64);
+      const char* Hot = static_cast<const char*>(Far) + LineHotOffset;
+      __builtin_prefetch(Hot);
+      __builtin_prefetch(Hot + 64);
+      __builtin_prefetch(Hot + 128);
+    }
+    if (const void* Near = TLineBlocks::After(Line, ListAhead)) {
+      // A slot that held a line holds its fields still, if freed since; a
+      // list pointer gone stale is only asked for, never read.
+      const auto* Next = static_cast<const TVantNode*>(Near);
+      if (Next->ChildItemCount > static_cast<int>(Next->FewChildren.size()))
+        __builtin_prefetch(Next->ChildItems);
+    }
+#else
+    (void)Line;
+#endif
+  }
+
+ private:
+  int32_t LastRefId = 0;
+  bool HasLastRef = false;
+  TVantDBRef* LastRef = nullptr;
+};
+
 void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
                               std::array<uint8_t, 6>& OutStatus, TPhaseRanges& Ranges,
                               TNodeTotals& Totals, double Multiplier, const TResultScale& Scale) {
-  // The children's places are needed soon after this line's own figures.
-  if (ChildItems) Prefetch(ChildItems, sizeof(TQxObject*));
-  Number = Multiplier;
+  TCalcWalk Walk(Project, Ranges, Scale);
+  CalcLine(Walk, ParentShares, Parent ? Parent->Kind : uint8_t(nkNone), OutStatus, Totals,
+           Multiplier);
+}
+
+void TVantNode::CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t ParentKind,
+                         std::array<uint8_t, 6>& OutStatus, TNodeTotals& Totals,
+                         double Multiplier) {
+  Keep(Number, Multiplier);
   std::array<uint8_t, 6> Reported{};
   uint8_t NodeStatus = 0;
   uint8_t NodeMain = 0;
   for (size_t Route = 0; Route < Shares.size(); ++Route)
-    if (Shares[Route].Own == 0) Shares[Route].Share = ParentShares[Route].Share;
-  Project.CountDbUse(DbRefId);
-  const double A = UnitMM->ToBase(UnitId, Amount.Value);
+    if (Shares[Route].Own == 0) Keep(Shares[Route].Share, ParentShares[Route].Share);
+  Walk.CountDbUse(DbRefId);
+  const double A = Walk.ToBase(UnitId, Amount.Value);
 
   double P = 0, D = 0;
   // Result(0) and Result(1) of the first two children, which a life cycle
@@ -125,18 +223,24 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkUsePart: {
       const int Count = ChildItemCount;
       TQxObject* const* Items = ChildItems;
+      // Lines made in the order of the walk are asked for by
+      // PrefetchFollowing; the children a few places ahead are asked for
+      // here as well, for a tree whose lines were inserted since.
       constexpr int Ahead = 4;
-      for (int I = 0; I < Count && I < Ahead; ++I) PrefetchLine(Items[I]);
+      for (int I = 1; I < Count && I < Ahead; ++I) TCalcWalk::PrefetchLine(Items[I]);
       for (int I = 0; I < Count; ++I) {
-        if (I + Ahead < Count) PrefetchLine(Items[I + Ahead]);
+        if (I + Ahead < Count) TCalcWalk::PrefetchLine(Items[I + Ahead]);
         std::array<uint8_t, 6> ChildStatus{};
         TNodeTotals Child;
-        // Only nodes are ever among the children.
-        static_cast<TVantNode*>(Items[I])->CalculateNode(Project, Shares, ChildStatus, Ranges,
-                                                         Child, A * Multiplier, Scale);
+        // Only nodes are ever among the children, each made on its own,
+        // so in the blocks of lines (where the line the walk started from,
+        // which may stand anywhere, need not be).
+        auto* Line = static_cast<TVantNode*>(Items[I]);
+        TCalcWalk::PrefetchFollowing(Line);
+        Line->CalcLine(Walk, Shares, Kind, ChildStatus, Child, A * Multiplier);
         P += Child.Production;
         D += Child.Disposal;
-        if (static_cast<const TVantNode*>(Items[I])->MainStatus != 0) NodeMain = 2;
+        if (Line->MainStatus != 0) NodeMain = 2;
         if (I == 0) First = Child;
         if (I == 1) Second = Child;
         for (size_t Route = 0; Route < ChildStatus.size(); ++Route) {
@@ -149,13 +253,13 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
       break;
     }
     case nkMaterial: {
-      const TActiveRow& Values = ActiveRow();
-      P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
+      const TActiveRow& Values = RowFrom == (ShowCO2 ? 2 : 1) ? Row : ActiveRow();
+      P = Walk.ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
       // An unknown main value counts as 0, and the result says so.
-      if (Values.Unknown & 1u) NodeMain = 1;
+      if (RowUnknown & 1u) NodeMain = 1;
       double PerUnit = 0;
       for (size_t Route = 1; Route <= RouteCount; ++Route) {
-        if (Values.Unknown & (1u << Route)) {
+        if (RowUnknown & (1u << Route)) {
           Reported[Route] = 1;
           NodeStatus = 1;
         } else {
@@ -171,9 +275,9 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     case nkProcessing:
     case nkServices:
     case nkAdditionalLca: {
-      const TActiveRow& Values = ActiveRow();
-      P = ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
-      if (Values.Unknown & 1u) NodeMain = 1;
+      const TActiveRow& Values = RowFrom == (ShowCO2 ? 2 : 1) ? Row : ActiveRow();
+      P = Walk.ProcessImpact(ProcessUnit, Values.Main, A, Multiplier);
+      if (RowUnknown & 1u) NodeMain = 1;
       break;
     }
     default:
@@ -184,7 +288,7 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
   Totals.Production = P;
   Totals.Disposal = D;
   if (Kind == nkLifeCycle) {
-    const double Life = ChildCount() == 2 ? Second.Result0 + First.Result0 + First.Result1 : 0.0;
+    const double Life = ChildItemCount == 2 ? Second.Result0 + First.Result0 + First.Result1 : 0.0;
     Totals.Result0 = Life;
     Totals.Result1 = Life;
   } else if (Kind >= nkProduct && Kind <= nkAdditionalLca) {
@@ -192,15 +296,16 @@ void TVantNode::CalculateNode(TProject& Project, const TShares& ParentShares,
     Totals.Result1 = D;
   }
 
-  Status = NodeStatus;
-  MainStatus = NodeMain;
-  RouteStatus = Reported;
+  const TResultScale& Scale = Walk.Scale;
+  Keep(Status, NodeStatus);
+  Keep(MainStatus, NodeMain);
+  Keep(RouteStatus, Reported);
   OutStatus = Reported;
-  Production = Scale.Scaled ? P * Scale.Factor : P;
-  Disposal = Scale.Scaled ? D * Scale.Factor : D;
-  ResultUnit = Scale.Unit;
+  Keep(Production, Scale.Scaled ? P * Scale.Factor : P);
+  Keep(Disposal, Scale.Scaled ? D * Scale.Factor : D);
+  Keep(ResultUnit, Scale.Unit);
 
-  const int ParentKind = Parent ? static_cast<int>(Parent->Kind) : static_cast<int>(nkNone);
+  TPhaseRanges& Ranges = Walk.Ranges;
   if (Kind == nkLifeCycle) {
     TRange& Life = Ranges[rgLifeCycle];
     Life.Widen(Totals.Result0);

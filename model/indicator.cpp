@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "collection.h"
+#include "objectblocks.h"
 #include "qxstream.h"
 #include "vantnode.h"
 
@@ -30,14 +31,47 @@ TIndicatorPnts::TIndicatorPnts() : TDynamicArea(TFill{}) {
   // The grid a table of one row and six columns with new objects would be:
   // headers of Id 1, cells of Id 0. A fresh grid claims nothing: its main
   // value shows 0 and no route is known.
-  Pack.Header = TPntRec{MainRowId, 0, ZeroFv};
-  Pack.ColHeader = TPntRec{1, 0, TFvRec()};
-  Pack.Cells.fill(UnknownFv);
+  PackedMain = ZeroFv;
+  PackedCells.fill(UnknownFv);
   SetPacked();
 }
 
 TIndicatorPnts::~TIndicatorPnts() {
   Changed();
+}
+
+namespace {
+
+#if VANTOR_LINE_BLOCKS
+using TGridBlocks = TObjectBlocks<sizeof(TIndicatorPnts), 0, 16>;
+static_assert(alignof(TIndicatorPnts) <= 16);
+
+TGridBlocks& GridBlocks() {
+  // Never destroyed: grids may still be freed while the program ends.
+  static TGridBlocks* Blocks = new TGridBlocks;
+  return *Blocks;
+}
+#endif
+
+}  // namespace
+
+void* TIndicatorPnts::operator new(size_t Size) {
+#if VANTOR_LINE_BLOCKS
+  if (Size == sizeof(TIndicatorPnts)) return GridBlocks().Take();
+#endif
+  return ::operator new(Size);
+}
+
+void TIndicatorPnts::operator delete(void* P, size_t Size) noexcept {
+  if (!P) return;
+#if VANTOR_LINE_BLOCKS
+  if (Size == sizeof(TIndicatorPnts)) {
+    GridBlocks().Give(P);
+    return;
+  }
+#endif
+  ::operator delete(P);
+  (void)Size;
 }
 
 void TIndicatorPnts::Changed() {
@@ -54,18 +88,19 @@ std::unique_ptr<TQxObject> TIndicatorPnts::NewHeader() {
 
 void TIndicatorPnts::ShapeChanged() {
   Changed();
-  MainHeader = nullptr;
-  MainCells.fill(nullptr);
-  MainCellCount = 0;
+  RowIndex.reset();
   if (IsPacked()) return;
   const int Row = IndexOfHeaderId(MainRowId, false);
   if (Row < 0) return;
   TQxObject* Header;
+  TVantPnt* MainHeader = nullptr;
   if (GetHeader(Row, false, Header)) MainHeader = dynamic_cast<TVantPnt*>(Header);
   if (!MainHeader) return;
-  MainCellCount = std::min(ColCount(), IndexedCols);
-  for (int Col = 0; Col < MainCellCount; ++Col)
-    MainCells[static_cast<size_t>(Col)] = dynamic_cast<TVantPnt*>(Cell(Row, Col));
+  RowIndex = std::make_unique<TMainIndex>();
+  RowIndex->Header = MainHeader;
+  RowIndex->CellCount = std::min(ColCount(), IndexedCols);
+  for (int Col = 0; Col < RowIndex->CellCount; ++Col)
+    RowIndex->Cells[static_cast<size_t>(Col)] = dynamic_cast<TVantPnt*>(Cell(Row, Col));
 }
 
 namespace {
@@ -227,8 +262,38 @@ bool TIndicatorPnts::TPacked::TakeCell(int Col, const TPntRec& Rec) {
   return true;
 }
 
+TIndicatorPnts::TPacked TIndicatorPnts::PackedTable() const {
+  const TPackedIds Ids = PackedIds ? *PackedIds : TPackedIds();
+  TPacked Table;
+  Table.Header = TPntRec{Ids.HeaderId, Ids.HeaderFlags, PackedMain};
+  Table.ColHeader = Ids.ColHeader;
+  Table.CellId = Ids.CellId;
+  Table.CellFlags = Ids.CellFlags;
+  Table.Cells = PackedCells;
+  return Table;
+}
+
+void TIndicatorPnts::KeepPacked(const TPacked& Table) {
+  PackedMain = Table.Header.Value;
+  PackedCells = Table.Cells;
+  TPackedIds Ids;
+  Ids.HeaderId = Table.Header.Id;
+  Ids.HeaderFlags = Table.Header.Flags;
+  Ids.ColHeader = Table.ColHeader;
+  Ids.CellId = Table.CellId;
+  Ids.CellFlags = Table.CellFlags;
+  const TPackedIds Usual;
+  const bool IsUsual = Ids.HeaderId == Usual.HeaderId && Ids.HeaderFlags == Usual.HeaderFlags &&
+                       Ids.ColHeader.Id == Usual.ColHeader.Id &&
+                       Ids.ColHeader.Flags == Usual.ColHeader.Flags &&
+                       SameBits(Ids.ColHeader.Value, Usual.ColHeader.Value) &&
+                       Ids.CellId == Usual.CellId && Ids.CellFlags == Usual.CellFlags;
+  PackedIds = IsUsual ? nullptr : std::make_unique<TPackedIds>(Ids);
+}
+
 void TIndicatorPnts::UnpackInto(TCollection& ARowHeaders, TCollection& AColHeaders,
                                 TCollection& ARows) const {
+  const TPacked Pack = PackedTable();
   ARowHeaders.Add(MakePnt(Pack.Header.Id, Pack.Header.Flags, Pack.Header.Value));
   for (int Col = 0; Col < RouteCountLimit; ++Col)
     AColHeaders.Add(MakePnt(Pack.ColHeader.Id, Pack.ColHeader.Flags, Pack.ColHeader.Value));
@@ -257,7 +322,7 @@ bool TIndicatorPnts::TryPack() {
     const TVantPnt* CellPnt = PlainPnt(Cell(0, Col));
     if (!CellPnt || !New.TakeCell(Col, {CellPnt->Id, CellPnt->Flags, CellPnt->Value})) return false;
   }
-  Pack = New;
+  KeepPacked(New);
   SetPacked();
   ShapeChanged();
   return true;
@@ -283,7 +348,7 @@ bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
   }
   AreaFlag = In.Byte();
   Stream.Seek(Start + PackedSize);
-  Pack = New;
+  KeepPacked(New);
   SetPacked();
   ShapeChanged();
   return true;
@@ -291,6 +356,7 @@ bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
 
 bool TIndicatorPnts::StorePacked(TQxStream& Stream) const {
   if (!IsPacked() || !StreamKnowsPackedClasses(Stream)) return false;
+  const TPacked Pack = PackedTable();
   uint8_t Bytes[PackedSize];
   TBytesOut Out(Bytes);
   Out.ListHead(1);
@@ -309,7 +375,9 @@ bool TIndicatorPnts::StorePacked(TQxStream& Stream) const {
 void TIndicatorPnts::Assign(const TQxObject& Source) {
   const auto* Other = dynamic_cast<const TIndicatorPnts*>(&Source);
   if (Other && Other->IsPacked()) {
-    Pack = Other->Pack;
+    PackedMain = Other->PackedMain;
+    PackedCells = Other->PackedCells;
+    PackedIds = Other->PackedIds ? std::make_unique<TPackedIds>(*Other->PackedIds) : nullptr;
     AreaFlag = Other->AreaFlag;
     SetPacked();
     ShapeChanged();
@@ -345,31 +413,31 @@ void TIndicatorPnts::Load(TQxStream& Stream) {
 }
 
 TVantPnt* TIndicatorPnts::RowHeader(int32_t RowId) const {
-  if (RowId == MainRowId && MainHeader && MainHeader->Id == MainRowId) return MainHeader;
+  if (RowId == MainRowId && RowIndex && RowIndex->Header->Id == MainRowId) return RowIndex->Header;
   TQxObject* Header;
   if (!GetHeader(IndexOfHeaderId(RowId, false), false, Header)) return nullptr;
   return dynamic_cast<TVantPnt*>(Header);
 }
 
 TVantPnt* TIndicatorPnts::RowCell(int32_t RowId, int Col) const {
-  if (RowId == MainRowId && MainHeader && MainHeader->Id == MainRowId && Col >= 0 &&
-      Col < MainCellCount)
-    return MainCells[static_cast<size_t>(Col)];
+  if (RowId == MainRowId && RowIndex && RowIndex->Header->Id == MainRowId && Col >= 0 &&
+      Col < RowIndex->CellCount)
+    return RowIndex->Cells[static_cast<size_t>(Col)];
   const int Row = IndexOfHeaderId(RowId, false);
   if (Row < 0) return nullptr;
   return dynamic_cast<TVantPnt*>(Cell(Row, Col));
 }
 
 TFvRec TIndicatorPnts::MainValue(int32_t RowId) const {
-  if (IsPacked()) return RowId == Pack.Header.Id ? Pack.Header.Value : UnknownFv;
+  if (IsPacked()) return RowId == PackedHeaderId() ? PackedMain : UnknownFv;
   const TVantPnt* Header = RowHeader(RowId);
   return Header ? Header->Value : UnknownFv;
 }
 
 bool TIndicatorPnts::SetMainValue(int32_t RowId, const TFvRec& Value) {
   if (IsPacked()) {
-    if (RowId != Pack.Header.Id) return false;
-    Pack.Header.Value = Value;
+    if (RowId != PackedHeaderId()) return false;
+    PackedMain = Value;
     Changed();
     return true;
   }
@@ -393,8 +461,8 @@ std::string TIndicatorPnts::MainText(int32_t RowId) const {
 
 TFvRec TIndicatorPnts::CellValue(int32_t RowId, int Col) const {
   if (IsPacked())
-    return RowId == Pack.Header.Id && Col >= 0 && Col < RouteCountLimit
-               ? Pack.Cells[static_cast<size_t>(Col)]
+    return RowId == PackedHeaderId() && Col >= 0 && Col < RouteCountLimit
+               ? PackedCells[static_cast<size_t>(Col)]
                : UnknownFv;
   const TVantPnt* Cell = RowCell(RowId, Col);
   return Cell ? Cell->Value : UnknownFv;
@@ -402,8 +470,8 @@ TFvRec TIndicatorPnts::CellValue(int32_t RowId, int Col) const {
 
 bool TIndicatorPnts::SetCellValue(int32_t RowId, int Col, const TFvRec& Value) {
   if (IsPacked()) {
-    if (RowId != Pack.Header.Id || Col < 0 || Col >= RouteCountLimit) return false;
-    Pack.Cells[static_cast<size_t>(Col)] = Value;
+    if (RowId != PackedHeaderId() || Col < 0 || Col >= RouteCountLimit) return false;
+    PackedCells[static_cast<size_t>(Col)] = Value;
     Changed();
     return true;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ class TIndicatorPnts : public TDynamicArea {
  public:
   TIndicatorPnts();
   ~TIndicatorPnts() override;
+  // Grids are made in blocks of their own, as lines are (see vantnode.cpp).
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size) noexcept;
   static TIndicatorPnts* NewToFill() { return new TIndicatorPnts(TFill{}); }
 
   std::unique_ptr<TQxObject> NewCell() override;
@@ -97,6 +101,7 @@ class TIndicatorPnts : public TDynamicArea {
     uint32_t Flags = 0;
     TFvRec Value;
   };
+  // The table of a packed grid.
   struct TPacked {
     TPntRec Header;
     // The six column headers are alike.
@@ -110,16 +115,34 @@ class TIndicatorPnts : public TDynamicArea {
     bool TakeColHeader(int Col, const TPntRec& Rec);
     bool TakeCell(int Col, const TPntRec& Rec);
   };
-  TPacked Pack;
-  // The objects of the main row, found again whenever the grid's shape
-  // changes, so that the calculation reads its values without searching.
-  // The objects are read, not copied, so a value changed through any path
-  // is seen at once; a header whose Id no longer matches sends readers back
-  // to the search.
+  // A packed grid keeps its values, and the Ids and flags of its records
+  // only where they are not those of a new grid, which almost none has.
+  struct TPackedIds {
+    int32_t HeaderId = MainRowId;
+    uint32_t HeaderFlags = 0;
+    TPntRec ColHeader{1, 0, TFvRec()};
+    int32_t CellId = 0;
+    uint32_t CellFlags = 0;
+  };
+  TFvRec PackedMain;
+  std::array<TFvRec, RouteCountLimit> PackedCells;
+  std::unique_ptr<TPackedIds> PackedIds;
+  int32_t PackedHeaderId() const { return PackedIds ? PackedIds->HeaderId : MainRowId; }
+  TPacked PackedTable() const;
+  void KeepPacked(const TPacked& Table);
+
+  // The objects of the main row of an unpacked grid, found again whenever
+  // the grid's shape changes, so that the calculation reads its values
+  // without searching. The objects are read, not copied, so a value changed
+  // through any path is seen at once; a header whose Id no longer matches
+  // sends readers back to the search.
   static constexpr int IndexedCols = RouteCountLimit;
-  TVantPnt* MainHeader = nullptr;
-  std::array<TVantPnt*, IndexedCols> MainCells{};
-  int MainCellCount = 0;
+  struct TMainIndex {
+    TVantPnt* Header = nullptr;
+    std::array<TVantPnt*, IndexedCols> Cells{};
+    int CellCount = 0;
+  };
+  std::unique_ptr<TMainIndex> RowIndex;
 };
 
 // The text of a computed score or total: whole numbers from 100 upward in

@@ -83,16 +83,17 @@ int16_t TProject::DbNumberOf(int32_t AId) const {
 }
 
 void TProject::CountDbUse(int32_t AId) {
+  if (TVantDBRef* Ref = CountedDbRef(AId)) ++Ref->UseCount;
+}
+
+TVantDBRef* TProject::CountedDbRef(int32_t AId) const {
   if (RefIndexed) {
     for (const auto& [Id, Ref] : RefIndex)
-      if (Id == AId) {
-        if (Ref) ++Ref->UseCount;
-        return;
-      }
-    return;
+      if (Id == AId) return Ref;
+    return nullptr;
   }
   TVantDBRef* Ref;
-  if (FindDbRef(AId, Ref)) ++Ref->UseCount;
+  return FindDbRef(AId, Ref) ? Ref : nullptr;
 }
 
 int32_t TProject::FindOrAddDbRef(const std::string& Name, const std::string& Method,

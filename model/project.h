@@ -48,6 +48,8 @@ class TProject : public TMainObject {
   bool FindDbRef(int32_t AId, TVantDBRef*& Ref) const;
   int16_t DbNumberOf(int32_t AId) const;
   void CountDbUse(int32_t AId);
+  // The reference CountDbUse counts for AId; none when it counts nothing.
+  TVantDBRef* CountedDbRef(int32_t AId) const;
   int32_t NextRefId() { return ++RefCounter; }
   // The Id of the reference with that name (ignoring ASCII case), added when
   // missing.

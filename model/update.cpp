@@ -52,8 +52,8 @@ bool TVantNode::UpdateNodeProcesses(int32_t RefId, const TVantDB& NewDb, bool Ch
       ProcessUnit = Process->UnitId;
       Points = CloneAs(*Process->Points);
       CO2 = CloneAs(*Process->CO2);
-      Comment = CloneAs(*Process->Comment);
-      Remarks = CloneAs(*Process->Remarks);
+      Comment = Process->Comment ? CloneAs(*Process->Comment.get()) : nullptr;
+      Remarks = Process->Remarks ? CloneAs(*Process->Remarks.get()) : nullptr;
     }
   }
   for (int I = 0; I < ChildCount(); ++I)

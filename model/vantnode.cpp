@@ -2,6 +2,7 @@
 #include "vantnode.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -9,6 +10,7 @@
 #include "displaymode.h"
 #include "fileio.h"
 #include "filepath.h"
+#include "objectblocks.h"
 #include "project.h"
 #include "qxerrors.h"
 #include "qxstream.h"
@@ -98,11 +100,13 @@ std::unique_ptr<TIndicatorPnts> NewIndicatorGrid() {
   return Grid;
 }
 
-TVantBase::TVantBase()
-    : Comment(std::make_unique<TQxStrings>()),
-      Remarks(std::make_unique<TQxStrings>()),
-      Points(NewIndicatorGrid()),
-      CO2(NewIndicatorGrid()) {}
+const TQxStrings& TOptionalText::Read() const {
+  if (Text) return *Text;
+  static const TQxStrings Empty;
+  return Empty;
+}
+
+TVantBase::TVantBase() : Points(NewIndicatorGrid()), CO2(NewIndicatorGrid()) {}
 
 TIndicatorPnts& TVantBase::ActiveGrid() const {
   return ShowCO2 ? *CO2 : *Points;
@@ -120,8 +124,8 @@ void TVantBase::Assign(const TQxObject& Source) {
     RefValue = Other->RefValue;
     Points = CloneAs(*Other->Points);
     CO2 = CloneAs(*Other->CO2);
-    Comment = CloneAs(*Other->Comment);
-    Remarks = CloneAs(*Other->Remarks);
+    Comment = Other->Comment ? CloneAs(*Other->Comment.get()) : nullptr;
+    Remarks = Other->Remarks ? CloneAs(*Other->Remarks.get()) : nullptr;
   }
   TMainObject::Assign(Source);
 }
@@ -148,106 +152,14 @@ void TVantBase::Load(TQxStream& Stream) {
   Points = NewPoints ? std::move(NewPoints) : NewIndicatorGrid();
   std::unique_ptr<TIndicatorPnts> NewCO2 = Stream.ReadObjectOf<TIndicatorPnts>();
   CO2 = NewCO2 ? std::move(NewCO2) : NewIndicatorGrid();
-  Comment = Stream.ReadStrings();
-  Remarks = Stream.ReadStrings();
+  // A missing text is made when it is first written.
+  Comment = Stream.ReadObjectOf<TQxStrings>();
+  Remarks = Stream.ReadObjectOf<TQxStrings>();
 }
 
 TVantNode::TVantNode() = default;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOR_LINE_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOR_LINE_BLOCKS 0
-#endif
-#endif
-#ifndef VANTOR_LINE_BLOCKS
-#define VANTOR_LINE_BLOCKS 1
-#endif
-
-// A project's lines are made one after another, in the order in which the
-// calculation walks them, and each line brings its grids and texts along. In
-// blocks of their own the lines come out side by side in that order, so that
-// the walk of a large project reads memory in order instead of waiting for
-// every line (two to three times faster at 100,000 lines). A block goes back to the
-// system as soon as its last line is freed. A build with the address
-// sanitizer makes every line on its own, so that it still sees each one.
-class TLineBlocks {
- public:
-  // Small enough that the heap serves a block (aligned to its size) from
-  // memory it keeps, rather than mapping fresh pages for every block.
-  static constexpr size_t BlockBytes = 16 * 1024;
-
-  void* Take() {
-    std::lock_guard<std::mutex> Guard(Lock);
-    if (!Open) Link(NewBlock());
-    TBlock& Block = *Open;
-    void* Slot;
-    if (Block.Free) {
-      Slot = Block.Free;
-      Block.Free = *static_cast<void**>(Slot);
-    } else {
-      Slot = SlotAt(Block, Block.Fresh++);
-    }
-    if (++Block.Used == SlotCount) Unlink(Block);
-    return Slot;
-  }
-
-  void Give(void* Slot) {
-    std::lock_guard<std::mutex> Guard(Lock);
-    TBlock& Block =
-        *reinterpret_cast<TBlock*>(reinterpret_cast<uintptr_t>(Slot) & ~uintptr_t(BlockBytes - 1));
-    if (Block.Used == SlotCount) Link(&Block);
-    *static_cast<void**>(Slot) = Block.Free;
-    Block.Free = Slot;
-    if (--Block.Used == 0) {
-      Unlink(Block);
-      Block.~TBlock();
-      ::operator delete(static_cast<void*>(&Block), std::align_val_t(BlockBytes));
-    }
-  }
-
- private:
-  struct TBlock {
-    TBlock* Next = nullptr;
-    TBlock* Prev = nullptr;
-    void* Free = nullptr;
-    size_t Used = 0;
-    size_t Fresh = 0;
-  };
-  static constexpr size_t SlotBytes = (sizeof(TVantNode) + 15) / 16 * 16;
-  static constexpr size_t HeadBytes = (sizeof(TBlock) + 15) / 16 * 16;
-  static constexpr size_t SlotCount = (BlockBytes - HeadBytes) / SlotBytes;
-  static_assert(SlotCount >= 16, "a block holds lines enough to be worth it");
-  static_assert(alignof(TVantNode) <= 16);
-
-  static void* SlotAt(TBlock& Block, size_t Index) {
-    return reinterpret_cast<char*>(&Block) + HeadBytes + Index * SlotBytes;
-  }
-  static TBlock* NewBlock() {
-    return new (::operator new(BlockBytes, std::align_val_t(BlockBytes))) TBlock();
-  }
-  // Open blocks have room; the first one is filled first.
-  void Link(TBlock* Block) {
-    Block->Prev = nullptr;
-    Block->Next = Open;
-    if (Open) Open->Prev = Block;
-    Open = Block;
-  }
-  void Unlink(TBlock& Block) {
-    if (Block.Prev)
-      Block.Prev->Next = Block.Next;
-    else if (Open == &Block)
-      Open = Block.Next;
-    if (Block.Next) Block.Next->Prev = Block.Prev;
-    Block.Next = Block.Prev = nullptr;
-  }
-
-  std::mutex Lock;
-  TBlock* Open = nullptr;
-};
 
 #if VANTOR_LINE_BLOCKS
 TLineBlocks& LineBlocks() {
@@ -286,31 +198,34 @@ TVantNode::~TVantNode() {
 void TVantNode::ForgetGrids() {
   for (TIndicatorPnts* Grid : {Points.get(), CO2.get()})
     if (Grid && Grid->Watcher == this) Grid->Watcher = nullptr;
-  Row.Grid = nullptr;
+  RowFrom = 0;
 }
 
-void TVantNode::GridChanged(const TIndicatorPnts& Grid) {
-  if (Row.Grid == &Grid) Row.Grid = nullptr;
+void TVantNode::GridChanged(const TIndicatorPnts&) {
+  // A grid being replaced is no longer this line's when it tells of its end,
+  // so any change sends the next calculation back to the grid.
+  RowFrom = 0;
 }
 
 const TVantNode::TActiveRow& TVantNode::ActiveRow() {
+  const uint8_t From = ShowCO2 ? 2 : 1;
+  if (RowFrom == From) return Row;
   TIndicatorPnts& Grid = ActiveGrid();
-  if (Row.Grid == &Grid) return Row;
   const TFvRec Main = Grid.MainValue(MainRowId);
   Row.Main = Main.Value;
-  Row.Unknown = IsUnknownFv(Main) ? 1u : 0u;
+  RowUnknown = IsUnknownFv(Main) ? 1u : 0u;
   for (int Route = 1; Route <= RouteCount; ++Route) {
     const TFvRec Cell = Grid.CellValue(MainRowId, Route);
     Row.Routes[static_cast<size_t>(Route - 1)] = Cell.Value;
-    if (IsUnknownFv(Cell)) Row.Unknown = static_cast<uint8_t>(Row.Unknown | (1u << Route));
+    if (IsUnknownFv(Cell)) RowUnknown = static_cast<uint8_t>(RowUnknown | (1u << Route));
   }
   // An unpacked grid hands out its objects, whose values may change behind
   // its back: such a grid is read every time.
   if (Grid.IsPacked()) {
     Grid.Watcher = this;
-    Row.Grid = &Grid;
+    RowFrom = From;
   } else {
-    Row.Grid = nullptr;
+    RowFrom = 0;
   }
   return Row;
 }

@@ -13,6 +13,7 @@
 #include "keyedvalues.h"
 
 class TLinkCache;
+class TCalcWalk;
 class TProject;
 class TVantDB;
 
@@ -54,6 +55,38 @@ bool IsProcessKind(int Kind);
 // Whether a node of ChildKind may stand under a node of ParentKind.
 bool CanHoldChild(int ParentKind, int ChildKind);
 
+// A text that most lines and processes leave empty: none is made until it is
+// written to. Read through a const path before, it is an empty text; any
+// other path makes it. Files store an empty text and a missing one alike.
+class TOptionalText {
+ public:
+  TOptionalText() = default;
+  template <class T>
+  TOptionalText(std::unique_ptr<T> AText) : Text(std::move(AText)) {}
+  template <class T>
+  TOptionalText& operator=(std::unique_ptr<T> AText) {
+    Text = std::move(AText);
+    return *this;
+  }
+
+  TQxStrings* operator->() { return &Made(); }
+  const TQxStrings* operator->() const { return &Read(); }
+  TQxStrings& operator*() { return Made(); }
+  const TQxStrings& operator*() const { return Read(); }
+  // The text, or none while it has not been made.
+  TQxStrings* get() const { return Text.get(); }
+  explicit operator bool() const { return Text != nullptr; }
+
+ private:
+  TQxStrings& Made() {
+    if (!Text) Text = std::make_unique<TQxStrings>();
+    return *Text;
+  }
+  const TQxStrings& Read() const;
+
+  std::unique_ptr<TQxStrings> Text;
+};
+
 // What a process in a database and a line of a project tree have in common.
 class TVantBase : public TMainObject {
   QX_CLASS(TVantBase, 1000)
@@ -63,13 +96,13 @@ class TVantBase : public TMainObject {
 
   std::string Name;
   TFvRec RefValue = UnknownFv;
-  std::unique_ptr<TQxStrings> Comment;
-  std::unique_ptr<TQxStrings> Remarks;
+  TOptionalText Comment;
+  TOptionalText Remarks;
+  std::unique_ptr<TIndicatorPnts> Points;
+  std::unique_ptr<TIndicatorPnts> CO2;
   // What the calculation reads comes last, next to a line's own figures.
   uint8_t Kind = nkNone;
   int16_t UnitId = 28;
-  std::unique_ptr<TIndicatorPnts> Points;
-  std::unique_ptr<TIndicatorPnts> CO2;
 
   // The grid of the program's display mode.
   TIndicatorPnts& ActiveGrid() const;
@@ -140,13 +173,14 @@ class TVantNode : public TVantBase {
   static void operator delete(void* P, size_t Size) noexcept;
   static TVantNode* NewToFill() { return new TVantNode(TFill{}); }
 
-  TVantNode* Parent = nullptr;
+  // What the calculation reads and writes of a line lies together, from
+  // Kind on, so that the walk reads few pieces of memory per line.
+  int32_t DbRefId = 0;
   TFvRec Amount = ZeroFv;
   // Computed by the calculation, never stored.
   double Number = 0;
   double Production = 0;
   double Disposal = 0;
-  int32_t DbRefId = 0;
   int16_t ProcessUnit = 28;
   int16_t ResultUnit = 0;
   TShares Shares{};
@@ -249,6 +283,10 @@ class TVantNode : public TVantBase {
 
  private:
   explicit TVantNode(TFill Fill) : TVantBase(Fill) {}
+  // The walk of CalculateNode, with what stays the same for every line.
+  friend class TCalcWalk;
+  void CalcLine(TCalcWalk& Walk, const TShares& ParentShares, uint8_t ParentKind,
+                std::array<uint8_t, 6>& OutStatus, TNodeTotals& Totals, double Multiplier);
   void AdoptChildren();
   TCollection& ChildList();
 
@@ -256,25 +294,25 @@ class TVantNode : public TVantBase {
   // the main value, the route values and which routes are unknown. It is
   // copied from the grid when the calculation first needs it and kept while
   // the grid is packed; the grid tells the line of every change (values,
-  // loading, copying, unpacking, its end), and a change of display mode
-  // shows as another grid. The calculation so reads a line's own memory.
+  // loading, copying, unpacking, its end), and RowFrom says which grid it
+  // is of, so a change of display mode reads the other grid. The
+  // calculation so reads a line's own memory.
   struct TActiveRow {
-    const TIndicatorPnts* Grid = nullptr;
     double Main = 0;
     // Routes 1 to 5.
     std::array<double, RouteCount> Routes{};
-    // Bit 0 the main value, bits 1 to 5 the routes.
-    uint8_t Unknown = 0;
   };
   const TActiveRow& ActiveRow();
   friend class TIndicatorPnts;
   void GridChanged(const TIndicatorPnts& Grid);
   void ForgetGrids();
 
+  // Which grid Row is a copy of: 0 none, 1 Points, 2 CO2.
+  uint8_t RowFrom = 0;
+  // Bit 0 the main value, bits 1 to 5 the routes.
+  uint8_t RowUnknown = 0;
   TActiveRow Row;
 
-  // None until a child comes; an empty list is stored as none.
-  std::unique_ptr<TCollection> Children;
   // The list's items as the calculation walks them, without going through
   // the list object; set again by every change of the list.
   // A line with one or two children keeps them here as well, so that the
@@ -282,5 +320,13 @@ class TVantNode : public TVantBase {
   TQxObject* const* ChildItems = nullptr;
   int ChildItemCount = 0;
   std::array<TQxObject*, 2> FewChildren{};
+  // None until a child comes; an empty list is stored as none.
+  std::unique_ptr<TCollection> Children;
+
+ public:
+  // The tree; not read by the calculation, which hands the parent's kind down.
+  TVantNode* Parent = nullptr;
+
+ private:
   void ChildrenChanged();
 };

@@ -4,9 +4,30 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "collection.h"
 #include "keyedvalues.h"
+
+// How a table makes a cell or header, as its owner sets it: a callable, or
+// none. Most tables never get one, so it takes the room of a pointer.
+class TMakerHook {
+ public:
+  using TMaker = std::function<std::unique_ptr<TQxObject>()>;
+
+  TMakerHook() = default;
+  template <class F>
+  TMakerHook& operator=(F&& Maker) {
+    TMaker Made(std::forward<F>(Maker));
+    Fn = Made ? std::make_unique<TMaker>(std::move(Made)) : nullptr;
+    return *this;
+  }
+  explicit operator bool() const { return Fn != nullptr; }
+  std::unique_ptr<TQxObject> operator()() const { return (*Fn)(); }
+
+ private:
+  std::unique_ptr<TMaker> Fn;
+};
 
 // A two-dimensional table of objects with a header object for every row and
 // every column. Only SetSize makes rows and cells, so the table is always
@@ -17,10 +38,10 @@ class TDynamicArea : public TMainObject {
   TDynamicArea();
   static TDynamicArea* NewToFill() { return new TDynamicArea(TFill{}); }
 
-  uint8_t AreaFlag = 0;
   // How cells and headers are made when no subclass decides; not stored.
-  std::function<std::unique_ptr<TQxObject>()> OnNewCell;
-  std::function<std::unique_ptr<TQxObject>()> OnNewHeader;
+  TMakerHook OnNewCell;
+  TMakerHook OnNewHeader;
+  uint8_t AreaFlag = 0;
 
   virtual std::unique_ptr<TQxObject> NewCell();
   virtual std::unique_ptr<TQxObject> NewHeader();
@@ -74,6 +95,7 @@ class TDynamicArea : public TMainObject {
   }
   void Unpack() const;
 
+  // Next to AreaFlag, so that the two share a word.
   bool Packed = false;
   std::unique_ptr<TCollection> RowHeaders;
   std::unique_ptr<TCollection> ColHeaders;

@@ -254,6 +254,15 @@ const TGridShapeCase GridShapeCases[] = {
      true},
     {"row header of another Id", [](TIndicatorPnts& Grid) { HeaderAt(Grid, 0, false).Id = 5; },
      true},
+    {"column headers alike of their own",
+     [](TIndicatorPnts& Grid) {
+       for (int Col = 0; Col < 6; ++Col) {
+         HeaderAt(Grid, Col, true).Id = 7;
+         HeaderAt(Grid, Col, true).Flags = 2;
+         HeaderAt(Grid, Col, true).Value = MakeFv(1.5, 2);
+       }
+     },
+     true},
     {"one cell flagged", [](TIndicatorPnts& Grid) { PntAt(Grid, 0, 3).Flags = 4; }, false},
     {"one column header of its own value",
      [](TIndicatorPnts& Grid) { HeaderAt(Grid, 2, true).Value = OneFv; }, false},

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "filepath.h"
 #include "modelfixture.h"
+#include "objectblocks.h"
 #include "qxerrors.h"
 
 TEST(NodeTablesTest, NamesAndTheirBounds) {
@@ -387,4 +389,96 @@ TEST_F(ModelTest, LinesOwnTheirChildrenWhateverTheFileSays) {
     Kept.reset();
     EXPECT_TRUE(LoadedFreed);
   }
+}
+
+// A line's comment and remarks are made only when written to: a line read
+// without them holds none, reads them as empty, and writes and copies the
+// same bytes as a line whose texts were made empty or filled.
+struct TLineTextCase {
+  const char* Name;
+  void (*Fill)(TVantNode& Line);
+  bool Made;
+};
+
+const TLineTextCase LineTextCases[] = {
+    {"none", [](TVantNode&) {}, false},
+    {"made empty",
+     [](TVantNode& Line) {
+       Line.Comment = std::make_unique<TQxStrings>();
+       Line.Remarks->Clear();
+     },
+     false},
+    {"filled",
+     [](TVantNode& Line) {
+       Line.Comment->SetText("first\r\nsecond");
+       Line.Remarks->Lines.push_back("remark");
+     },
+     true},
+};
+
+class LineTextTest : public ModelTest, public ::testing::WithParamInterface<TLineTextCase> {};
+
+TEST_P(LineTextTest, TextsAreMadeWhenWritten) {
+  TVantNode Line(3);
+  Line.Name = "Steel";
+  GetParam().Fill(Line);
+  const TBytes Image = ImageOf(&Line);
+  std::unique_ptr<TQxObject> Root = ReadImage(Image);
+  auto* Read = dynamic_cast<TVantNode*>(Root.get());
+  ASSERT_NE(Read, nullptr);
+  EXPECT_EQ(Read->Comment.get() != nullptr, GetParam().Made);
+  EXPECT_EQ(Read->Remarks.get() != nullptr, GetParam().Made);
+  const TVantNode& Shown = *Read;
+  EXPECT_EQ(Shown.Comment->GetPlainText(), Line.Comment->GetPlainText());
+  EXPECT_EQ(Shown.Remarks->GetPlainText(), Line.Remarks->GetPlainText());
+  EXPECT_EQ(Read->Comment.get() != nullptr, GetParam().Made) << "reading made nothing";
+  EXPECT_EQ(ImageOf(Read), Image);
+  std::unique_ptr<TQxObject> Copy = Read->Clone();
+  EXPECT_EQ(static_cast<TVantNode*>(Copy.get())->Comment.get() != nullptr, GetParam().Made);
+  EXPECT_EQ(ImageOf(Copy.get()), Image);
+  Read->Comment->Lines.push_back("added");
+  EXPECT_EQ(Read->Comment->GetFirstLine(), GetParam().Made ? "first" : "added");
+  EXPECT_NE(ImageOf(Read), Image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineTextTest, ::testing::ValuesIn(LineTextCases),
+                         [](const auto& Info) {
+                           std::string Name = Info.param.Name;
+                           for (char& C : Name)
+                             if (C == ' ') C = '_';
+                           return Name;
+                         });
+
+// The walk asks for the slot some places after a line's; that slot is found
+// across blocks in the order they were made, and a block freed meanwhile is
+// left out of that order, never reached.
+TEST(ObjectBlocksTest, SlotsAfterFollowTheBlocksAsMade) {
+  struct TItem {
+    char Bytes[200];
+  };
+  using TPool = TObjectBlocks<sizeof(TItem), 8, 64>;
+  TPool Pool;
+  std::vector<void*> Slots;
+  for (int I = 0; I < 300; ++I) Slots.push_back(Pool.Take());
+  auto BlockOf = [](const void* Slot) {
+    return reinterpret_cast<uintptr_t>(Slot) & ~uintptr_t(TPool::BlockBytes - 1);
+  };
+  // Where the blocks change.
+  std::vector<size_t> Firsts{0};
+  for (size_t I = 1; I < Slots.size(); ++I)
+    if (BlockOf(Slots[I]) != BlockOf(Slots[I - 1])) Firsts.push_back(I);
+  ASSERT_GE(Firsts.size(), 4u);
+  for (size_t I = 0; I < Slots.size(); ++I) {
+    EXPECT_EQ((reinterpret_cast<uintptr_t>(Slots[I]) + 8) % 64, 0u) << I;
+    for (size_t Distance : {1, 5, 12})
+      EXPECT_EQ(TPool::After(Slots[I], Distance),
+                I + Distance < Slots.size() ? Slots[I + Distance] : nullptr)
+          << I << "+" << Distance;
+  }
+  // The second block freed: from the first, the walk goes on in the third.
+  for (size_t I = Firsts[1]; I < Firsts[2]; ++I) Pool.Give(Slots[I]);
+  EXPECT_EQ(TPool::After(Slots[Firsts[1] - 1], 1), Slots[Firsts[2]]);
+  EXPECT_EQ(TPool::After(Slots[Firsts[1] - 1], 3), Slots[Firsts[2] + 2]);
+  for (size_t I = 0; I < Slots.size(); ++I)
+    if (I < Firsts[1] || I >= Firsts[2]) Pool.Give(Slots[I]);
 }
