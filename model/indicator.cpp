@@ -264,10 +264,10 @@ bool TIndicatorPnts::TryPack() {
 }
 
 bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
-  const size_t Start = Stream.Position();
-  if (Stream.Size() < Start || Stream.Size() - Start < PackedSize) return false;
   if (!StreamKnowsPackedClasses(Stream)) return false;
-  TBytesIn In(Stream.Image().data() + Start);
+  const uint8_t* Bytes = Stream.Peek(PackedSize);
+  if (!Bytes) return false;
+  TBytesIn In(Bytes);
   TPacked New;
   if (!In.ListHead(1) || !In.Pnt(New.Header.Id, New.Header.Flags, New.Header.Value) ||
       !In.ListHead(RouteCountLimit))
@@ -282,7 +282,7 @@ bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
     if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value) || !New.TakeCell(Col, Rec)) return false;
   }
   AreaFlag = In.Byte();
-  Stream.Seek(Start + PackedSize);
+  Stream.Skip(PackedSize);
   Pack = New;
   SetPacked();
   ShapeChanged();
