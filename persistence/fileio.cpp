@@ -225,27 +225,6 @@ size_t TReadFile::Read(void* Data, size_t Count) {
   return Done;
 }
 
-void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
-  if (Identity.Size > MaxSize)
-    ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, Identity.Size, MaxSize});
-  // The file may grow while it is read: read on to its end, within bounds.
-  // Room for one chunk beyond the size found keeps the last read, which
-  // finds the end, from moving the whole image to a larger block.
-  constexpr size_t Chunk = size_t(1) << 20;
-  Data.reserve(static_cast<size_t>(Identity.Size) + Chunk);
-  for (;;) {
-    const size_t Start = Data.size();
-    const size_t Want = static_cast<size_t>(
-        std::min<uint64_t>(Chunk, MaxSize - std::min<uint64_t>(MaxSize, Start) + 1));
-    Data.resize(Start + Want);
-    const size_t Got = Read(Data.data() + Start, Want);
-    Data.resize(Start + Got);
-    if (Data.size() > MaxSize)
-      ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, 0, MaxSize});
-    if (Got < Want) break;
-  }
-}
-
 bool CurrentFileIdentity(const std::string& FileName, TFileIdentity& Identity) {
   struct stat St;
   if (::stat(FileName.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) return false;

@@ -63,9 +63,6 @@ class TReadFile {
   const TFileIdentity& FileIdentity() const { return Identity; }
   // Reads up to Count bytes; fewer only at the end of the file.
   size_t Read(void* Data, size_t Count);
-  // Reads the rest of the file, which must end within MaxSize bytes from
-  // its start, and appends it to Data.
-  void ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize);
 
   // The error of a file that cannot be used, naming it.
   [[noreturn]] void Fail(const std::string& Reason) const;

@@ -235,9 +235,11 @@ class TQxStream {
   // Position in Classes by identifier, -1 where none: every record read or
   // written looks its class up.
   std::vector<int16_t> ClassIndex;
-  // The image in memory, or the window: Buffer[0, End) holds the bytes of
-  // the image from Base on (in memory, all of it: Base is 0 and End the size
-  // of Buffer). Through a window, Buffer is the window and stays its size.
+  // The image in memory, or the window. In memory, Buffer is all of the
+  // image: Base is 0 and End the size of Buffer. Reading through a window,
+  // Buffer[0, End) holds the bytes of the image from Base on; writing
+  // through one, Buffer[0, Pos) the bytes from Base on not yet passed on.
+  // The window is Window bytes, or more where one record needs more.
   std::vector<uint8_t> Buffer;
   size_t Base = 0;
   size_t End = 0;
