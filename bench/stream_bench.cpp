@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and reads a stream image of one million small objects, each a value
-// with unknown in a keyed object, held in a collection of collections.
+// with unknown in a keyed object, held in a collection of collections, in
+// memory and as a file.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "collection.h"
 #include "fvrec.h"
@@ -82,8 +87,40 @@ void BM_ReadMillionObjects(benchmark::State& State) {
   SetCounters(State, Bytes);
 }
 
+// The same image as a file: saved (written through the window into a
+// temporary file, synced and renamed) and opened (read through the window).
+std::string BenchFile() {
+  return (std::filesystem::temp_directory_path() /
+          ("vantor-stream-bench-" + std::to_string(::getpid()) + ".img"))
+      .string();
+}
+
+void BM_SaveMillionObjects(benchmark::State& State) {
+  TQxStream& Stream = BenchStream();
+  const std::unique_ptr<TCollection> Tree = MakeTree();
+  const std::string File = BenchFile();
+  for (auto _ : State) Stream.SaveToFile(Tree.get(), File);
+  SetCounters(State, std::filesystem::file_size(File));
+  std::filesystem::remove(File);
+}
+
+void BM_OpenMillionObjects(benchmark::State& State) {
+  TQxStream& Stream = BenchStream();
+  const std::string File = BenchFile();
+  Stream.SaveToFile(MakeTree().get(), File);
+  for (auto _ : State) {
+    std::unique_ptr<TQxObject> Root;
+    Stream.LoadFromFile(File, Root);
+    benchmark::DoNotOptimize(Root.get());
+  }
+  SetCounters(State, std::filesystem::file_size(File));
+  std::filesystem::remove(File);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveMillionObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMillionObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteMillionObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMillionObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

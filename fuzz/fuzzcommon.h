@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +75,39 @@ inline std::vector<std::string_view> SplitInput(std::string_view Input, std::str
   return Parts;
 }
 
+// Bytes in memory read as a file is read, and bytes written as a file is
+// written: through the window of a stream.
+class TFuzzSource : public TByteSource {
+ public:
+  TFuzzSource(const uint8_t* Data, size_t Size) : Bytes(Data), Left(Size) {}
+  size_t Read(void* Data, size_t Count) override {
+    const size_t Got = Count < Left ? Count : Left;
+    if (Got > 0) std::memcpy(Data, Bytes, Got);
+    Bytes += Got;
+    Left -= Got;
+    return Got;
+  }
+
+ private:
+  const uint8_t* Bytes;
+  size_t Left;
+};
+
+class TFuzzSink : public TByteSink {
+ public:
+  void Write(const void* Data, size_t Count) override {
+    const auto* P = static_cast<const uint8_t*>(Data);
+    Bytes.insert(Bytes.end(), P, P + Count);
+  }
+  std::vector<uint8_t> Bytes;
+};
+
+// A window size for an input: small ones, so that records fall across the
+// window's edges, and now and then the one files are read through.
+inline size_t FuzzWindow(size_t Size) {
+  return Size % 5 == 0 ? TQxStream::DefaultWindow : 1 + Size % 13;
+}
+
 // What was read must write back to an image that reads and writes again to
 // the same bytes, and clone to an object with the same image. Whatever the
 // reader accepted, the writer can store.
@@ -93,6 +127,13 @@ inline void CheckImageRoundTrip(TQxStream& Stream, const TQxObject& Obj) {
   Check(Again && Stream.Position() == First.size(), "a written image reads back differently");
   Stream.WriteRoot(Again.get());
   Check(Stream.Image() == First, "the image changes on a second round");
+  // Written as a file is, through a window, the image is the same.
+  TQxStream Windowed;
+  Windowed.ShareRegistry(Stream);
+  Windowed.SetWindow(FuzzWindow(First.size()));
+  TFuzzSink Sink;
+  Windowed.WriteRootTo(&Obj, Sink);
+  Check(Sink.Bytes == First, "the image written through a window differs");
   std::unique_ptr<TQxObject> Copy = Obj.Clone();
   Check(Stream.IsEqual(&Obj, Copy.get()), "a clone has another image");
 }

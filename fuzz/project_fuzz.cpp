@@ -75,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   ShowCO2 = (Size & 1) != 0;
 
+  // The files are read through windows of many sizes.
+  ObjectStream->SetWindow(FuzzWindow(Size));
   const std::string Main = (FuzzFolder() / Names[0]).string();
   std::unique_ptr<TQxObject> Root;
   try {

@@ -200,43 +200,56 @@ class TBytesOut {
  public:
   explicit TBytesOut(uint8_t* Data) : P(Data) {}
   void Byte(uint8_t X) { *P++ = X; }
-  void Word(uint16_t X) {
-    Byte(static_cast<uint8_t>(X));
-    Byte(static_cast<uint8_t>(X >> 8));
-  }
-  void Long(uint32_t X) {
-    for (int I = 0; I < 4; ++I) Byte(static_cast<uint8_t>(X >> (8 * I)));
-  }
-  void Fv(const TFvRec& V) {
-    DoubleToReal48(V.Value, P);
-    P += 6;
-    Byte(V.Precision);
-    Byte(V.Digits);
-    Byte(V.Format);
-    Byte(static_cast<uint8_t>(V.ExpShift));
-    Word(V.Extra);
-  }
+  void Word(uint16_t X) { P = PutWord(P, X); }
+  void Long(uint32_t X) { P = PutLong(P, X); }
+  void Fv(const TFvRec& V) { P = PutFv(P, V); }
   void ListHead(uint16_t Count) {
-    Word(uint16_t(TCollection::StaticClassId));
-    Long(0);
-    Long(0);
-    Byte(1);
-    Word(Count);
+    uint8_t* Q = P;
+    Q = PutWord(Q, uint16_t(TCollection::StaticClassId));
+    Q = PutLong(Q, 0);
+    Q = PutLong(Q, 0);
+    *Q++ = 1;
+    P = PutWord(Q, Count);
   }
   void Pnt(int32_t Id, uint32_t Flags, const TFvRec& Value) {
-    Word(uint16_t(TVantPnt::StaticClassId));
-    Long(static_cast<uint32_t>(Id));
-    Long(Flags);
-    Word(uint16_t(TObjCodeList::StaticClassId));
-    Long(0);
-    Long(0);
-    Byte(1);
-    Word(0);
-    Byte(0);
-    Fv(Value);
+    uint8_t* Q = P;
+    Q = PutWord(Q, uint16_t(TVantPnt::StaticClassId));
+    Q = PutLong(Q, static_cast<uint32_t>(Id));
+    Q = PutLong(Q, Flags);
+    Q = PutWord(Q, uint16_t(TObjCodeList::StaticClassId));
+    Q = PutLong(Q, 0);
+    Q = PutLong(Q, 0);
+    *Q++ = 1;
+    Q = PutWord(Q, 0);
+    *Q++ = 0;
+    P = PutFv(Q, Value);
   }
 
  private:
+  // Each field is put through a local pointer, so that the bytes are stored
+  // one after the other without the position being stored and read back
+  // between them.
+  static uint8_t* PutWord(uint8_t* Q, uint16_t X) {
+    Q[0] = static_cast<uint8_t>(X);
+    Q[1] = static_cast<uint8_t>(X >> 8);
+    return Q + 2;
+  }
+  static uint8_t* PutLong(uint8_t* Q, uint32_t X) {
+    Q[0] = static_cast<uint8_t>(X);
+    Q[1] = static_cast<uint8_t>(X >> 8);
+    Q[2] = static_cast<uint8_t>(X >> 16);
+    Q[3] = static_cast<uint8_t>(X >> 24);
+    return Q + 4;
+  }
+  static uint8_t* PutFv(uint8_t* Q, const TFvRec& V) {
+    DoubleToReal48(V.Value, Q);
+    Q[6] = V.Precision;
+    Q[7] = V.Digits;
+    Q[8] = V.Format;
+    Q[9] = static_cast<uint8_t>(V.ExpShift);
+    return PutWord(Q + 10, V.Extra);
+  }
+
   uint8_t* P;
 };
 
@@ -329,10 +342,10 @@ bool TIndicatorPnts::TryPack() {
 }
 
 bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
-  const size_t Start = Stream.Position();
-  if (Stream.Size() < Start || Stream.Size() - Start < PackedSize) return false;
   if (!StreamKnowsPackedClasses(Stream)) return false;
-  TBytesIn In(Stream.Image().data() + Start);
+  const uint8_t* Bytes = Stream.Peek(PackedSize);
+  if (!Bytes) return false;
+  TBytesIn In(Bytes);
   TPacked New;
   if (!In.ListHead(1) || !In.Pnt(New.Header.Id, New.Header.Flags, New.Header.Value) ||
       !In.ListHead(RouteCountLimit))
@@ -347,7 +360,7 @@ bool TIndicatorPnts::LoadPacked(TQxStream& Stream) {
     if (!In.Pnt(Rec.Id, Rec.Flags, Rec.Value) || !New.TakeCell(Col, Rec)) return false;
   }
   AreaFlag = In.Byte();
-  Stream.Seek(Start + PackedSize);
+  Stream.Skip(PackedSize);
   KeepPacked(New);
   SetPacked();
   ShapeChanged();

@@ -126,8 +126,8 @@ std::string RandomSuffix() {
   return Suffix;
 }
 
-bool WriteAll(int Fd, const uint8_t* Data, size_t Size) {
-  uint64_t Done = 0;
+// Writes all of Data; Done counts the bytes of the file written so far.
+bool WriteAll(int Fd, const uint8_t* Data, size_t Size, uint64_t& Done) {
   while (Size > 0) {
     size_t Count = Size;
     if (Fault().Step == TFileFault::Write) {
@@ -225,27 +225,6 @@ size_t TReadFile::Read(void* Data, size_t Count) {
   return Done;
 }
 
-void TReadFile::ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize) {
-  if (Identity.Size > MaxSize)
-    ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, Identity.Size, MaxSize});
-  // The file may grow while it is read: read on to its end, within bounds.
-  // Room for one chunk beyond the size found keeps the last read, which
-  // finds the end, from moving the whole image to a larger block.
-  constexpr size_t Chunk = size_t(1) << 20;
-  Data.reserve(static_cast<size_t>(Identity.Size) + Chunk);
-  for (;;) {
-    const size_t Start = Data.size();
-    const size_t Want = static_cast<size_t>(
-        std::min<uint64_t>(Chunk, MaxSize - std::min<uint64_t>(MaxSize, Start) + 1));
-    Data.resize(Start + Want);
-    const size_t Got = Read(Data.data() + Start, Want);
-    Data.resize(Start + Got);
-    if (Data.size() > MaxSize)
-      ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, 0, MaxSize});
-    if (Got < Want) break;
-  }
-}
-
 bool CurrentFileIdentity(const std::string& FileName, TFileIdentity& Identity) {
   struct stat St;
   if (::stat(FileName.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) return false;
@@ -286,20 +265,15 @@ bool SameFilePath(const std::string& A, const std::string& B) {
   return true;
 }
 
-void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size,
-                        TFileIdentity* Written) {
-  auto FailFor = [&FileName](TFileReason Reason, int Error = 0) {
-    ThrowFileError({TFileOperation::Write, FileName, Reason, Error});
-  };
-  auto Fail = [&FailFor](int Error) { FailFor(TFileReason::System, Error); };
+TAtomicSave::TAtomicSave(const std::string& Name) : FileName(Name) {
   if (FileName.empty()) Fail(ENOENT);
-  const std::string Target = SaveTarget(FileName);
-  const std::string Folder = FolderOf(Target);
+  Target = SaveTarget(FileName);
+  Folder = FolderOf(Target);
   std::string Base = BaseNameOf(Target);
   if (Base.empty()) Fail(EISDIR);
 
   struct stat Existing;
-  const bool Exists = ::stat(Target.c_str(), &Existing) == 0;
+  Exists = ::stat(Target.c_str(), &Existing) == 0;
   if (Exists && !S_ISREG(Existing.st_mode)) Fail(S_ISDIR(Existing.st_mode) ? EISDIR : EINVAL);
   // A file that no one may write is kept as it is, even where the folder
   // would let it be replaced and even for the super-user: its owner marked
@@ -312,8 +286,6 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
   // A unique name in the same folder, so that the rename stays on one file
   // system; short enough for any file system.
   Base = TempBase(Base);
-  std::string Temp;
-  int Fd = -1;
   for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
     Temp = (Folder == "/" ? std::string() : Folder) + "/" + Base + "." + RandomSuffix() + "~";
     if (Faulty(TFileFault::Create)) Fail(errno);
@@ -321,22 +293,47 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
     if (Fd < 0 && errno != EEXIST) Fail(errno);
   }
   if (Fd < 0) Fail(EEXIST);
+  Created = true;
 
-  auto Abandon = [&](int Error) {
-    if (Fd >= 0) ::close(Fd);
-    ::unlink(Temp.c_str());
-    Fail(Error);
-  };
   if (Exists) {
     // Keep the owner where the system lets us, and the permissions.
     if (Existing.st_uid != ::geteuid() || Existing.st_gid != ::getegid())
       (void)!::fchown(Fd, Existing.st_uid, Existing.st_gid);
     if (::fchmod(Fd, Existing.st_mode & 07777) != 0) Abandon(errno);
   }
-  if (!WriteAll(Fd, static_cast<const uint8_t*>(Data), Size)) Abandon(errno);
+}
+
+TAtomicSave::~TAtomicSave() {
+  if (Fd >= 0) ::close(Fd);
+  if (Created) ::unlink(Temp.c_str());
+}
+
+void TAtomicSave::FailFor(TFileReason Reason, int Error) const {
+  ThrowFileError({TFileOperation::Write, FileName, Reason, Error});
+}
+
+void TAtomicSave::Fail(int Error) const {
+  FailFor(TFileReason::System, Error);
+}
+
+void TAtomicSave::Abandon(int Error) {
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+  if (Created) ::unlink(Temp.c_str());
+  Created = false;
+  Fail(Error);
+}
+
+void TAtomicSave::Write(const void* Data, size_t Size) {
+  if (Fd < 0) Fail(EBADF);
+  if (!WriteAll(Fd, static_cast<const uint8_t*>(Data), Size, Done)) Abandon(errno);
+}
+
+void TAtomicSave::Commit(TFileIdentity* Written) {
+  if (Fd < 0) Fail(EBADF);
   if (Faulty(TFileFault::Sync) || ::fsync(Fd) != 0) Abandon(errno);
-  struct stat Done;
-  if (::fstat(Fd, &Done) != 0) Abandon(errno);
+  struct stat Finished;
+  if (::fstat(Fd, &Finished) != 0) Abandon(errno);
   int Closed = ::close(Fd);
   Fd = -1;
   if (Faulty(TFileFault::Close)) Closed = -1;
@@ -345,17 +342,26 @@ void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Si
   // while it was.
   if (Exists && LockedForWriting(Target)) {
     ::unlink(Temp.c_str());
+    Created = false;
     FailFor(TFileReason::Locked);
   }
   if (Faulty(TFileFault::Rename) || ::rename(Temp.c_str(), Target.c_str()) != 0) Abandon(errno);
+  Created = false;
   // The rename itself reaches the disk with the folder.
   const int FolderFd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (FolderFd >= 0) {
     ::fsync(FolderFd);
     ::close(FolderFd);
   }
-  if (Written) *Written = IdentityOf(Done, ResolvedPath(Target));
+  if (Written) *Written = IdentityOf(Finished, ResolvedPath(Target));
   RemoveStaleTemporaries(Target);
+}
+
+void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size,
+                        TFileIdentity* Written) {
+  TAtomicSave Save(FileName);
+  Save.Write(Data, Size);
+  Save.Commit(Written);
 }
 
 TFileChange FileChangedSince(const std::string& FileName, const TFileIdentity& Known,

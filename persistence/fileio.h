@@ -63,9 +63,6 @@ class TReadFile {
   const TFileIdentity& FileIdentity() const { return Identity; }
   // Reads up to Count bytes; fewer only at the end of the file.
   size_t Read(void* Data, size_t Count);
-  // Reads the rest of the file, which must end within MaxSize bytes from
-  // its start, and appends it to Data.
-  void ReadRest(std::vector<uint8_t>& Data, uint64_t MaxSize);
 
   // The error of a file that cannot be used, naming it.
   [[noreturn]] void Fail(const std::string& Reason) const;
@@ -99,6 +96,35 @@ bool SameFilePath(const std::string& A, const std::string& B);
 // (RemoveStaleTemporaries).
 void SaveFileAtomically(const std::string& FileName, const void* Data, size_t Size,
                         TFileIdentity* Written = nullptr);
+
+// A save in progress, as SaveFileAtomically does it in one go: the
+// constructor checks the target and creates the temporary file, Write
+// appends to it, Commit syncs it and renames it over the target. A save that
+// is not committed (one that failed, or whose data could not be made) removes
+// its temporary file when it goes and leaves the target as it was.
+class TAtomicSave {
+ public:
+  explicit TAtomicSave(const std::string& FileName);
+  ~TAtomicSave();
+  TAtomicSave(const TAtomicSave&) = delete;
+  TAtomicSave& operator=(const TAtomicSave&) = delete;
+
+  void Write(const void* Data, size_t Size);
+  void Commit(TFileIdentity* Written = nullptr);
+
+ private:
+  [[noreturn]] void FailFor(TFileReason Reason, int Error = 0) const;
+  [[noreturn]] void Fail(int Error) const;
+  [[noreturn]] void Abandon(int Error);
+  std::string FileName;
+  std::string Target;
+  std::string Folder;
+  std::string Temp;
+  int Fd = -1;
+  bool Exists = false;
+  bool Created = false;  // Temp is there and ours to remove
+  uint64_t Done = 0;     // bytes written
+};
 
 // What stands at a file's name now, against the file that was read from it
 // or last written to it (Known).

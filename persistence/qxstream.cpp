@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qxstream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "collection.h"
 
@@ -82,13 +84,16 @@ std::string UnscrambleStr(std::string_view Data) {
 void DoubleToReal48(double Value, uint8_t Out[6]) {
   std::memset(Out, 0, 6);
   if (Value == 0) return;
-  if (!std::isfinite(Value)) throw EOverflow();
-  int Exponent = 0;
-  const double Mantissa = std::frexp(std::fabs(Value), &Exponent);  // [0.5, 1)
-  // The 52 fraction bits below the leading 1, rounded to 39 bits, ties to even.
-  const uint64_t Bits53 = static_cast<uint64_t>(std::ldexp(Mantissa, 53));
-  uint64_t Fraction = (Bits53 & ((uint64_t(1) << 52) - 1)) >> 13;
-  const uint64_t Rest = Bits53 & 0x1FFF;
+  uint64_t Bits;
+  std::memcpy(&Bits, &Value, 8);
+  const int Field = static_cast<int>((Bits >> 52) & 0x7FF);
+  if (Field == 0x7FF) throw EOverflow();  // infinite or not a number
+  if (Field == 0) return;                 // subnormal: far below the range, stored as 0
+  // The value is 1.f * 2^(Field - 1023). The 52 fraction bits f, rounded to
+  // 39 bits, ties to even.
+  int Exponent = Field - 1022;
+  uint64_t Fraction = (Bits & ((uint64_t(1) << 52) - 1)) >> 13;
+  const uint64_t Rest = Bits & 0x1FFF;
   if (Rest > 0x1000 || (Rest == 0x1000 && (Fraction & 1))) ++Fraction;
   if (Fraction == (uint64_t(1) << 39)) {
     Fraction = 0;
@@ -123,9 +128,13 @@ double Real48ToDouble(const uint8_t In[6]) {
   uint64_t Fraction = 0;
   for (int I = 5; I >= 1; --I) Fraction = (Fraction << 8) | In[I];
   Fraction &= (uint64_t(1) << 39) - 1;
-  const double Magnitude =
-      std::ldexp(static_cast<double>((uint64_t(1) << 39) | Fraction), In[0] - 129 - 39);
-  return (In[5] & 0x80) ? -Magnitude : Magnitude;
+  // 1.f * 2^(In[0] - 129): always a normal double, so its bits are put
+  // together directly.
+  const uint64_t Bits =
+      (uint64_t(In[5] & 0x80) << 56) | (uint64_t(In[0] + 1023 - 129) << 52) | (Fraction << 13);
+  double Value;
+  std::memcpy(&Value, &Bits, 8);
+  return Value;
 }
 
 void TQxStream::RegisterClass(const TQxClassInfo& Info) {
@@ -164,13 +173,24 @@ bool TQxStream::IsClassId(int16_t Id, const char* Name) const {
 
 void TQxStream::SetSize(size_t NewSize) {
   Buffer.resize(NewSize);
+  End = NewSize;
   if (Pos > NewSize) Pos = NewSize;
 }
 
 uint8_t* TQxStream::AllocBuffer(size_t NewSize) {
+  LetGo();
   Buffer.assign(NewSize, 0);
-  Pos = 0;
+  End = NewSize;
   return Buffer.data();
+}
+
+void TQxStream::LetGo() {
+  Buffer = std::vector<uint8_t>();
+  Base = 0;
+  End = 0;
+  Pos = 0;
+  Source = nullptr;
+  Sink = nullptr;
 }
 
 void TQxStream::SetImage(const void* Data, size_t Count) {
@@ -178,11 +198,40 @@ void TQxStream::SetImage(const void* Data, size_t Count) {
   if (Count > 0) std::memcpy(Target, Data, Count);
 }
 
-void TQxStream::Write(const void* Data, size_t Count) {
-  if (Count == 0) return;
-  if (Pos + Count > Buffer.size()) Buffer.resize(Pos + Count);
-  std::memcpy(Buffer.data() + Pos, Data, Count);
+uint8_t* TQxStream::RoomMore(size_t Count) {
+  if (!Sink) {
+    // The image in memory grows.
+    Buffer.resize(Pos + Count);
+    End = Buffer.size();
+  } else {
+    // The window is passed on and starts again.
+    if (Pos > 0) Sink->Write(Buffer.data(), Pos);
+    Base += Pos;
+    Pos = 0;
+    if (Buffer.size() < Count) Buffer.resize(Count);
+  }
+  uint8_t* P = Buffer.data() + Pos;
   Pos += Count;
+  return P;
+}
+
+bool TQxStream::FillMore(size_t Count) {
+  if (!Source) return false;
+  // What was read goes; what is left moves to the front of the window.
+  if (Pos > 0) {
+    const size_t Left = End - Pos;
+    if (Left > 0) std::memmove(Buffer.data(), Buffer.data() + Pos, Left);
+    Base += Pos;
+    Pos = 0;
+    End = Left;
+  }
+  if (Buffer.size() < Count) Buffer.resize(Count);
+  while (End < Count) {
+    const size_t Got = Source->Read(Buffer.data() + End, Buffer.size() - End);
+    if (Got == 0) return false;
+    End += Got;
+  }
+  return true;
 }
 
 void TQxStream::Read(void* Data, size_t Count) {
@@ -227,27 +276,43 @@ void TQxStream::WriteReal48(double Value) {
   Write(Bytes, 6);
 }
 
+namespace {
+
+void ScrambleInto(uint8_t* Out, std::string_view Text) {
+  uint8_t State = 0;
+  for (const char C : Text) *Out++ = ScrambleChar(static_cast<uint8_t>(C), State);
+}
+
+std::string UnscrambleFrom(const uint8_t* In, size_t Count) {
+  std::string Out(Count, '\0');
+  uint8_t State = 0;
+  for (char& C : Out) C = static_cast<char>(UnscrambleChar(*In++, State));
+  return Out;
+}
+
+}  // namespace
+
 void TQxStream::WriteStr(std::string_view Text) {
   if (Text.size() > MaxStoredString)
     throw EQxStream("Text of " + std::to_string(Text.size()) +
                     " characters is too long to be stored (at most 255)");
-  WriteByte(static_cast<uint8_t>(Text.size()));
-  const std::string Scrambled = ScrambleStr(Text);
-  Write(Scrambled.data(), Scrambled.size());
+  uint8_t* Out = Room(1 + Text.size());
+  Out[0] = static_cast<uint8_t>(Text.size());
+  ScrambleInto(Out + 1, Text);
 }
 
 void TQxStream::WriteTextBlock(std::string_view Text) {
   if (Text.size() > MaxTextBlock)
     throw EQxStream("Text of " + std::to_string(Text.size()) +
                     " characters is too long to be stored (at most 32767)");
-  WriteInt16(static_cast<int16_t>(Text.size()));
-  const std::string Scrambled = ScrambleStr(Text);
-  Write(Scrambled.data(), Scrambled.size());
+  uint8_t* Out = Room(2 + Text.size());
+  Out[0] = static_cast<uint8_t>(Text.size());
+  Out[1] = static_cast<uint8_t>(Text.size() >> 8);
+  ScrambleInto(Out + 2, Text);
 }
 
 double TQxStream::ReadDouble() {
-  uint8_t Bytes[8];
-  Read(Bytes, 8);
+  const uint8_t* Bytes = Take(8);
   uint64_t Bits = 0;
   for (int I = 7; I >= 0; --I) Bits = (Bits << 8) | Bytes[I];
   double Value;
@@ -256,24 +321,18 @@ double TQxStream::ReadDouble() {
 }
 
 double TQxStream::ReadReal48() {
-  uint8_t Bytes[6];
-  Read(Bytes, 6);
-  return Real48ToDouble(Bytes);
+  return Real48ToDouble(Take(6));
 }
 
 std::string TQxStream::ReadStr() {
   const uint8_t Length = ReadByte();
-  std::string Data(Length, '\0');
-  Read(Data.data(), Length);
-  return UnscrambleStr(Data);
+  return UnscrambleFrom(Take(Length), Length);
 }
 
 std::string TQxStream::ReadTextBlock() {
   const int16_t Length = ReadInt16();
   if (Length < 0) throw EQxStream("Reading invalid text length (" + std::to_string(Length) + ")");
-  std::string Data(static_cast<size_t>(Length), '\0');
-  Read(Data.data(), Data.size());
-  return UnscrambleStr(Data);
+  return UnscrambleFrom(Take(static_cast<size_t>(Length)), static_cast<size_t>(Length));
 }
 
 void TQxStream::WriteObject(const TQxObject* Obj) {
@@ -305,12 +364,13 @@ std::unique_ptr<TQxObject> TQxStream::ReadObject() {
 }
 
 bool TQxStream::ReadObjectInto(TQxObject& Target) {
-  const size_t Start = Pos;
+  // Reading on through a window keeps the bytes from Start in it.
+  const size_t Start = Position();
   const int16_t Id = ReadInt16();
   TQxClassInfo Info{};
   if (Id != Target.ClassId() || !FindClassById(Id, Info) ||
       std::string_view(Info.Name) != Target.ClassName()) {
-    Pos = Start;
+    Seek(Start);
     return false;
   }
   TDepthGuard Guard(Depth);
@@ -342,7 +402,11 @@ std::unique_ptr<TQxStrings> TQxStream::ReadStrings() {
 }
 
 size_t TQxStream::WriteRoot(const TQxObject* Obj) {
+  Source = nullptr;
+  Sink = nullptr;
   Buffer.clear();
+  Base = 0;
+  End = 0;
   Pos = 0;
   Depth = 0;
   WriteInt32(StreamVersion);
@@ -350,31 +414,107 @@ size_t TQxStream::WriteRoot(const TQxObject* Obj) {
   return Pos;
 }
 
+size_t TQxStream::WriteRootTo(const TQxObject* Obj, TByteSink& Out) {
+  struct TDone {
+    TQxStream& Stream;
+    ~TDone() { Stream.LetGo(); }
+  } Done{*this};
+  LetGo();
+  Buffer.resize(Window);
+  Sink = &Out;
+  Depth = 0;
+  WriteInt32(StreamVersion);
+  WriteObject(Obj);
+  if (Pos > 0) Out.Write(Buffer.data(), Pos);
+  return Base + Pos;
+}
+
 std::unique_ptr<TQxObject> TQxStream::ReadRoot() {
   Pos = 0;
   Depth = 0;
+  return ReadRootHere();
+}
+
+std::unique_ptr<TQxObject> TQxStream::ReadRootHere() {
   // Too short to hold the version word: not an image of this format.
-  if (Buffer.size() < 4 || ReadInt32() != StreamVersion) return nullptr;
+  if (!Fill(4) || ReadInt32() != StreamVersion) return nullptr;
   return ReadObject();
 }
 
+std::unique_ptr<TQxObject> TQxStream::ReadRootFrom(TByteSource& From) {
+  struct TDone {
+    TQxStream& Stream;
+    ~TDone() { Stream.LetGo(); }
+  } Done{*this};
+  LetGo();
+  Buffer.resize(Window);
+  Source = &From;
+  Depth = 0;
+  return ReadRootHere();
+}
+
+namespace {
+
+// The file a save writes, created once the first part of the image is ready
+// (so that an image that cannot be made leaves no trace) and replacing the
+// target only once the whole image is in it. An image larger than a file can
+// hold is counted to its end, for the message, but not written.
+class TSaveSink : public TByteSink {
+ public:
+  explicit TSaveSink(const std::string& FileName) : Name(FileName) {}
+  void Write(const void* Data, size_t Count) override {
+    Size += Count;
+    if (Size > MaxImageSize) {
+      File.reset();
+      return;
+    }
+    if (!File) File.emplace(Name);
+    File->Write(Data, Count);
+  }
+  void Commit(TFileIdentity* Written) {
+    if (!File) File.emplace(Name);
+    File->Commit(Written);
+  }
+
+ private:
+  const std::string& Name;
+  std::optional<TAtomicSave> File;
+  uint64_t Size = 0;
+};
+
+// The bytes of a file being read, after its version word, up to the largest
+// image.
+class TFileSource : public TByteSource {
+ public:
+  TFileSource(TReadFile& From, const std::string& FileName, uint64_t Before)
+      : File(From), Name(FileName), Done(Before) {}
+  size_t Read(void* Data, size_t Count) override {
+    // The file may grow while it is read: it is read on to its end, and one
+    // byte beyond the largest image tells that it is too large.
+    const size_t Want = static_cast<size_t>(std::min<uint64_t>(Count, MaxImageSize + 1 - Done));
+    const size_t Got = File.Read(Data, Want);
+    Done += Got;
+    if (Done > MaxImageSize)
+      ThrowFileError({TFileOperation::Read, Name, TFileReason::TooLarge, 0, 0, MaxImageSize});
+    return Got;
+  }
+
+ private:
+  TReadFile& File;
+  const std::string& Name;
+  uint64_t Done;
+};
+
+}  // namespace
+
 void TQxStream::SaveToFile(const TQxObject* Obj, const std::string& FileName,
                            TFileIdentity* Written) {
-  // The image is of no use once it is written (or refused), and the
-  // program-wide stream would otherwise keep a whole file's bytes beside
-  // the objects they came from.
-  struct TLetGo {
-    TQxStream& Stream;
-    ~TLetGo() {
-      Stream.Buffer = std::vector<uint8_t>();
-      Stream.Pos = 0;
-    }
-  } LetGo{*this};
-  WriteRoot(Obj);
-  if (Buffer.size() > MaxImageSize)
-    ThrowFileError({TFileOperation::Write, FileName, TFileReason::ImageTooLarge, 0, Buffer.size(),
-                    MaxImageSize});
-  SaveFileAtomically(FileName, Buffer.data(), Buffer.size(), Written);
+  TSaveSink File(FileName);
+  const size_t Size = WriteRootTo(Obj, File);
+  if (Size > MaxImageSize)
+    ThrowFileError(
+        {TFileOperation::Write, FileName, TFileReason::ImageTooLarge, 0, Size, MaxImageSize});
+  File.Commit(Written);
 }
 
 TImageVersion ImageVersionOf(const uint8_t* Head, size_t Size) {
@@ -392,24 +532,27 @@ bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObj
   LastVersion = TImageVersion::Foreign;
   TReadFile File(FileName);
   if (Identity) *Identity = File.FileIdentity();
-  std::vector<uint8_t> Data(4);
-  Data.resize(File.Read(Data.data(), Data.size()));
-  LastVersion = ImageVersionOf(Data.data(), Data.size());
-  const bool OwnFormat = LastVersion == TImageVersion::Current;
+  uint8_t Head[4];
+  const size_t HeadSize = File.Read(Head, sizeof Head);
+  LastVersion = ImageVersionOf(Head, HeadSize);
   // Another kind of file is not read further, whatever its size.
-  if (OwnFormat) File.ReadRest(Data, MaxImageSize);
-  Buffer = std::move(Data);
-  Pos = 0;
-  // The image is of no use once its object is read (or refused), and the
-  // program-wide stream would otherwise hold a whole file's bytes.
-  struct TLetGo {
+  if (LastVersion != TImageVersion::Current) return false;
+  if (File.Size() > MaxImageSize)
+    ThrowFileError(
+        {TFileOperation::Read, FileName, TFileReason::TooLarge, 0, File.Size(), MaxImageSize});
+  // The image is read through the window; the stream keeps none of it.
+  struct TDone {
     TQxStream& Stream;
-    ~TLetGo() {
-      Stream.Buffer = std::vector<uint8_t>();
-      Stream.Pos = 0;
-    }
-  } LetGo{*this};
-  Obj = ReadRoot();
+    ~TDone() { Stream.LetGo(); }
+  } Done{*this};
+  LetGo();
+  Buffer.resize(std::max(Window, HeadSize));
+  std::memcpy(Buffer.data(), Head, HeadSize);
+  End = HeadSize;
+  TFileSource Rest(File, FileName, HeadSize);
+  Source = &Rest;
+  Depth = 0;
+  Obj = ReadRootHere();
   return Obj != nullptr;
 }
 

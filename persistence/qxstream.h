@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +50,28 @@ double Real48ToDouble(const uint8_t In[6]);
 // a value enters, so that saving never fails on it.
 bool Real48Holds(double Value);
 
+// Where a stream that reads through a window gets its bytes (a file).
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  // Reads up to Count bytes into Data; fewer only at the end.
+  virtual size_t Read(void* Data, size_t Count) = 0;
+};
+
+// Where a stream that writes through a window puts its bytes (a file).
+class TByteSink {
+ public:
+  virtual ~TByteSink() = default;
+  virtual void Write(const void* Data, size_t Count) = 0;
+};
+
 // The object stream: a growable byte image with a read/write position and the
 // registry of classes by stream identifier. Every file and every clipboard
 // block is an image of one root object.
+//
+// Files are not held whole: they are read and written through a window of
+// bounded size that moves along the image. Only the image in memory (of
+// SetImage, AllocBuffer, WriteRoot and writes after them) is held whole.
 class TQxStream {
  public:
   TQxStream() = default;
@@ -72,11 +92,13 @@ class TQxStream {
     ClassIndex = Other.ClassIndex;
   }
 
-  // The image.
+  // The image in memory.
   const std::vector<uint8_t>& Image() const { return Buffer; }
-  size_t Size() const { return Buffer.size(); }
-  size_t Position() const { return Pos; }
-  void Seek(size_t Position) { Pos = Position; }
+  size_t Size() const { return Base + End; }
+  // The position in the image; Seek goes to one within the image in memory
+  // (or, through a window, to one within the window).
+  size_t Position() const { return Base + Pos; }
+  void Seek(size_t Position) { Pos = Position - Base; }
   void SetSize(size_t Size);
   // Sets the image size and returns the image memory, for foreign bytes to be
   // copied in before ReadRoot.
@@ -84,8 +106,16 @@ class TQxStream {
   void SetImage(const void* Data, size_t Size);
 
   // Primitives, little-endian.
-  void Write(const void* Data, size_t Count);
+  void Write(const void* Data, size_t Count) {
+    if (Count == 0) return;
+    std::memcpy(Room(Count), Data, Count);
+  }
   void Read(void* Data, size_t Count);
+  // The next Count bytes, which stay where they are (nullptr when the image
+  // ends before), for a reader that checks a run of records at once; Skip
+  // then passes them.
+  const uint8_t* Peek(size_t Count) { return Fill(Count) ? Buffer.data() + Pos : nullptr; }
+  void Skip(size_t Count) { Take(Count); }
   void WriteByte(uint8_t Value) { Write(&Value, 1); }
   void WriteBool(bool Value) { WriteByte(Value ? 1 : 0); }
   void WriteInt16(int16_t Value);
@@ -139,6 +169,17 @@ class TQxStream {
   // Whole images.
   size_t WriteRoot(const TQxObject* Obj);
   std::unique_ptr<TQxObject> ReadRoot();
+  // ReadRoot from the bytes of Source, read through the window; the stream
+  // keeps none of them afterwards.
+  std::unique_ptr<TQxObject> ReadRootFrom(TByteSource& Source);
+  // WriteRoot into Sink through the window (the last part is passed on
+  // before it returns); answers the size of the image. The stream keeps none
+  // of it afterwards.
+  size_t WriteRootTo(const TQxObject* Obj, TByteSink& Sink);
+  // The size of the window through which files are read and written. Tests
+  // and fuzzing make it small, so that records fall across its edges.
+  static constexpr size_t DefaultWindow = size_t(256) << 10;
+  void SetWindow(size_t Bytes) { Window = Bytes > 0 ? Bytes : 1; }
   // Writes the image of Obj to the file. The file is replaced only once the
   // whole image is written and synced, so a failed save leaves the previous
   // file intact (SaveFileAtomically). Throws EFileError naming the file.
@@ -169,18 +210,43 @@ class TQxStream {
   [[noreturn]] static void ThrowEndOfStream();
   // The next Count bytes of the image, which the position then passes.
   const uint8_t* Take(size_t Count) {
-    if (Count > Buffer.size() - Pos) ThrowEndOfStream();
+    if (Count > End - Pos && !FillMore(Count)) ThrowEndOfStream();
     const uint8_t* P = Buffer.data() + Pos;
     Pos += Count;
     return P;
   }
+  // Whether the next Count bytes are in memory, reading on from the source
+  // when there is one.
+  bool Fill(size_t Count) { return Count <= End - Pos || FillMore(Count); }
+  bool FillMore(size_t Count);
+  // Room for the next Count bytes, which the position then passes.
+  uint8_t* Room(size_t Count) {
+    if (Pos + Count > Buffer.size()) return RoomMore(Count);
+    uint8_t* P = Buffer.data() + Pos;
+    Pos += Count;
+    return P;
+  }
+  uint8_t* RoomMore(size_t Count);
+  std::unique_ptr<TQxObject> ReadRootHere();
+  // Back to an empty image in memory.
+  void LetGo();
 
   std::vector<TQxClassInfo> Classes;
   // Position in Classes by identifier, -1 where none: every record read or
   // written looks its class up.
   std::vector<int16_t> ClassIndex;
+  // The image in memory, or the window. In memory, Buffer is all of the
+  // image: Base is 0 and End the size of Buffer. Reading through a window,
+  // Buffer[0, End) holds the bytes of the image from Base on; writing
+  // through one, Buffer[0, Pos) the bytes from Base on not yet passed on.
+  // The window is Window bytes, or more where one record needs more.
   std::vector<uint8_t> Buffer;
+  size_t Base = 0;
+  size_t End = 0;
   size_t Pos = 0;
+  size_t Window = DefaultWindow;
+  TByteSource* Source = nullptr;
+  TByteSink* Sink = nullptr;
   int Depth = 0;
   TImageVersion LastVersion = TImageVersion::Foreign;
 };

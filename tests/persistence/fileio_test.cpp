@@ -442,6 +442,84 @@ TEST_F(FileTest, EveryFailingStepOfASaveKeepsThePreviousFile) {
   EXPECT_EQ(Contents(PathOf("a.vpj")), Text(ImageOf(&Obj)));
 }
 
+namespace {
+
+// A class the stream does not know, to make a save fail after part of its
+// image is written.
+class TUnknownAtTheEnd : public TQxObject {
+  QX_CLASS(TUnknownAtTheEnd, 998)
+};
+
+}  // namespace
+
+// Files are read and written through a window that moves along the image:
+// whatever its size, the file holds exactly the image in memory, and reading
+// it gives the objects back.
+TEST_F(FileTest, FilesGoThroughAWindowOfAnySize) {
+  const std::unique_ptr<TCollection> List = LargeSample(0);
+  List->Add(std::make_unique<TIdStrObj>(7, std::string(255, 'z')));
+  const TBytes Image = ImageOf(List.get());
+  for (const size_t Window : {size_t(1), size_t(5), size_t(4096), TQxStream::DefaultWindow}) {
+    SCOPED_TRACE(Window);
+    Stream.SetWindow(Window);
+    Stream.SaveToFile(List.get(), PathOf("a.vpj"));
+    EXPECT_EQ(Contents(PathOf("a.vpj")), Text(Image));
+    std::unique_ptr<TQxObject> Root;
+    ASSERT_TRUE(Stream.LoadFromFile(PathOf("a.vpj"), Root));
+    EXPECT_EQ(Stream.Size(), 0u) << "the stream keeps none of the file";
+    EXPECT_EQ(ImageOf(Root.get()), Image);
+  }
+}
+
+// A file cut off anywhere is refused with the error its image in memory
+// gives, however the cut falls against the window.
+TEST_F(FileTest, ACutOffFileIsRefusedAsItsImageIs) {
+  TCollection List;
+  for (int I = 0; I < 3; ++I) List.Add(std::make_unique<TIdStrObj>(I, std::string(I * 7, 'q')));
+  List.Add(std::make_unique<TIdLongintObj>(4, 5));
+  const TBytes Image = ImageOf(&List);
+  Stream.SetWindow(5);
+  for (size_t Length = 4; Length < Image.size(); ++Length) {
+    SCOPED_TRACE(Length);
+    const TBytes Part(Image.begin(), Image.begin() + static_cast<ptrdiff_t>(Length));
+    std::string Expected = "read";
+    try {
+      ReadImage(Part);
+    } catch (const EQxStream& E) {
+      Expected = E.what();
+    }
+    Write(PathOf("cut.vpj"), Text(Part));
+    std::unique_ptr<TQxObject> Root;
+    try {
+      Stream.LoadFromFile(PathOf("cut.vpj"), Root);
+      ADD_FAILURE() << "read";
+    } catch (const EQxStream& E) {
+      EXPECT_EQ(std::string(E.what()), Expected);
+    }
+  }
+}
+
+// An image that fails to be made after a part of it was written to the
+// temporary file (a class the stream does not know at its end) leaves the
+// previous file whole and no temporary file.
+TEST_F(FileTest, AnImageThatFailsHalfWayLeavesTheOldFile) {
+  const std::unique_ptr<TCollection> List = LargeSample(1);
+  List->Add(std::make_unique<TUnknownAtTheEnd>());
+  const std::string Target = PathOf("a.vpj");
+  for (const size_t Window : {size_t(4096), TQxStream::DefaultWindow}) {
+    Write(Target, "old");
+    Stream.SetWindow(Window);
+    try {
+      Stream.SaveToFile(List.get(), Target);
+      ADD_FAILURE() << "saved";
+    } catch (const EQxStream& E) {
+      EXPECT_STREQ(E.what(), "Class 'TUnknownAtTheEnd' is not registered");
+    }
+    EXPECT_EQ(Contents(Target), "old");
+    EXPECT_EQ(OtherFiles({"a.vpj"}), std::vector<std::string>{});
+  }
+}
+
 // A file that cannot be opened for reading, whatever the reason, is an
 // error naming it, with the reason as a code for the window's wording.
 TEST_F(FileTest, AFailingOpenNamesTheFileAndTheReason) {

@@ -36,6 +36,14 @@ class StreamTest : public ::testing::Test {
   }
 
   TQxStream Stream;
+
+ private:
+  // A second stream with the classes of Stream, which reads and writes
+  // through a small window (see ImageOf and ReadImage).
+  void SetUpWindowed();
+  // What Obj writes on the second stream, or why it cannot be written.
+  std::string OutcomeOf(const TQxObject* Obj);
+  TQxStream Windowed;
 };
 
 // Concatenates byte groups, for images written out as in the documentation.
