@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "cellmanager.h"
 #include "datefield.h"
 #include "datetime.h"
 #include "dialogservice.h"
@@ -36,6 +38,34 @@ namespace {
 int32_t Chars(const QFontMetrics& M, int N) {
   return M.horizontalAdvance(QLatin1Char('0')) * N + 10;
 }
+
+// The keys of Undo and Redo reach the window's history while a cell of its
+// views is being edited: the open edit becomes a step of its own and the
+// history moves, as the menu and the tool bar do it. The cell's own editor
+// would take the key and do nothing with it (a number field types no
+// letters) or undo only within the cell.
+class THistoryKeys : public QObject {
+ public:
+  THistoryKeys(QWidget* AWindow, QList<QAction*> AActions)
+      : QObject(AWindow), Window(AWindow), Actions(std::move(AActions)) {}
+
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Event->type() != QEvent::ShortcutOverride) return false;
+    auto* Editor = qobject_cast<QWidget*>(Object);
+    if (!Editor || Editor->window() != Window || !dynamic_cast<TCellEditor*>(Editor)) return false;
+    const QKeySequence Key(static_cast<QKeyEvent*>(Event)->keyCombination());
+    for (const QAction* Action : Actions)
+      if (Action->shortcuts().contains(Key)) {
+        Event->ignore();
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  QWidget* Window;
+  QList<QAction*> Actions;
+};
 
 }  // namespace
 
@@ -286,6 +316,7 @@ void TMainForm::CreateMenus() {
   connect(Export1, &QAction::triggered, this,
           [this] { Guarded(this, [this] { Export1Click(); }); });
   File->insertAction(Print1, Export1);
+  qApp->installEventFilter(new THistoryKeys(this, {Undo1, Redo1}));
 }
 
 void TMainForm::CreateToolBar() {

@@ -344,6 +344,11 @@ const TWidgetText WidgetTexts[] = {
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save chart")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save variant")},
     {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save the chosen state as a project file")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Print the chart")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Copy the chart to the clipboard")},
+    {"TCompareForm",
+     QT_TRANSLATE_NOOP("TCompareForm", "Copy the chart to the clipboard in black and white")},
+    {"TCompareForm", QT_TRANSLATE_NOOP("TCompareForm", "Save the chart as a picture")},
     // Core: messages of variant files
     {"Core", QT_TRANSLATE_NOOP("Core", "Cannot read project file %s:\r%s")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Project file %s is damaged:\r%s")},

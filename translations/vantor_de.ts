@@ -1430,6 +1430,10 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Contributions</source>
         <translation>Beiträge</translation>
     </message>
+    <message>
+        <source>From the folder of %1 the linked life cycles of %2 would not be found: their links are stored relative to the project's folder. Save the project there all the same?</source>
+        <translation>Vom Ordner von %1 aus würden die verknüpften Lebenszyklen von %2 nicht gefunden: ihre Verknüpfungen sind relativ zum Ordner des Projekts gespeichert. Das Projekt trotzdem dort speichern?</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1584,7 +1588,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Production</source>
-        <translation>Produktion</translation>
+        <translation>Herstellung</translation>
     </message>
     <message>
         <source>Use</source>
@@ -1668,7 +1672,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Copy monochrome chart</source>
-        <translation>Diagramm schwarzweiß kopieren</translation>
+        <translation>Schwarzweiß kopieren</translation>
     </message>
     <message>
         <source>Save chart</source>
@@ -1697,6 +1701,22 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     <message>
         <source>%1 was not saved: from its folder the linked life cycles of %2 would not be found. Save it in the folder of the open project.</source>
         <translation>%1 wurde nicht gespeichert: von ihrem Ordner aus würden die verknüpften Lebenszyklen von %2 nicht gefunden. Speichern Sie sie im Ordner des geöffneten Projekts.</translation>
+    </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>Das Diagramm drucken</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard</source>
+        <translation>Das Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard in black and white</source>
+        <translation>Das Diagramm schwarzweiß in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Save the chart as a picture</source>
+        <translation>Das Diagramm als Bild speichern</translation>
     </message>
 </context>
 <context>

@@ -273,6 +273,30 @@ TEST_F(ChartWindow, ToolbarAndSettingsAgree) {
   EXPECT_TRUE(Other.StayOnTopAction->isChecked());
 }
 
+// The chart window draws bars or a pie; a stored type it has no button for
+// (the horizontal bars of the Contributions window, or any other number)
+// gives its bars, and those are what it stores again.
+TEST_F(ChartWindow, AStoredChartTypeItCannotShowGivesItsBars) {
+  struct TCase {
+    uint8_t Stored;
+    int Shown;
+  };
+  const TCase Cases[] = {
+      {ctBar, ctBar}, {ctPie, ctPie}, {ctHorizontalBar, ctBar}, {3, ctBar}, {255, ctBar}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(int(Case.Stored));
+    TEvSetup Setup;
+    Setup.GraphFormChartType = Case.Stored;
+    TGraphForm Other;
+    Other.RestoreSettings(Setup);
+    EXPECT_EQ(Other.ChartType(), Case.Shown);
+    EXPECT_EQ(Other.BarChartAction->isChecked(), Case.Shown == ctBar);
+    EXPECT_EQ(Other.PieChartAction->isChecked(), Case.Shown == ctPie);
+    Other.StoreSettings(Setup);
+    EXPECT_EQ(Setup.GraphFormChartType, Case.Shown);
+  }
+}
+
 TEST_F(ChartWindow, ThePictureOfTheProductHasItsBarsWhereTheDataPutsThem) {
   Form.show();
   Form.resize(800, 530);  // the toolbar takes 30

@@ -15,6 +15,9 @@
 #include "exportdialog.h"
 #include "language.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class ExportDialogTest : public MainFormTest {
@@ -141,6 +144,43 @@ TEST_F(ExportDialogTest, AnInputIsNeverReplacedAndTheReasonIsShown) {
   EXPECT_EQ(Read(Project), Before);
   const QStringList Left = QDir(Dir.path()).entryList(QDir::Files);
   EXPECT_EQ(Left, QStringList({"kettle.vpj", "water-filter.vpj"}));
+}
+
+// An export that replaces a file does so as the command line does: a
+// symbolic link stays a link and its target gets the new export, and the
+// replaced file keeps its permissions.
+TEST_F(ExportDialogTest, AReplacedFileKeepsItsLinkAndItsPermissions) {
+  OpenKettle();
+  namespace fs = std::filesystem;
+  const fs::path Folder = Dir.path().toStdString();
+  fs::create_directories(Folder / "kept" / "results");
+  const struct {
+    TExportFormat Format;
+    const char* Chosen;  // the name the user gives
+    const char* Link;    // the link the export writes through
+    const char* Holds;
+  } Cases[] = {
+      {TExportFormat::Html, "link.html", "link.html", "<svg"},
+      {TExportFormat::Xlsx, "link.xlsx", "link.xlsx", "PK"},
+      {TExportFormat::Csv, "results.csv", "results/totals.csv", "phase,result"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Chosen);
+    const fs::path Link = Folder / Case.Link;
+    const fs::path Target = Folder / "kept" / Case.Link;
+    fs::create_directories(Link.parent_path());
+    { std::ofstream(Target) << "old"; }
+    fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(Target, Link);
+    Dialogs->Messages.clear();
+    Answer(Case.Format, QString::fromStdString((Folder / Case.Chosen).string()));
+    Window->Action("Export1")->trigger();
+    EXPECT_TRUE(Dialogs->Messages.empty()) << Dialogs->Messages.back().Text.toStdString();
+    EXPECT_TRUE(fs::is_symlink(Link));
+    EXPECT_TRUE(Read(QString::fromStdString(Target.string())).contains(Case.Holds));
+    EXPECT_EQ(fs::status(Target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 TEST_F(ExportDialogTest, FormatChoiceCarriesTheExtensionAlong) {
