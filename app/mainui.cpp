@@ -371,6 +371,8 @@ void TMainForm::ApplyToolIcons() {
   // The pictures follow the palette of the style in use.
   const QPalette Palette = QApplication::palette();
   for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon, Palette));
+  if (auto* More = ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    More->setIcon(ToolIcon(TToolIcon::More, Palette));
 }
 
 void TMainForm::CreatePages() {

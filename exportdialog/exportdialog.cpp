@@ -90,7 +90,7 @@ TExportDialog::TExportDialog(QWidget* Parent, const QString& AFolder, const QStr
   auto* Form = new QFormLayout;
   Form->addRow(tr("&Format:"), FormatBox);
   // A row of a layout gets no buddy of its own, so the label is made here.
-  auto* FileLabel = new QLabel(tr("&File:"), this);
+  auto* FileLabel = new QLabel(tr("F&ile:"), this);
   FileLabel->setBuddy(FileEdit);
   Form->addRow(FileLabel, FileRow);
   Form->addRow(QString(), Hint);

@@ -259,6 +259,14 @@
         <source>File %s is not a project file of this program.</source>
         <translation>Die Datei %s ist keine Projektdatei dieses Programms.</translation>
     </message>
+    <message>
+        <source>Date: %s</source>
+        <translation>Datum: %s</translation>
+    </message>
+    <message>
+        <source>Page: %d</source>
+        <translation>Seite: %d</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1739,14 +1747,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation>&amp;Durchsuchen...</translation>
+        <translation>Durch&amp;suchen...</translation>
     </message>
     <message>
         <source>&amp;Format:</source>
         <translation>&amp;Format:</translation>
     </message>
     <message>
-        <source>&amp;File:</source>
+        <source>F&amp;ile:</source>
         <translation>&amp;Datei:</translation>
     </message>
     <message>

@@ -259,6 +259,14 @@
         <source>File %s is not a project file of this program.</source>
         <translation>Le fichier %s n’est pas un fichier de projet de ce programme.</translation>
     </message>
+    <message>
+        <source>Date: %s</source>
+        <translation>Date : %s</translation>
+    </message>
+    <message>
+        <source>Page: %d</source>
+        <translation>Page : %d</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1746,8 +1754,8 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <translation>&amp;Format :</translation>
     </message>
     <message>
-        <source>&amp;File:</source>
-        <translation>&amp;Fichier :</translation>
+        <source>F&amp;ile:</source>
+        <translation>F&amp;ichier :</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -170,6 +170,16 @@ TEST_F(ContributionsWindowTest, RemembersTheGroupingAndTheNumberOfRows) {
   TContributionsForm Next;
   EXPECT_EQ(Next.Grouping(), TContributionGrouping::Process);
   EXPECT_EQ(Next.TopCount(), 7);
+  Next.SetGrouping(TContributionGrouping::Part);
+  Next.SetTopCount(4);
+
+  // The program's own window, made with the main window before the settings
+  // start up, opens as chosen.
+  TMainForm& W = StartClean(CopyOf(Kettle, "kettle.vpj"));
+  TContributionsForm& Form = Open(W);
+  EXPECT_EQ(Form.Grouping(), TContributionGrouping::Part);
+  EXPECT_EQ(Form.TopCount(), 4);
+  EXPECT_EQ(Form.Ranked->topLevelItemCount(), 5) << "four and the rest";
 }
 
 // A double click shows the line in the main window: its page, its parents

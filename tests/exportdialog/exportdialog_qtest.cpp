@@ -202,6 +202,34 @@ TEST_F(ExportDialogTest, FormatChoiceCarriesTheExtensionAlong) {
   }
 }
 
+// Each field and button of the dialog has an Alt key of its own in each
+// language, so that one press reaches it.
+TEST_F(ExportDialogTest, EveryAltKeyReachesOneField) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  OpenKettle();
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    QCoreApplication::processEvents();
+    TExportDialog Dialog(nullptr, Dir.path(), "kettle");
+    QStringList Texts;
+    for (auto* Label : Dialog.findChildren<QLabel*>())
+      if (Label->buddy()) Texts << Label->text();
+    for (auto* Button : Dialog.findChildren<QPushButton*>()) Texts << Button->text();
+    QMap<QChar, QString> Keys;
+    for (const QString& Text : Texts) {
+      const qsizetype Amp = Text.indexOf(QLatin1Char('&'));
+      if (Amp < 0 || Amp + 1 >= Text.size()) continue;
+      const QChar Key = Text.at(Amp + 1).toLower();
+      EXPECT_FALSE(Keys.contains(Key))
+          << Text.toStdString() << " and " << Keys.value(Key).toStdString();
+      Keys.insert(Key, Text);
+    }
+    EXPECT_GE(Keys.size(), 3) << "format, file and browse";
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, Folders));
+}
+
 // Every text of the dialog and of its command in German and French.
 TEST_F(ExportDialogTest, SpeaksGermanAndFrench) {
   const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
