@@ -30,6 +30,7 @@
 
 #include "mainform.h"
 #include "mainwidgets.h"
+#include "retranslate.h"
 #include "toolicons.h"
 
 namespace {
@@ -627,4 +628,7 @@ void TMainForm::BuildStyleMenu() {
     connect(A, &QAction::triggered, this,
             [this, A] { Guarded(this, [this, A] { SelectStyle(A->data().toString()); }); });
   }
+  // The menu is made after the window's texts were put into the language in
+  // use as it showed: its names follow them now.
+  TranslateWindowTexts(this, "TMainForm");
 }
