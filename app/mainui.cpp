@@ -372,7 +372,9 @@ void TMainForm::ApplyToolIcons() {
   // The pictures follow the palette of the style in use.
   const QPalette Palette = QApplication::palette();
   for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon, Palette));
-  if (auto* More = ToolBar1->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+  // The buttons for the commands that do not fit, on this window's tool bar
+  // and on those of the windows it owns (Chart, Compare).
+  for (auto* More : findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
     More->setIcon(ToolIcon(TToolIcon::More, Palette));
 }
 

@@ -301,6 +301,8 @@ const TWidgetText WidgetTexts[] = {
     {"Core", QT_TRANSLATE_NOOP("Core", "Total impact per phase (in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Date: %s")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Page: %d")},
+    {"Core", QT_TRANSLATE_NOOP("Core", "%s:  %s,  Method: %s")},
+    {"Core", QT_TRANSLATE_NOOP("Core", ".  #: One or more disposal indicator values are unknown.")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Detailed impacts per phase (all scores in %s):")},
     {"Core", QT_TRANSLATE_NOOP("Core", "Data has changed. Save?")},
     {"Core",

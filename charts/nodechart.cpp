@@ -77,8 +77,9 @@ void FillNodeChart(TGraphChart& Chart, const TVantNode* Node, int Phase, const s
       if (Node->ChildAt(I)->BelongsToPhase(phDisposal) && UnknownStatus(*Node->ChildAt(I)))
         Unknown = true;
   }
+  // In the user's language, as the program's other texts.
   const std::string Status =
-      Unknown ? ".  #: One or more disposal indicator values are unknown." : "";
+      Unknown ? TranslateText(".  #: One or more disposal indicator values are unknown.") : "";
   std::string PhaseText;
   try {
     PhaseText = PhaseName(Phase);
@@ -86,7 +87,7 @@ void FillNodeChart(TGraphChart& Chart, const TVantNode* Node, int Phase, const s
     // A phase outside the table has no name.
   }
   Chart.FooterText =
-      PhaseText + ":  " + Node->NameWithResult(Which) + ",  Method: " + Method + Status;
+      FormatMsg("%s:  %s,  Method: %s", {PhaseText, Node->NameWithResult(Which), Method}) + Status;
 
   double Smallest = 0, Largest = 0;
   bool First = true;

@@ -546,9 +546,13 @@ void TCompareForm::UpdateCommands() {
 void TCompareForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   Guarded(this, [this] { Refresh(); });
-  // The texts are translated as the window is shown.
-  QMetaObject::invokeMethod(
-      this, [this] { FitToolBar(); }, Qt::QueuedConnection);
+  // The texts are translated as the window is shown; a width the user gave
+  // the window later is left as it is.
+  if (!ToolBarFitted) {
+    ToolBarFitted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitToolBar(); }, Qt::QueuedConnection);
+  }
 }
 
 void TCompareForm::FitToolBar() {

@@ -267,6 +267,14 @@
         <source>Page: %d</source>
         <translation>Seite: %d</translation>
     </message>
+    <message>
+        <source>%s:  %s,  Method: %s</source>
+        <translation>%s:  %s,  Methode: %s</translation>
+    </message>
+    <message>
+        <source>.  #: One or more disposal indicator values are unknown.</source>
+        <translation>.  #: Ein oder mehrere Entsorgungs-Indikatorwerte sind unbekannt.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

@@ -267,6 +267,14 @@
         <source>Page: %d</source>
         <translation>Page : %d</translation>
     </message>
+    <message>
+        <source>%s:  %s,  Method: %s</source>
+        <translation>%s :  %s,  Méthode : %s</translation>
+    </message>
+    <message>
+        <source>.  #: One or more disposal indicator values are unknown.</source>
+        <translation>.  # : une ou plusieurs valeurs d’indicateur de fin de vie sont inconnues.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

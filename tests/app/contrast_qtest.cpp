@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "cluster.h"
+#include "compareform.h"
 
 namespace {
 
@@ -112,19 +113,27 @@ TEST_P(ContrastTest, TextReadsOnItsBackgroundInEveryRole) {
 TEST_P(ContrastTest, TheButtonForTheHiddenCommandsIsSeen) {
   TMainForm& W = StartClean(Kettle);
   W.SelectStyle(GetParam());
+  W.Action("Compare1")->trigger();
+  ASSERT_NE(W.CompareWindow(), nullptr);
+  QApplication::processEvents();  // the window takes its first width
   W.resize(400, 500);
+  W.CompareWindow()->resize(400, 500);
   QApplication::processEvents();
-  const auto* More = W.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-  ASSERT_NE(More, nullptr);
-  EXPECT_TRUE(More->isVisible()) << "the commands do not fit";
   const QColor Back = QApplication::palette().color(QPalette::Button);
-  const QImage Icon = More->icon().pixmap(16, 16).toImage();
-  double Best = 1;
-  for (int Y = 0; Y < Icon.height(); ++Y)
-    for (int X = 0; X < Icon.width(); ++X)
-      if (const QColor C = Icon.pixelColor(X, Y); C.alpha() > 0)
-        Best = std::max(Best, Contrast(C, Back));
-  EXPECT_GE(Best, 3.0);
+  int Seen = 0;
+  for (const auto* More : W.findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    if (!More->isVisible()) continue;
+    ++Seen;
+    SCOPED_TRACE(More->window()->objectName().toStdString());
+    const QImage Icon = More->icon().pixmap(16, 16).toImage();
+    double Best = 1;
+    for (int Y = 0; Y < Icon.height(); ++Y)
+      for (int X = 0; X < Icon.width(); ++X)
+        if (const QColor C = Icon.pixelColor(X, Y); C.alpha() > 0)
+          Best = std::max(Best, Contrast(C, Back));
+    EXPECT_GE(Best, 3.0);
+  }
+  EXPECT_EQ(Seen, 2) << "the main window's and the Compare window's commands do not fit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ContrastTest, ::testing::Values("Light", "Dark", "High contrast"),

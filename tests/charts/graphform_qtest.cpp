@@ -273,6 +273,25 @@ TEST_F(ChartWindow, ToolbarAndSettingsAgree) {
   EXPECT_TRUE(Other.StayOnTopAction->isChecked());
 }
 
+// The line under the chart reads in the user's language.
+TEST_F(ChartWindow, TheFooterSpeaksTheUsersLanguage) {
+  const TTextTranslator Previous = SetTextTranslator([](std::string_view Text) {
+    if (Text == "%s:  %s,  Method: %s") return std::string("%s :  %s,  M\xE9thode : %s");
+    if (Text == ".  #: One or more disposal indicator values are unknown.")
+      return std::string(".  # : valeurs inconnues.");
+    return std::string(Text);
+  });
+  Show(Housing->ChildAt(0), phProduction);
+  const std::string Production = Footer();
+  Show(Product, phDisposal);
+  const std::string Disposal = Footer();
+  SetTextTranslator(Previous);
+  EXPECT_EQ(Production, "Production :  Housing  2.1 kg CO2-eq,  M\xE9thode : IPCC AR5 GWP100");
+  EXPECT_NE(Disposal.find(",  M\xE9thode : IPCC AR5 GWP100.  # : valeurs inconnues."),
+            std::string::npos)
+      << Disposal;
+}
+
 // The chart window draws bars or a pie; a stored type it has no button for
 // (the horizontal bars of the Contributions window, or any other number)
 // gives its bars, and those are what it stores again.
