@@ -35,10 +35,12 @@ void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
   if (Node.Kind == nkLifeCycle) {
     const TVantNode* Product = Node.ChildAt(0);
     const TVantNode* Use = Node.ChildAt(1);
-    Visit(Marked(PhaseName(phProduction), Product && Product->ProductionUnknown()),
+    Visit(Marked(TranslateText(PhaseName(phProduction)), Product && Product->ProductionUnknown()),
           Product ? Product->Production : 0.0);
-    Visit(Marked(PhaseName(phUse), Use && Use->ProductionUnknown()), Use ? Use->Production : 0.0);
-    Visit(Marked(PhaseName(phDisposal), UnknownStatus(Node)), Product ? Product->Disposal : 0.0);
+    Visit(Marked(TranslateText(PhaseName(phUse)), Use && Use->ProductionUnknown()),
+          Use ? Use->Production : 0.0);
+    Visit(Marked(TranslateText(PhaseName(phDisposal)), UnknownStatus(Node)),
+          Product ? Product->Disposal : 0.0);
     return;
   }
   for (int I = 0; I < Node.ChildCount(); ++I) {
@@ -82,7 +84,7 @@ void FillNodeChart(TGraphChart& Chart, const TVantNode* Node, int Phase, const s
       Unknown ? TranslateText(".  #: One or more disposal indicator values are unknown.") : "";
   std::string PhaseText;
   try {
-    PhaseText = PhaseName(Phase);
+    PhaseText = TranslateText(PhaseName(Phase));
   } catch (const std::exception&) {
     // A phase outside the table has no name.
   }

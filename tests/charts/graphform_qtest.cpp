@@ -273,23 +273,38 @@ TEST_F(ChartWindow, ToolbarAndSettingsAgree) {
   EXPECT_TRUE(Other.StayOnTopAction->isChecked());
 }
 
-// The line under the chart reads in the user's language.
+// The line under the chart reads in the user's language, and in the new one
+// after a change of language, for the line shown before it too.
 TEST_F(ChartWindow, TheFooterSpeaksTheUsersLanguage) {
-  const TTextTranslator Previous = SetTextTranslator([](std::string_view Text) {
-    if (Text == "%s:  %s,  Method: %s") return std::string("%s :  %s,  M\xE9thode : %s");
+  std::string Method = "M\xE9thode", Unknown = "valeurs inconnues";
+  const TTextTranslator Previous = SetTextTranslator([&](std::string_view Text) {
+    if (Text == "%s:  %s,  Method: %s") return "%s :  %s,  " + Method + " : %s";
+    if (Text == "Disposal") return Method == "Methode" ? std::string("Entsorgung") : "Fin de vie";
     if (Text == ".  #: One or more disposal indicator values are unknown.")
-      return std::string(".  # : valeurs inconnues.");
+      return ".  # : " + Unknown + ".";
     return std::string(Text);
   });
   Show(Housing->ChildAt(0), phProduction);
   const std::string Production = Footer();
   Show(Product, phDisposal);
   const std::string Disposal = Footer();
-  SetTextTranslator(Previous);
   EXPECT_EQ(Production, "Production :  Housing  2.1 kg CO2-eq,  M\xE9thode : IPCC AR5 GWP100");
+  EXPECT_EQ(Disposal.rfind("Fin de vie :", 0), 0u) << Disposal;
   EXPECT_NE(Disposal.find(",  M\xE9thode : IPCC AR5 GWP100.  # : valeurs inconnues."),
             std::string::npos)
       << Disposal;
+
+  Form.show();
+  Form.OnRefreshChart = [this] { Show(Product, phDisposal); };
+  Method = "Methode";
+  Unknown = "Werte unbekannt";
+  QEvent Change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&Form, &Change);
+  QCoreApplication::processEvents();
+  SetTextTranslator(Previous);
+  EXPECT_EQ(Footer().rfind("Entsorgung :", 0), 0u) << Footer();
+  EXPECT_NE(Footer().find(",  Methode : IPCC AR5 GWP100.  # : Werte unbekannt."), std::string::npos)
+      << Footer();
 }
 
 // The chart window draws bars or a pie; a stored type it has no button for
