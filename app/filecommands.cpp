@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTime>
 
+#include "compare.h"
 #include "datefield.h"
 #include "datetime.h"
 #include "dialogservice.h"
@@ -68,6 +69,25 @@ QString DateFieldText(double Date) {
   int Y = 0, M = 0, D = 0;
   DecodeDate(Date, Y, M, D);
   return QDate(Y, M, D).toString(DateFieldFormat());
+}
+
+// Whether the project may be saved as File: a linked life cycle stored
+// relative to the project's folder would name another file, or none, from
+// the folder of File. The user is told the lines and chooses.
+bool MaySaveLinksAs(QWidget* Parent, const TProject& Project, const QString& File) {
+  const std::vector<const TVantNode*> Lost =
+      LinksLostBySaving(Project, QFile::encodeName(File).toStdString());
+  if (Lost.empty()) return true;
+  QStringList Lines;
+  for (const TVantNode* Line : Lost) Lines << QtText(Line->Name);
+  const QString Question =
+      QCoreApplication::translate(
+          "TMainForm",
+          "From the folder of %1 the linked life cycles of %2 would not be found: their links "
+          "are stored relative to the project's folder. Save the project there all the same?")
+          .arg(File, Lines.join(QStringLiteral(", ")));
+  return DialogService().Message(Parent, TMsgType::Warning, Question, TMsgButtons::YesNo) ==
+         TMsgResult::Yes;
 }
 
 }  // namespace
@@ -267,6 +287,7 @@ void TMainForm::SaveProjectas1Click() {
                                 TMsgButtons::YesNo) != TMsgResult::Yes)
       return;
   }
+  if (!MaySaveLinksAs(this, *Project, File)) return;
   // The project keeps its old file when the new one cannot be written.
   const std::string OldFileName = Project->FileName;
   Project->FileName = FileNameOf(File);

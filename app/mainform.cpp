@@ -641,5 +641,6 @@ void TMainForm::SetStatusText() {
     Parts << QCoreApplication::translate("TMainForm", MsgUnknownDisposal);
   if (ProjectOpenValue && !LinkProblem.isEmpty()) Parts << LinkProblem;
   if (ProjectOpenValue && !CountryNote.Mix.empty()) Parts << CountryNoteText();
-  StatusLabel->setText(Parts.join(QStringLiteral("    ")));
+  // One note a line: side by side the second would be cut at the window's edge.
+  StatusLabel->setText(Parts.join(QLatin1Char('\n')));
 }

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "cellmanager.h"
 #include "datefield.h"
 #include "datetime.h"
 #include "dialogservice.h"
@@ -28,6 +30,7 @@
 
 #include "mainform.h"
 #include "mainwidgets.h"
+#include "retranslate.h"
 #include "toolicons.h"
 
 namespace {
@@ -36,6 +39,34 @@ namespace {
 int32_t Chars(const QFontMetrics& M, int N) {
   return M.horizontalAdvance(QLatin1Char('0')) * N + 10;
 }
+
+// The keys of Undo and Redo reach the window's history while a cell of its
+// views is being edited: the open edit becomes a step of its own and the
+// history moves, as the menu and the tool bar do it. The cell's own editor
+// would take the key and do nothing with it (a number field types no
+// letters) or undo only within the cell.
+class THistoryKeys : public QObject {
+ public:
+  THistoryKeys(QWidget* AWindow, QList<QAction*> AActions)
+      : QObject(AWindow), Window(AWindow), Actions(std::move(AActions)) {}
+
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    if (Event->type() != QEvent::ShortcutOverride) return false;
+    auto* Editor = qobject_cast<QWidget*>(Object);
+    if (!Editor || Editor->window() != Window || !dynamic_cast<TCellEditor*>(Editor)) return false;
+    const QKeySequence Key(static_cast<QKeyEvent*>(Event)->keyCombination());
+    for (const QAction* Action : Actions)
+      if (Action->shortcuts().contains(Key)) {
+        Event->ignore();
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  QWidget* Window;
+  QList<QAction*> Actions;
+};
 
 }  // namespace
 
@@ -286,6 +317,7 @@ void TMainForm::CreateMenus() {
   connect(Export1, &QAction::triggered, this,
           [this] { Guarded(this, [this] { Export1Click(); }); });
   File->insertAction(Print1, Export1);
+  qApp->installEventFilter(new THistoryKeys(this, {Undo1, Redo1}));
 }
 
 void TMainForm::CreateToolBar() {
@@ -340,6 +372,10 @@ void TMainForm::ApplyToolIcons() {
   // The pictures follow the palette of the style in use.
   const QPalette Palette = QApplication::palette();
   for (const auto& [A, Icon] : Icons) A->setIcon(ToolIcon(Icon, Palette));
+  // The buttons for the commands that do not fit, on this window's tool bar
+  // and on those of the windows it owns (Chart, Compare).
+  for (auto* More : findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    More->setIcon(ToolIcon(TToolIcon::More, Palette));
 }
 
 void TMainForm::CreatePages() {
@@ -594,4 +630,7 @@ void TMainForm::BuildStyleMenu() {
     connect(A, &QAction::triggered, this,
             [this, A] { Guarded(this, [this, A] { SelectStyle(A->data().toString()); }); });
   }
+  // The menu is made after the window's texts were put into the language in
+  // use as it showed: its names follow them now.
+  TranslateWindowTexts(this, "TMainForm");
 }

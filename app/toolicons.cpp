@@ -148,6 +148,13 @@ void Draw(QPainter& P, TToolIcon Which, const TInk& Ink) {
       P.drawRect(QRectF(6.5, 2.5, 5, 3));
       Page(P, QRectF(9.5, 8.5, 8, 10), Ink);
       break;
+    case TToolIcon::More:
+      // Two chevrons in the buttons' text colour: the style's own are a
+      // fixed grey that a dark tool bar swallows.
+      P.setPen(QPen(Dark, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      for (double X : {4.5, 10.5})
+        P.drawPolyline(QPolygonF({QPointF(X, 5), QPointF(X + 5, 10), QPointF(X, 15)}));
+      break;
     case TToolIcon::Delete:
       P.setPen(QPen(Ink.Colour(QColor(200, 30, 30)), 3, Qt::SolidLine, Qt::RoundCap));
       P.drawLine(QPointF(5, 5), QPointF(15, 15));

@@ -28,6 +28,8 @@ enum class TToolIcon {
   CO2,
   Chart,
   Contributions,
+  // The tool bar's button for the commands that do not fit.
+  More,
 };
 QIcon ToolIcon(TToolIcon Which, const QPalette& Palette = QPalette());
 

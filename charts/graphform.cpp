@@ -463,6 +463,14 @@ void TGraphForm::changeEvent(QEvent* Event) {
     for (QAction* A : ToolBar->actions())
       if (A->data().isValid())
         A->setIcon(MakeIcon(static_cast<TIcon>(A->data().toInt()), palette()));
+  // The line under the chart is written in the language in use: the chart
+  // is built again, for the same line too, once the change is through.
+  if (Event->type() == QEvent::LanguageChange) {
+    HasImage = false;
+    if (isVisible())
+      QMetaObject::invokeMethod(
+          this, [this] { RefreshChart(); }, Qt::QueuedConnection);
+  }
 }
 
 void TGraphForm::closeEvent(QCloseEvent* Event) {

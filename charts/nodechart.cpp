@@ -35,10 +35,12 @@ void ChartLines(const TVantNode& Node, int Phase, F&& Visit) {
   if (Node.Kind == nkLifeCycle) {
     const TVantNode* Product = Node.ChildAt(0);
     const TVantNode* Use = Node.ChildAt(1);
-    Visit(Marked(PhaseName(phProduction), Product && Product->ProductionUnknown()),
+    Visit(Marked(TranslateText(PhaseName(phProduction)), Product && Product->ProductionUnknown()),
           Product ? Product->Production : 0.0);
-    Visit(Marked(PhaseName(phUse), Use && Use->ProductionUnknown()), Use ? Use->Production : 0.0);
-    Visit(Marked(PhaseName(phDisposal), UnknownStatus(Node)), Product ? Product->Disposal : 0.0);
+    Visit(Marked(TranslateText(PhaseName(phUse)), Use && Use->ProductionUnknown()),
+          Use ? Use->Production : 0.0);
+    Visit(Marked(TranslateText(PhaseName(phDisposal)), UnknownStatus(Node)),
+          Product ? Product->Disposal : 0.0);
     return;
   }
   for (int I = 0; I < Node.ChildCount(); ++I) {
@@ -77,16 +79,17 @@ void FillNodeChart(TGraphChart& Chart, const TVantNode* Node, int Phase, const s
       if (Node->ChildAt(I)->BelongsToPhase(phDisposal) && UnknownStatus(*Node->ChildAt(I)))
         Unknown = true;
   }
+  // In the user's language, as the program's other texts.
   const std::string Status =
-      Unknown ? ".  #: One or more disposal indicator values are unknown." : "";
+      Unknown ? TranslateText(".  #: One or more disposal indicator values are unknown.") : "";
   std::string PhaseText;
   try {
-    PhaseText = PhaseName(Phase);
+    PhaseText = TranslateText(PhaseName(Phase));
   } catch (const std::exception&) {
     // A phase outside the table has no name.
   }
   Chart.FooterText =
-      PhaseText + ":  " + Node->NameWithResult(Which) + ",  Method: " + Method + Status;
+      FormatMsg("%s:  %s,  Method: %s", {PhaseText, Node->NameWithResult(Which), Method}) + Status;
 
   double Smallest = 0, Largest = 0;
   bool First = true;

@@ -10,6 +10,7 @@
 
 #include "contributions.h"
 #include "csvexport.h"
+#include "replacefile.h"
 
 namespace CLI {
 class App;
@@ -88,16 +89,6 @@ bool SameFile(const std::string& A, const std::string& B);
 // and it is none of the Inputs, which writing it would destroy. Otherwise
 // the reason, naming the input it would replace.
 std::string OutputFileProblem(const std::string& Output, const std::vector<TInputFile>& Inputs);
-
-// Replaces Output with the file that Write produces, as a save does: Write
-// gets the name of a new temporary file beside Output (created exclusively,
-// so no other file is touched) and answers whether it wrote it; that file
-// is then synced and renamed over Output (through a symbolic link to its
-// target), keeping an existing file's permissions, and the folder is
-// synced. A failure removes the temporary file and leaves Output as it
-// was. Empty on success, otherwise the reason.
-std::string ReplaceFile(const std::string& Output,
-                        const std::function<bool(const std::string& TempName)>& Write);
 
 // Reads a project or database file as the desktop program opens it: a
 // missing file and a file of another version are reported with the

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
@@ -110,12 +111,17 @@ TCompareForm::TCompareForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Tools->addSeparator();
   PrintChartAction = Tools->addAction(QStringLiteral("Print chart"));
   PrintChartAction->setObjectName(QStringLiteral("PrintChart"));
+  PrintChartAction->setToolTip(QStringLiteral("Print the chart"));
   CopyChartAction = Tools->addAction(QStringLiteral("Copy chart"));
   CopyChartAction->setObjectName(QStringLiteral("CopyChart"));
+  CopyChartAction->setToolTip(QStringLiteral("Copy the chart to the clipboard"));
   CopyMonoChartAction = Tools->addAction(QStringLiteral("Copy monochrome chart"));
   CopyMonoChartAction->setObjectName(QStringLiteral("CopyMonoChart"));
+  CopyMonoChartAction->setToolTip(
+      QStringLiteral("Copy the chart to the clipboard in black and white"));
   SaveChartAction = Tools->addAction(QStringLiteral("Save chart"));
   SaveChartAction->setObjectName(QStringLiteral("SaveChart"));
+  SaveChartAction->setToolTip(QStringLiteral("Save the chart as a picture"));
   connect(PrintChartAction, &QAction::triggered, this,
           [this] { Guarded(this, [this] { PrintChart(this, *Chart, Output); }); });
   connect(CopyChartAction, &QAction::triggered, this,
@@ -226,8 +232,8 @@ void TCompareForm::AddCurrentState() {
   TVariant Variant;
   Variant.Project = CloneAs(*Current);
   Variant.Project->FileName = Current->FileName;
-  Variant.Project->Root->Name += CoreStr(
-      QStringLiteral(" (%1 %2)").arg(tr("state"), QString::number(++Snapshots)));
+  Variant.Project->Root->Name +=
+      CoreStr(QStringLiteral(" (%1 %2)").arg(tr("state"), QString::number(++Snapshots)));
   Variants.push_back(std::move(Variant));
   Refresh();
   ShowVariant(VariantCount() - 1);
@@ -439,8 +445,7 @@ void TCompareForm::FillChart() {
   for (const TVariant& Variant : Variants) {
     std::string Name = Variant.Project->ProjectName();
     if (Variant.Result.Unknown.LifeCycle) Name += Unknown;
-    if (!Variant.Result.SameMethod)
-      Name = CoreStr(tr("%1 (another method)").arg(QtText(Name)));
+    if (!Variant.Result.SameMethod) Name = CoreStr(tr("%1 (another method)").arg(QtText(Name)));
     Bars.emplace_back(Name, Variant.Result.Totals);
   }
   double Largest = 0;
@@ -465,8 +470,8 @@ void TCompareForm::FillChart() {
     Chart->SetValue(2, Item, T.Disposal * Factor);
   }
   Chart->SetAxisUnitText(UnitMM ? UnitMM->UnitName(Unit) : std::string());
-  Chart->SetFooterText(CoreStr(
-      tr("Phases of the life cycle, method: %1").arg(QtText(Base->Method))));
+  Chart->SetFooterText(
+      CoreStr(tr("Phases of the life cycle, method: %1").arg(QtText(Base->Method))));
   Chart->Refresh();
 }
 
@@ -541,6 +546,22 @@ void TCompareForm::UpdateCommands() {
 void TCompareForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   Guarded(this, [this] { Refresh(); });
+  // The texts are translated as the window is shown; a width the user gave
+  // the window later is left as it is.
+  if (!ToolBarFitted) {
+    ToolBarFitted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitToolBar(); }, Qt::QueuedConnection);
+  }
+}
+
+void TCompareForm::FitToolBar() {
+  const auto* Tools = findChild<QToolBar*>();
+  if (!Tools || isMaximized() || isFullScreen()) return;
+  const QMargins Margins = layout()->contentsMargins();
+  int Need = Tools->sizeHint().width() + Margins.left() + Margins.right();
+  if (const QScreen* Screen = screen()) Need = std::min(Need, Screen->availableGeometry().width());
+  if (width() < Need) resize(Need, height());
 }
 
 void TCompareForm::changeEvent(QEvent* Event) {
@@ -551,6 +572,11 @@ void TCompareForm::changeEvent(QEvent* Event) {
       FillTable();
       FillDiffers();
     });
+  // Once every text has its new words, the window widens so that the tool
+  // bar shows all its buttons.
+  if (Event->type() == QEvent::LanguageChange)
+    QMetaObject::invokeMethod(
+        this, [this] { FitToolBar(); }, Qt::QueuedConnection);
   // Back in the window after the files were changed elsewhere.
   if (Event->type() == QEvent::ActivationChange && isActiveWindow())
     Guarded(this, [this] { Refresh(); });

@@ -116,6 +116,10 @@ class TCompareForm : public QWidget {
   void dropEvent(QDropEvent* Event) override;
 
  private:
+  // Widens the window, as far as its screen allows, until its tool bar shows
+  // every button in the language in use.
+  void FitToolBar();
+  bool ToolBarFitted = false;
   struct TVariant {
     QString FileName;  // empty for a snapshot
     TFileIdentity Identity;

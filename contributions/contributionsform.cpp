@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "dialogservice.h"
+#include "evsetup.h"
 #include "indicator.h"
 #include "kelgraph.h"
 #include "outputmm.h"
@@ -43,6 +44,8 @@ QString JoinedPath(const std::vector<std::string>& Path) {
   for (const std::string& Name : Path) Names << QtText(Name);
   return Names.join(QStringLiteral(" / "));
 }
+
+const QString SecContributions = QStringLiteral("Contributions");
 
 const TContributionGrouping Groupings[] = {
     TContributionGrouping::Line, TContributionGrouping::Process, TContributionGrouping::Part,
@@ -127,11 +130,20 @@ TContributionsForm::TContributionsForm(QWidget* Parent) : QWidget(Parent, Qt::Wi
   EndLayout->addWidget(EndOfLife);
   Tabs->addTab(EndPage, QString());
 
-  connect(GroupBox, &QComboBox::currentIndexChanged, this, [this] {
+  // The grouping and the number of rows the user chose last time.
+  GroupBox->setCurrentIndex(
+      ReadWindowChoice(SecContributions, QStringLiteral("Grouping"), 0, 3, 0));
+  TopBox->setValue(ReadWindowChoice(SecContributions, QStringLiteral("Top"), TopBox->minimum(),
+                                    TopBox->maximum(), 10));
+  connect(GroupBox, &QComboBox::currentIndexChanged, this, [this](int Index) {
+    WriteWindowChoice(SecContributions, QStringLiteral("Grouping"), Index);
     Stale = true;
     Rebuild();
   });
-  connect(TopBox, &QSpinBox::valueChanged, this, [this] { FillRanked(); });
+  connect(TopBox, &QSpinBox::valueChanged, this, [this](int N) {
+    WriteWindowChoice(SecContributions, QStringLiteral("Top"), N);
+    FillRanked();
+  });
   connect(Ranked, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* Item) { OpenRest(Item); });
   connect(Ranked, &QTreeWidget::itemDoubleClicked, this,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportdialog.h"
 
-#include <unistd.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -26,6 +25,7 @@
 #include "exportfiles.h"
 #include "htmlexport.h"
 #include "project.h"
+#include "replacefile.h"
 #include "textutil.h"
 #include "vantdb.h"
 #include "version.h"
@@ -44,25 +44,12 @@ bool SameFile(const std::string& A, const std::string& B) {
   return fs::equivalent(A, B, Error);
 }
 
-// Replaces File with what Write puts into a new file beside it, so that a
-// failure never leaves half a file.
+// Replaces File with what Write puts into a new file beside it, as the
+// command line replaces its outputs: a failure never leaves half a file, a
+// symbolic link is followed to its target, and a replaced file keeps its
+// permissions.
 bool ReplaceWith(const std::string& File, const std::function<bool(const std::string&)>& Write) {
-  std::string Temp = File + ".XXXXXX";
-  const int Handle = ::mkstemp(Temp.data());
-  if (Handle < 0) return false;
-  ::close(Handle);
-  std::error_code Error;
-  if (!Write(Temp)) {
-    fs::remove(Temp, Error);
-    return false;
-  }
-  fs::permissions(Temp,
-                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                      fs::perms::others_read,
-                  Error);
-  fs::rename(Temp, File, Error);
-  if (Error) fs::remove(Temp, Error);
-  return !Error;
+  return ReplaceFile(File, Write).empty();
 }
 
 bool WriteText(const std::string& File, const std::string& Text) {
@@ -103,7 +90,7 @@ TExportDialog::TExportDialog(QWidget* Parent, const QString& AFolder, const QStr
   auto* Form = new QFormLayout;
   Form->addRow(tr("&Format:"), FormatBox);
   // A row of a layout gets no buddy of its own, so the label is made here.
-  auto* FileLabel = new QLabel(tr("&File:"), this);
+  auto* FileLabel = new QLabel(tr("F&ile:"), this);
   FileLabel->setBuddy(FileEdit);
   Form->addRow(FileLabel, FileRow);
   Form->addRow(QString(), Hint);

@@ -477,6 +477,17 @@ void WriteDir(TSettingsDir Dir, const QString& Folder) {
   WriteText(*Store, SecDirs, DirName(Dir), Folder);
 }
 
+int ReadWindowChoice(const QString& Section, const QString& Name, int Min, int Max, int Default) {
+  const auto Store = OpenSettings();
+  const int Value = ReadInt(*Store, Section, Name, Default);
+  return Value >= Min && Value <= Max ? Value : Default;
+}
+
+void WriteWindowChoice(const QString& Section, const QString& Name, int Value) {
+  const auto Store = OpenSettings();
+  WriteInt(*Store, Section, Name, Value);
+}
+
 namespace {
 
 const QString SecRecent = QStringLiteral("Recent");

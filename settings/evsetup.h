@@ -157,6 +157,13 @@ enum class TSettingsDir { Project, Database };
 QString ReadDir(TSettingsDir Dir);
 void WriteDir(TSettingsDir Dir, const QString& Folder);
 
+// A whole number that a window keeps, as "Section/Name", read and written at
+// each change like the folders; not a field of TEvSetup. A value missing from
+// the store, one that does not read as a number or one outside Min..Max
+// reads as Default.
+int ReadWindowChoice(const QString& Section, const QString& Name, int Min, int Max, int Default);
+void WriteWindowChoice(const QString& Section, const QString& Name, int Value);
+
 // The projects opened or saved last, newest first: "Recent" holds Count and
 // File1 to File8. Read and written at each change, like the folders; they are
 // not fields of TEvSetup.

@@ -259,6 +259,22 @@
         <source>File %s is not a project file of this program.</source>
         <translation>Die Datei %s ist keine Projektdatei dieses Programms.</translation>
     </message>
+    <message>
+        <source>Date: %s</source>
+        <translation>Datum: %s</translation>
+    </message>
+    <message>
+        <source>Page: %d</source>
+        <translation>Seite: %d</translation>
+    </message>
+    <message>
+        <source>%s:  %s,  Method: %s</source>
+        <translation>%s:  %s,  Methode: %s</translation>
+    </message>
+    <message>
+        <source>.  #: One or more disposal indicator values are unknown.</source>
+        <translation>.  #: Ein oder mehrere Entsorgungs-Indikatorwerte sind unbekannt.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1430,6 +1446,10 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Contributions</source>
         <translation>Beiträge</translation>
     </message>
+    <message>
+        <source>From the folder of %1 the linked life cycles of %2 would not be found: their links are stored relative to the project's folder. Save the project there all the same?</source>
+        <translation>Vom Ordner von %1 aus würden die verknüpften Lebenszyklen von %2 nicht gefunden: ihre Verknüpfungen sind relativ zum Ordner des Projekts gespeichert. Das Projekt trotzdem dort speichern?</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1584,7 +1604,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Production</source>
-        <translation>Produktion</translation>
+        <translation>Herstellung</translation>
     </message>
     <message>
         <source>Use</source>
@@ -1668,7 +1688,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Copy monochrome chart</source>
-        <translation>Diagramm schwarzweiß kopieren</translation>
+        <translation>Schwarzweiß kopieren</translation>
     </message>
     <message>
         <source>Save chart</source>
@@ -1698,6 +1718,22 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>%1 was not saved: from its folder the linked life cycles of %2 would not be found. Save it in the folder of the open project.</source>
         <translation>%1 wurde nicht gespeichert: von ihrem Ordner aus würden die verknüpften Lebenszyklen von %2 nicht gefunden. Speichern Sie sie im Ordner des geöffneten Projekts.</translation>
     </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>Das Diagramm drucken</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard</source>
+        <translation>Das Diagramm in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard in black and white</source>
+        <translation>Das Diagramm schwarzweiß in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Save the chart as a picture</source>
+        <translation>Das Diagramm als Bild speichern</translation>
+    </message>
 </context>
 <context>
     <name>TExportDialog</name>
@@ -1719,14 +1755,14 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation>&amp;Durchsuchen...</translation>
+        <translation>Durch&amp;suchen...</translation>
     </message>
     <message>
         <source>&amp;Format:</source>
         <translation>&amp;Format:</translation>
     </message>
     <message>
-        <source>&amp;File:</source>
+        <source>F&amp;ile:</source>
         <translation>&amp;Datei:</translation>
     </message>
     <message>

@@ -259,6 +259,22 @@
         <source>File %s is not a project file of this program.</source>
         <translation>Le fichier %s n’est pas un fichier de projet de ce programme.</translation>
     </message>
+    <message>
+        <source>Date: %s</source>
+        <translation>Date : %s</translation>
+    </message>
+    <message>
+        <source>Page: %d</source>
+        <translation>Page : %d</translation>
+    </message>
+    <message>
+        <source>%s:  %s,  Method: %s</source>
+        <translation>%s :  %s,  Méthode : %s</translation>
+    </message>
+    <message>
+        <source>.  #: One or more disposal indicator values are unknown.</source>
+        <translation>.  # : une ou plusieurs valeurs d’indicateur de fin de vie sont inconnues.</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>
@@ -1430,6 +1446,10 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>Contributions</source>
         <translation>Contributions</translation>
     </message>
+    <message>
+        <source>From the folder of %1 the linked life cycles of %2 would not be found: their links are stored relative to the project's folder. Save the project there all the same?</source>
+        <translation>Depuis le dossier de %1, les cycles de vie liés de %2 seraient introuvables : leurs liens sont enregistrés par rapport au dossier du projet. Enregistrer quand même le projet à cet endroit ?</translation>
+    </message>
 </context>
 <context>
     <name>TSelectDatabaseDlg</name>
@@ -1592,7 +1612,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Disposal</source>
-        <translation>Élimination</translation>
+        <translation>Fin de vie</translation>
     </message>
     <message>
         <source>Life cycle</source>
@@ -1668,7 +1688,7 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
     </message>
     <message>
         <source>Copy monochrome chart</source>
-        <translation>Copier le graphique en noir et blanc</translation>
+        <translation>Copier en noir et blanc</translation>
     </message>
     <message>
         <source>Save chart</source>
@@ -1698,6 +1718,22 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <source>%1 was not saved: from its folder the linked life cycles of %2 would not be found. Save it in the folder of the open project.</source>
         <translation>%1 n’a pas été enregistré : depuis son dossier, les cycles de vie liés de %2 seraient introuvables. Enregistrez-le dans le dossier du projet ouvert.</translation>
     </message>
+    <message>
+        <source>Print the chart</source>
+        <translation>Imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard</source>
+        <translation>Copier le graphique dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Copy the chart to the clipboard in black and white</source>
+        <translation>Copier le graphique en noir et blanc dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Save the chart as a picture</source>
+        <translation>Enregistrer le graphique comme image</translation>
+    </message>
 </context>
 <context>
     <name>TExportDialog</name>
@@ -1726,8 +1762,8 @@ Save As writes the project to a new file; Overwrite replaces &quot;%2&quot; with
         <translation>&amp;Format :</translation>
     </message>
     <message>
-        <source>&amp;File:</source>
-        <translation>&amp;Fichier :</translation>
+        <source>F&amp;ile:</source>
+        <translation>F&amp;ichier :</translation>
     </message>
     <message>
         <source>Cancel</source>

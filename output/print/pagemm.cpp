@@ -346,7 +346,9 @@ void TPageMM::PageHeader() {
   CellRect.Right = Line.Right;
   DrawText(Output->Title, CellRect, TColumnAlign::Left);
   DrawText(Output->Subtitle, CellRect, TColumnAlign::Center);
-  DrawText("Date: " + FormatShortDate(Output->OutputDate()), CellRect, TColumnAlign::Right);
+  // In the user's language, as the report's own texts.
+  DrawText(FormatMsg("Date: %s", FormatShortDate(Output->OutputDate())), CellRect,
+           TColumnAlign::Right);
   NextLine();
   NextLine();
   // Tables carry their column headings onto every page.
@@ -368,7 +370,7 @@ void TPageMM::PageFooter() {
   Line.Bottom = PageHeightPx - Margins[3];
   Line.Top = Line.Bottom - LineHeightPx;
   CellRect = Line;
-  DrawText("Page: " + std::to_string(PageNo), CellRect, TColumnAlign::Right);
+  DrawText(FormatMsg("Page: %d", static_cast<int64_t>(PageNo)), CellRect, TColumnAlign::Right);
   NextLine();
 }
 

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QPalette>
 #include <QTabBar>
+#include <QToolButton>
 #include <cmath>
 
 #include "cluster.h"
+#include "compareform.h"
 
 namespace {
 
@@ -104,6 +106,34 @@ TEST_P(ContrastTest, TextReadsOnItsBackgroundInEveryRole) {
   EXPECT_GE(Contrast(W.PercentageLabel()->palette().color(QPalette::WindowText),
                      P.color(QPalette::Window)),
             4.5);
+}
+
+// The tool bar's button for the commands that do not fit a narrow window
+// stands out from the tool bar in every style (3:1, as for any control).
+TEST_P(ContrastTest, TheButtonForTheHiddenCommandsIsSeen) {
+  TMainForm& W = StartClean(Kettle);
+  W.SelectStyle(GetParam());
+  W.Action("Compare1")->trigger();
+  ASSERT_NE(W.CompareWindow(), nullptr);
+  QApplication::processEvents();  // the window takes its first width
+  W.resize(400, 500);
+  W.CompareWindow()->resize(400, 500);
+  QApplication::processEvents();
+  const QColor Back = QApplication::palette().color(QPalette::Button);
+  int Seen = 0;
+  for (const auto* More : W.findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+    if (!More->isVisible()) continue;
+    ++Seen;
+    SCOPED_TRACE(More->window()->objectName().toStdString());
+    const QImage Icon = More->icon().pixmap(16, 16).toImage();
+    double Best = 1;
+    for (int Y = 0; Y < Icon.height(); ++Y)
+      for (int X = 0; X < Icon.width(); ++X)
+        if (const QColor C = Icon.pixelColor(X, Y); C.alpha() > 0)
+          Best = std::max(Best, Contrast(C, Back));
+    EXPECT_GE(Best, 3.0);
+  }
+  EXPECT_EQ(Seen, 2) << "the main window's and the Compare window's commands do not fit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ContrastTest, ::testing::Values("Light", "Dark", "High contrast"),

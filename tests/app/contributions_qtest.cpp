@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "contributionsform.h"
+#include "evsetup.h"
 #include "kelgraph.h"
 #include "language.h"
 #include "mainformfixture.h"
@@ -128,6 +129,57 @@ TEST_F(ContributionsWindowTest, GroupingTopNAndTheRest) {
   EXPECT_EQ(Form.EndOfLife->topLevelItem(0)->text(7), "Recycling");
   EXPECT_EQ(Form.EndOfLife->topLevelItem(0)->text(8), "Incineration");
   Picture(Form, "contributions-end-of-life");
+}
+
+// The window opens with the grouping and the number of rows chosen last
+// time; a stored value it cannot use gives the default.
+TEST_F(ContributionsWindowTest, RemembersTheGroupingAndTheNumberOfRows) {
+  struct TCase {
+    const char* Grouping;  // as stored; null for none
+    const char* Top;
+    TContributionGrouping By;
+    int N;
+  };
+  const TCase Cases[] = {{nullptr, nullptr, TContributionGrouping::Line, 10},
+                         {"2", "25", TContributionGrouping::Part, 25},
+                         {"3", "1", TContributionGrouping::Phase, 1},
+                         {"1", "1000", TContributionGrouping::Process, 1000},
+                         {"4", "0", TContributionGrouping::Line, 10},
+                         {"-1", "1001", TContributionGrouping::Line, 10},
+                         {"Part", "ten", TContributionGrouping::Line, 10},
+                         {"", "", TContributionGrouping::Line, 10}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Grouping ? Case.Grouping : "none") + " " +
+                 (Case.Top ? Case.Top : "none"));
+    {
+      const auto Store = OpenSettings();
+      Store->remove(QStringLiteral("Contributions"));
+      if (Case.Grouping) Store->setValue("Contributions/Grouping", Case.Grouping);
+      if (Case.Top) Store->setValue("Contributions/Top", Case.Top);
+    }
+    TContributionsForm Form;
+    EXPECT_EQ(Form.Grouping(), Case.By);
+    EXPECT_EQ(Form.TopCount(), Case.N);
+  }
+  // A choice is kept at once, for the next window and the next run.
+  {
+    TContributionsForm Form;
+    Form.SetGrouping(TContributionGrouping::Process);
+    Form.SetTopCount(7);
+  }
+  TContributionsForm Next;
+  EXPECT_EQ(Next.Grouping(), TContributionGrouping::Process);
+  EXPECT_EQ(Next.TopCount(), 7);
+  Next.SetGrouping(TContributionGrouping::Part);
+  Next.SetTopCount(4);
+
+  // The program's own window, made with the main window before the settings
+  // start up, opens as chosen.
+  TMainForm& W = StartClean(CopyOf(Kettle, "kettle.vpj"));
+  TContributionsForm& Form = Open(W);
+  EXPECT_EQ(Form.Grouping(), TContributionGrouping::Part);
+  EXPECT_EQ(Form.TopCount(), 4);
+  EXPECT_EQ(Form.Ranked->topLevelItemCount(), 5) << "four and the rest";
 }
 
 // A double click shows the line in the main window: its page, its parents

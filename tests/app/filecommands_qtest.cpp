@@ -508,6 +508,51 @@ TEST_F(FileCommandsTest, TheProjectFilePathKeepsEveryLetter) {
   EXPECT_TRUE(LastMessage().startsWith(Start)) << LastMessage().toStdString();
 }
 
+// Save As into another folder names the lines whose relative links would
+// find nothing from there, and saves only when the user says so; beside the
+// project, where the links still find their files, it asks nothing.
+TEST_F(FileCommandsTest, SaveAsElsewhereNamesTheLinksItWouldLose) {
+  CopyOf(FilterProject, "water-filter.vpj");
+  const QString Mine = CopyOf(Kettle, "kettle.vpj");
+  MakeDir("elsewhere");
+  TMainForm& W = StartClean(Mine);
+  const struct {
+    const char* File;
+    TMsgResult Answer;  // to the question, when it is asked
+    bool Asked;
+    bool Saved;
+  } Cases[] = {{"elsewhere/no.vpj", TMsgResult::No, true, false},
+               {"elsewhere/yes.vpj", TMsgResult::Yes, true, true},
+               {"beside.vpj", TMsgResult::No, false, true}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    const std::string Before = Project().FileName;
+    const QString Target = Dir.path() + "/" + Case.File;
+    Dialogs->Messages.clear();
+    Dialogs->Answers = {Case.Answer};
+    Dialogs->Files.push_back(Target);
+    W.SaveProjectas1Click();
+    if (Case.Asked) {
+      ASSERT_EQ(Dialogs->Messages.size(), 1u);
+      EXPECT_EQ(Dialogs->Messages[0].Type, TMsgType::Warning);
+      EXPECT_EQ(Dialogs->Messages[0].Buttons, TMsgButtons::YesNo);
+      EXPECT_TRUE(LastMessage().contains(Target)) << LastMessage().toStdString();
+      EXPECT_TRUE(LastMessage().contains("Water filter cartridge")) << LastMessage().toStdString();
+    } else {
+      EXPECT_TRUE(Dialogs->Messages.empty()) << LastMessage().toStdString();
+    }
+    EXPECT_EQ(QFileInfo::exists(Target), Case.Saved);
+    EXPECT_EQ(Project().FileName, Case.Saved ? QFile::encodeName(Target).toStdString() : Before);
+    if (Case.Saved) {
+      // Back to the kettle's folder for the next case.
+      Dialogs->Answers = {TMsgResult::Yes};
+      Dialogs->Files.push_back(Mine);
+      W.SaveProjectas1Click();
+      ASSERT_EQ(Project().FileName, QFile::encodeName(Mine).toStdString());
+    }
+  }
+}
+
 // Update Processes swaps in the updated copy of the project: it is modified,
 // keeps its file and is saved there without a file dialog.
 TEST_F(FileCommandsTest, UpdatedProcessesLeaveTheProjectModifiedUnderItsFile) {

@@ -2,6 +2,7 @@
 // The main window's layout at the sizes users give it: the columns of the
 // phase views, the totals panel, the printed Disposal page.
 #include <QMouseEvent>
+#include <QStatusBar>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "cli/clifixture.h"
+#include "language.h"
 #include "mainformfixture.h"
 #include "outputmm.h"
 #include "printmm.h"
@@ -109,6 +111,34 @@ TEST_F(LayoutTest, TheTotalsStayReadableWithTheirMarkersBesideThem) {
       }
     }
   }
+}
+
+// Both notes on unknown values stay whole in the status strip of a window
+// of the first size in each language: one note a line.
+TEST_F(LayoutTest, TheStatusStripShowsEveryNoteWhole) {
+  TMainForm& W = StartClean(Kettle);
+  W.SetActivePage(pgLifeCycle);
+  W.sbShowPoints->trigger();  // the kettle's database has no single scores
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    W.resize(800, 595);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QStringList Notes = W.StatusText().split(QLatin1Char('\n'));
+    ASSERT_EQ(Notes.size(), 2) << W.StatusText().toStdString();
+    const QLabel* Strip = nullptr;
+    for (const QLabel* Label : W.statusBar()->findChildren<QLabel*>())
+      if (Label->text() == W.StatusText()) Strip = Label;
+    ASSERT_NE(Strip, nullptr);
+    EXPECT_LE(Strip->geometry().right(), W.statusBar()->width());
+    for (const QString& Note : Notes)
+      EXPECT_LE(Strip->fontMetrics().horizontalAdvance(Note), Strip->contentsRect().width())
+          << Note.toStdString();
+    EXPECT_GE(Strip->height(), Strip->sizeHint().height());
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, Folders));
 }
 
 // The Disposal page printed from the window, with the lines drawn as the

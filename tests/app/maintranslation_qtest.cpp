@@ -501,6 +501,29 @@ TEST_F(MainTranslationTest, ColumnsAreAsWideAsTheirTranslatedCaptions) {
 }
 
 // Commands are found by their names, whatever the language.
+// A program started in German or French shows its styles in that language
+// from the first, though the Style menu is made as the window shows.
+TEST_F(MainTranslationTest, TheStylesReadInTheLanguageTheProgramStartsIn) {
+  const struct {
+    const char* Code;
+    const char* Light;
+    const char* Dark;
+    const char* HighContrast;
+  } Cases[] = {{"DE", "Hell", "Dunkel", "Hoher Kontrast"},
+               {"FR", "Clair", "Sombre", "Contraste élevé"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Code);
+    ASSERT_TRUE(Switch(Case.Code));
+    TMainForm& W = Start();
+    QStringList Names;
+    for (const QAction* A : W.StyleMenu()->actions()) Names << A->text();
+    for (const char* Name : {Case.Light, Case.Dark, Case.HighContrast})
+      EXPECT_TRUE(Names.contains(QString::fromUtf8(Name))) << Names.join(", ").toStdString();
+    Window.reset();
+    ASSERT_TRUE(Switch("EN"));
+  }
+}
+
 TEST_F(MainTranslationTest, CommandsAreFoundByTheirNamesInEveryLanguage) {
   TMainForm& W = Start();
   for (const char* Code : {"EN", "DE", "FR"}) {

@@ -375,6 +375,52 @@ TEST_F(UndoTest, AHeaderFieldIsAStepOfItsOwnWhenItLosesTheFocus) {
   EXPECT_EQ(W.History().count(), 2);
 }
 
+// The Undo key with a value typed into a cell but not entered does what
+// Edit > Undo does: the typed value is a step of its own, taken back at once,
+// so the editor closes, the cell shows its old value and the steps before
+// stay; the Redo key brings the typed value.
+TEST_F(UndoTest, TheUndoKeyInACellTakesBackWhatWasTypedThere) {
+  TMainForm& W = OpenKettleCopy();
+  const int Glass = RowOf(pgProduction, "Glass (average)");
+  ASSERT_GT(Glass, 0);
+  TypeInto(pgProduction, Glass - 1, pcAmount, LocalNumber("0.5").c_str());
+  const TState Before = State();
+  const QString StepBefore = W.Undo1->text();
+  const struct {
+    const char* Line;
+    int Cell;
+    std::string Typed;
+    std::function<std::string(const TVantNode&)> Shown;
+    // A named line moves on to its amount, whose editor may wait open.
+    bool Closes;
+  } Cases[] = {
+      {"Glass (average)", pcAmount, LocalNumber("99.5"),
+       [](const TVantNode& N) { return N.AmountText(); }, true},
+      {"Housing", pcItem, "Body", [](const TVantNode& N) { return N.Name; }, false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Typed);
+    const int Row = RowOf(pgProduction, Case.Line);
+    ASSERT_GE(Row, 0);
+    QApplication::processEvents();
+    View(pgProduction).setFocus();
+    View(pgProduction).SelectCellById(pgProduction, Row, Case.Cell);
+    QTest::keyClick(&View(pgProduction), Qt::Key_F2);
+    ASSERT_TRUE(View(pgProduction).Editing());
+    QTest::keyClicks(Editor(pgProduction), Case.Typed.c_str());
+    QTest::keyClick(Editor(pgProduction), Qt::Key_Z, Qt::ControlModifier);
+    if (Case.Closes) {
+      EXPECT_FALSE(View(pgProduction).Editing());
+    }
+    EXPECT_TRUE(State() == Before);
+    EXPECT_EQ(W.Undo1->text(), StepBefore) << "the step before stays";
+    QTest::keyClick(&View(pgProduction), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Case.Shown(*W.NodeAt(pgProduction, Row)), Case.Typed);
+    W.Undo1Click();
+    EXPECT_TRUE(State() == Before);
+  }
+}
+
 // A line that an Add command puts in and takes back because its process or
 // file is not taken leaves the project as it was: no line, no step, not
 // modified.

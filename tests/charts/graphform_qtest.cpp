@@ -273,6 +273,64 @@ TEST_F(ChartWindow, ToolbarAndSettingsAgree) {
   EXPECT_TRUE(Other.StayOnTopAction->isChecked());
 }
 
+// The line under the chart reads in the user's language, and in the new one
+// after a change of language, for the line shown before it too.
+TEST_F(ChartWindow, TheFooterSpeaksTheUsersLanguage) {
+  std::string Method = "M\xE9thode", Unknown = "valeurs inconnues";
+  const TTextTranslator Previous = SetTextTranslator([&](std::string_view Text) {
+    if (Text == "%s:  %s,  Method: %s") return "%s :  %s,  " + Method + " : %s";
+    if (Text == "Disposal") return Method == "Methode" ? std::string("Entsorgung") : "Fin de vie";
+    if (Text == ".  #: One or more disposal indicator values are unknown.")
+      return ".  # : " + Unknown + ".";
+    return std::string(Text);
+  });
+  Show(Housing->ChildAt(0), phProduction);
+  const std::string Production = Footer();
+  Show(Product, phDisposal);
+  const std::string Disposal = Footer();
+  EXPECT_EQ(Production, "Production :  Housing  2.1 kg CO2-eq,  M\xE9thode : IPCC AR5 GWP100");
+  EXPECT_EQ(Disposal.rfind("Fin de vie :", 0), 0u) << Disposal;
+  EXPECT_NE(Disposal.find(",  M\xE9thode : IPCC AR5 GWP100.  # : valeurs inconnues."),
+            std::string::npos)
+      << Disposal;
+
+  Form.show();
+  Form.OnRefreshChart = [this] { Show(Product, phDisposal); };
+  Method = "Methode";
+  Unknown = "Werte unbekannt";
+  QEvent Change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&Form, &Change);
+  QCoreApplication::processEvents();
+  SetTextTranslator(Previous);
+  EXPECT_EQ(Footer().rfind("Entsorgung :", 0), 0u) << Footer();
+  EXPECT_NE(Footer().find(",  Methode : IPCC AR5 GWP100.  # : Werte unbekannt."), std::string::npos)
+      << Footer();
+}
+
+// The chart window draws bars or a pie; a stored type it has no button for
+// (the horizontal bars of the Contributions window, or any other number)
+// gives its bars, and those are what it stores again.
+TEST_F(ChartWindow, AStoredChartTypeItCannotShowGivesItsBars) {
+  struct TCase {
+    uint8_t Stored;
+    int Shown;
+  };
+  const TCase Cases[] = {
+      {ctBar, ctBar}, {ctPie, ctPie}, {ctHorizontalBar, ctBar}, {3, ctBar}, {255, ctBar}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(int(Case.Stored));
+    TEvSetup Setup;
+    Setup.GraphFormChartType = Case.Stored;
+    TGraphForm Other;
+    Other.RestoreSettings(Setup);
+    EXPECT_EQ(Other.ChartType(), Case.Shown);
+    EXPECT_EQ(Other.BarChartAction->isChecked(), Case.Shown == ctBar);
+    EXPECT_EQ(Other.PieChartAction->isChecked(), Case.Shown == ctPie);
+    Other.StoreSettings(Setup);
+    EXPECT_EQ(Setup.GraphFormChartType, Case.Shown);
+  }
+}
+
 TEST_F(ChartWindow, ThePictureOfTheProductHasItsBarsWhereTheDataPutsThem) {
   Form.show();
   Form.resize(800, 530);  // the toolbar takes 30

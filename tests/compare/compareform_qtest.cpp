@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -327,7 +328,7 @@ TEST_F(CompareWindowTest, SpeaksGermanAndFrench) {
   ASSERT_TRUE(SetLanguage("DE", {Folder}));
   QCoreApplication::processEvents();
   EXPECT_EQ(Form.windowTitle(), QStringLiteral("Vergleichen"));
-  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Produktion"));
+  EXPECT_EQ(Form.Table->verticalHeaderItem(0)->text(), QStringLiteral("Herstellung"));
   EXPECT_EQ(Form.UnitLabel->text(), QStringLiteral("Ergebnisse in kg CO2-eq"));
   EXPECT_EQ(Form.Differs->headerItem()->text(2), QStringLiteral("Wirkung"));
   if (const char* Pictures = std::getenv("VANTOR_GRAB_DIR")) {
@@ -341,3 +342,32 @@ TEST_F(CompareWindowTest, SpeaksGermanAndFrench) {
 }
 
 }  // namespace
+
+// The tool bar shows every button at the window's first size in each
+// language, none hidden behind the tool bar's extension menu, and the phases
+// have the names of the main window's pages.
+TEST_F(CompareWindowTest, TheToolBarShowsEveryButtonAndThePhasesTheirNamesInEveryLanguage) {
+  RegisterProgramWindows();
+  TCompareForm& Form = Open();
+  const QString Folder = QStringLiteral(VANTOR_BINARY_DIR "/translations");
+  const auto* Tools = Form.findChild<QToolBar*>();
+  ASSERT_TRUE(Tools);
+  for (const char* Code : {"DE", "FR", "EN"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(SetLanguage(Code, {Folder}));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    for (QAction* Action : Tools->actions()) {
+      if (Action->isSeparator()) continue;
+      const QWidget* Button = Tools->widgetForAction(Action);
+      ASSERT_TRUE(Button) << Action->objectName().toStdString();
+      EXPECT_TRUE(Button->isVisible()) << Action->text().toStdString();
+      EXPECT_FALSE(Action->toolTip().isEmpty()) << Action->text().toStdString();
+    }
+    for (int Phase = 0; Phase < 3; ++Phase)
+      EXPECT_EQ(Form.Table->verticalHeaderItem(Phase)->text(),
+                Window->PageControl()->tabText(pgProduction + Phase).remove(QLatin1Char('&')));
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, {Folder}));
+}

@@ -15,6 +15,9 @@
 #include "exportdialog.h"
 #include "language.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class ExportDialogTest : public MainFormTest {
@@ -143,6 +146,43 @@ TEST_F(ExportDialogTest, AnInputIsNeverReplacedAndTheReasonIsShown) {
   EXPECT_EQ(Left, QStringList({"kettle.vpj", "water-filter.vpj"}));
 }
 
+// An export that replaces a file does so as the command line does: a
+// symbolic link stays a link and its target gets the new export, and the
+// replaced file keeps its permissions.
+TEST_F(ExportDialogTest, AReplacedFileKeepsItsLinkAndItsPermissions) {
+  OpenKettle();
+  namespace fs = std::filesystem;
+  const fs::path Folder = Dir.path().toStdString();
+  fs::create_directories(Folder / "kept" / "results");
+  const struct {
+    TExportFormat Format;
+    const char* Chosen;  // the name the user gives
+    const char* Link;    // the link the export writes through
+    const char* Holds;
+  } Cases[] = {
+      {TExportFormat::Html, "link.html", "link.html", "<svg"},
+      {TExportFormat::Xlsx, "link.xlsx", "link.xlsx", "PK"},
+      {TExportFormat::Csv, "results.csv", "results/totals.csv", "phase,result"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Chosen);
+    const fs::path Link = Folder / Case.Link;
+    const fs::path Target = Folder / "kept" / Case.Link;
+    fs::create_directories(Link.parent_path());
+    { std::ofstream(Target) << "old"; }
+    fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(Target, Link);
+    Dialogs->Messages.clear();
+    Answer(Case.Format, QString::fromStdString((Folder / Case.Chosen).string()));
+    Window->Action("Export1")->trigger();
+    EXPECT_TRUE(Dialogs->Messages.empty()) << Dialogs->Messages.back().Text.toStdString();
+    EXPECT_TRUE(fs::is_symlink(Link));
+    EXPECT_TRUE(Read(QString::fromStdString(Target.string())).contains(Case.Holds));
+    EXPECT_EQ(fs::status(Target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 TEST_F(ExportDialogTest, FormatChoiceCarriesTheExtensionAlong) {
   TExportDialog Dialog(nullptr, Dir.path(), "kettle");
   EXPECT_EQ(Dialog.FileName(), Dir.path() + "/kettle.csv");
@@ -160,6 +200,34 @@ TEST_F(ExportDialogTest, FormatChoiceCarriesTheExtensionAlong) {
     Dialog.adjustSize();
     Dialog.grab().save(Grab + "/export-dialog.png");
   }
+}
+
+// Each field and button of the dialog has an Alt key of its own in each
+// language, so that one press reaches it.
+TEST_F(ExportDialogTest, EveryAltKeyReachesOneField) {
+  const QStringList Folders{QStringLiteral(VANTOR_BINARY_DIR "/translations")};
+  OpenKettle();
+  for (const char* Code : {"EN", "DE", "FR"}) {
+    SCOPED_TRACE(Code);
+    ASSERT_TRUE(SetLanguage(Code, Folders));
+    QCoreApplication::processEvents();
+    TExportDialog Dialog(nullptr, Dir.path(), "kettle");
+    QStringList Texts;
+    for (auto* Label : Dialog.findChildren<QLabel*>())
+      if (Label->buddy()) Texts << Label->text();
+    for (auto* Button : Dialog.findChildren<QPushButton*>()) Texts << Button->text();
+    QMap<QChar, QString> Keys;
+    for (const QString& Text : Texts) {
+      const qsizetype Amp = Text.indexOf(QLatin1Char('&'));
+      if (Amp < 0 || Amp + 1 >= Text.size()) continue;
+      const QChar Key = Text.at(Amp + 1).toLower();
+      EXPECT_FALSE(Keys.contains(Key))
+          << Text.toStdString() << " and " << Keys.value(Key).toStdString();
+      Keys.insert(Key, Text);
+    }
+    EXPECT_GE(Keys.size(), 3) << "format, file and browse";
+  }
+  ASSERT_TRUE(SetLanguage(BaseLanguage, Folders));
 }
 
 // Every text of the dialog and of its command in German and French.

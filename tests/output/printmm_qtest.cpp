@@ -189,6 +189,28 @@ TEST_F(PrintTest, CopiesPrintTheWholeReportAgainOnNewPages) {
   }
 }
 
+// The date in the header and the page number at the foot are in the user's
+// language, as the rest of the report.
+TEST_F(PrintTest, TheHeaderAndFootSpeakTheUsersLanguage) {
+  std::unique_ptr<TProject> Project = Kettle();
+  ASSERT_NE(Project, nullptr);
+  const TTextTranslator Previous = SetTextTranslator([](std::string_view Text) {
+    if (Text == "Date: %s") return std::string("Datum: %s");
+    if (Text == "Page: %d") return std::string("Seite: %d");
+    return std::string(Text);
+  });
+  const std::vector<std::string> Pages = PrintReport(*Project, 1);
+  SetTextTranslator(Previous);
+  ASSERT_FALSE(Pages.empty());
+  for (size_t I = 0; I < Pages.size(); ++I) {
+    const std::vector<std::string> Lines = NonEmptyLines(Pages[I]);
+    ASSERT_GE(Lines.size(), 2u);
+    EXPECT_NE(Lines.front().find("Datum: 05.03.2024"), std::string::npos) << Lines.front();
+    EXPECT_EQ(Lines.back().substr(Lines.back().find_first_not_of(' ')),
+              "Seite: " + std::to_string(I + 1));
+  }
+}
+
 // The page target alone (QPdfWriter, as vantor-cli writes PDF) writes the
 // pages that the printer target writes, and an aborted job leaves no file.
 TEST_F(PrintTest, ThePageTargetWritesThePrintersPages) {
