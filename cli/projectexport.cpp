@@ -39,10 +39,28 @@ std::string UnitText(int16_t UnitId) {
   return Text(UnitMM->UnitName(UnitId));
 }
 
-// The amount in the notation it was entered in, with a point.
+// The amount in the notation it was entered in, with a point. A number
+// typed without the zero before its point (".5") keeps one digit less than
+// the "0.5" it shows: it is written as typed, so that building the
+// description gives the same line.
 std::string AmountText(const TFvRec& Amount) {
   TDecimalSeparatorScope Point('.');
-  return FormatFv(Amount);
+  // The notation only: a value read from a file was rounded to its 6 bytes.
+  auto SameNotation = [&Amount](const std::string& Text) {
+    TFvRec Back;
+    return ParseFv(Text, Back) && Back.Precision == Amount.Precision &&
+           Back.Digits == Amount.Digits && Back.Format == Amount.Format &&
+           Back.ExpShift == Amount.ExpShift && Back.Extra == Amount.Extra;
+  };
+  const std::string Shown = FormatFv(Amount);
+  if (SameNotation(Shown)) return Shown;
+  const size_t Sign = !Shown.empty() && Shown[0] == '-' ? 1 : 0;
+  if (Shown.compare(Sign, 2, "0.") == 0) {
+    std::string Typed = Shown;
+    Typed.erase(Sign, 1);
+    if (SameNotation(Typed)) return Typed;
+  }
+  return Shown;
 }
 
 // Hundredths of a percent written exactly: 3333 is "33.33", 7000 "70".
