@@ -136,9 +136,9 @@ class TTreeStep : public TUndoStep {
   size_t Bytes() const override {
     // Lines kept out of the tree take about three times their image, or,
     // without one, three times their objects.
-    const size_t Kept = !Out               ? 0
-                        : Image.empty()    ? SubtreeLines(*Out) * sizeof(TVantNode) * 3
-                                           : ImageBytes(Image) * 3;
+    const size_t Kept = !Out            ? 0
+                        : Image.empty() ? SubtreeLines(*Out) * sizeof(TVantNode) * 3
+                                        : ImageBytes(Image) * 3;
     return sizeof(*this) + PathBytes(ParentPath) + ImageBytes(Image) + Kept +
            (Refs ? Refs->Bytes() : 0);
   }
@@ -239,10 +239,9 @@ std::unique_ptr<TUndoStep> StepForLine(TUndoTarget& Target, const TVantNode& Lin
   // Lines inserted already need no image: undoing keeps them out of the
   // tree, and redoing puts the same lines back. A paste of many lines is
   // not written out once more for its step.
-  return std::make_unique<TTreeStep>(Target, Text, Done, Inserts, PathOf(*Line.Parent),
-                                     Line.Parent->GetChildren().IndexOf(&Line),
-                                     Done && Inserts ? TUndoImage() : SubtreeImage(Line),
-                                     std::move(Refs));
+  return std::make_unique<TTreeStep>(
+      Target, Text, Done, Inserts, PathOf(*Line.Parent), Line.Parent->GetChildren().IndexOf(&Line),
+      Done && Inserts ? TUndoImage() : SubtreeImage(Line), std::move(Refs));
 }
 
 void CollectChanges(const TVantNode& Before, const TVantNode& After, TLinePath& Path,

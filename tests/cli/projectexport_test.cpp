@@ -105,9 +105,8 @@ class TDescriptionMaker {
   }
 
   std::string Amount() {
-    return Pick<std::string>(
-        {"1", "0.42", "2.50", "1e-3", "12", "0.0", "1234.5", "3.14159", "7E2", "0.10", ".007",
-         ".5E2"});
+    return Pick<std::string>({"1", "0.42", "2.50", "1e-3", "12", "0.0", "1234.5", "3.14159", "7E2",
+                              "0.10", ".007", ".5E2"});
   }
 
   json Shares(bool MayInherit) {
