@@ -133,10 +133,9 @@ bool TCell::IsFramed() const {
 }
 
 int TCell::Index() const {
-  if (!Cluster || Cluster->Cells.empty()) return -1;
-  const TCell* First = Cluster->Cells.data();
-  return this >= First && this < First + Cluster->Cells.size() ? static_cast<int>(this - First)
-                                                               : -1;
+  if (!Cluster || Cluster->Count() == 0) return -1;
+  const TCell* First = Cluster->CellData();
+  return this >= First && this < First + Cluster->Count() ? static_cast<int>(this - First) : -1;
 }
 
 int32_t TCell::SuperClusterId() const {
@@ -340,12 +339,18 @@ bool TCluster::IsShown() const {
 TCell* TCluster::CellAt(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
   // A row's cells are the row's to change, also through a constant row.
-  return const_cast<TCell*>(&Cells[static_cast<size_t>(Index)]);
+  return &Cells[static_cast<size_t>(Index)];
 }
 
 TCell* TCluster::AddCell(int32_t AWidth, uint8_t ACellType, uint8_t ADataKind,
                          uint16_t AViewFlags) {
-  TCell& Cell = Cells.emplace_back(this);
+  // Rows are built once, cell by cell: the block grows by one each time.
+  if (CellCount == UINT16_MAX) return nullptr;
+  auto Grown = std::make_unique<TCell[]>(CellCount + 1u);
+  std::copy(Cells.get(), Cells.get() + CellCount, Grown.get());
+  Cells = std::move(Grown);
+  TCell& Cell = Cells[CellCount++];
+  Cell.Cluster = this;
   Cell.Width = AWidth;
   Cell.CellType = ACellType;
   Cell.DataKind = ADataKind;
@@ -384,12 +389,12 @@ void TCluster::LayoutCellsAt(bool Measure, int ClusterIndex) {
   bool Remeasure = false;
   if (Measure && Shown) {
     uint64_t Keys = 0;
-    for (const TCell& Cell : Cells)
-      Keys = (Keys << 7 | Keys >> 57) ^ Cell.MeasureKey() * 0x9E3779B97F4A7C15ULL;
+    for (const TCell* Cell = Cells.get(); Cell != Cells.get() + CellCount; ++Cell)
+      Keys = (Keys << 7 | Keys >> 57) ^ Cell->MeasureKey() * 0x9E3779B97F4A7C15ULL;
     Remeasure = Generation == 0 || MeasuredGeneration != Generation || MeasuredKeys != Keys;
     MeasuredKeys = Keys;
   }
-  for (size_t I = 0; I < Cells.size(); ++I) {
+  for (size_t I = 0; I < CellCount; ++I) {
     TCell* Cell = &Cells[I];
     if (!Shown || Cell->CellType == ctNone || (!ShowHidden && Cell->IsHidden())) continue;
     // A cell of several lines follows its text, which may change at any time.
@@ -497,8 +502,9 @@ std::unique_ptr<TCluster> TCluster::CloneCluster(TSuperCluster* NewOwner) const 
   Copy->Width = Width;
   Copy->Height = Height;
   Copy->Kind = Kind;
-  Copy->Cells.reserve(Cells.size());
-  for (const TCell& Cell : Cells) Copy->Cells.push_back(Cell.CopyFor(Copy.get()));
+  Copy->Cells = std::make_unique<TCell[]>(CellCount);
+  Copy->CellCount = CellCount;
+  for (size_t I = 0; I < CellCount; ++I) Copy->Cells[I] = Cells[I].CopyFor(Copy.get());
   return Copy;
 }
 
@@ -588,6 +594,8 @@ void TSuperCluster::LayoutClusters(bool Measure) {
   Width = 0;
   Height = H.SuperClusterTopMargin;
   Spans.clear();
+  // One entry a shown row at most, without the slack of growing.
+  Spans.reserve(static_cast<size_t>(Count()));
   for (int I = 0; I < Count(); ++I) {
     TCluster* Row = ClusterAt(I);
     if (!Row->IsVisible()) continue;

@@ -303,13 +303,15 @@ class TCluster : public TBaseObject {
   TCluster() = default;
   explicit TCluster(TSuperCluster* ASuperCluster) : SuperCluster(ASuperCluster) {}
 
-  TSuperCluster* SuperCluster = nullptr;
-  std::vector<TCell> Cells;
+  // First, where it fits beside the flags of the base.
   uint8_t Kind = ckNormal;
+  TSuperCluster* SuperCluster = nullptr;
 
   bool IsShown() const override;
 
-  int Count() const { return static_cast<int>(Cells.size()); }
+  int Count() const { return CellCount; }
+  // The row's cells, one block of exactly their number.
+  TCell* CellData() const { return Cells.get(); }
   // Nil outside 0..Count − 1.
   TCell* CellAt(int Index) const;
   TCell* AddCell(int32_t AWidth, uint8_t ACellType, uint8_t ADataKind = dkText,
@@ -343,7 +345,9 @@ class TCluster : public TBaseObject {
   void ForgetMeasure() { MeasuredGeneration = 0; }
 
  private:
+  std::unique_ptr<TCell[]> Cells;
   bool Tagged = false;
+  uint16_t CellCount = 0;
   // The row's heights hold while the host's generation and the measure keys
   // of its cells (mixed into one) stay those of the last layout.
   uint32_t MeasuredGeneration = 0;

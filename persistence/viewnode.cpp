@@ -1,9 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewnode.h"
 
-TViewNode::TViewNode() {
-  Children.OwnsItems = false;
+#include <algorithm>
+#include <string>
+
+#include "qxerrors.h"
+
+TViewNode* TViewNodeList::At(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return Items[static_cast<size_t>(Index)];
 }
+
+int TViewNodeList::IndexOf(const TViewNode* Node) const {
+  const auto Found = std::find(Items.begin(), Items.end(), Node);
+  return Found == Items.end() ? -1 : static_cast<int>(Found - Items.begin());
+}
+
+void TViewNodeList::Insert(int Index, TViewNode* Node) {
+  if (Index < 0 || Index > Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  Items.insert(Items.begin() + Index, Node);
+}
+
+void TViewNodeList::Remove(const TViewNode* Node) {
+  const auto Found = std::find(Items.begin(), Items.end(), Node);
+  if (Found == Items.end()) throw EListError("List index out of bounds (-1)");
+  Items.erase(Found);
+}
+
+TViewNode::TViewNode() = default;
 
 TViewNode::TViewNode(TQxObject* AData) : TViewNode() {
   Data = AData;
@@ -16,7 +42,7 @@ void TViewNode::SetOutline(TViewNodeOwner* AOutline) {
 
 TViewNode* TViewNode::ChildAt(int Index) const {
   if (Index < 0 || Index >= Children.Count()) return nullptr;
-  return static_cast<TViewNode*>(Children.At(Index));
+  return Children.At(Index);
 }
 
 int TViewNode::IndexInParent() const {

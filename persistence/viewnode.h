@@ -7,11 +7,28 @@
 // TViewNodeOwner.
 
 #include <cstdint>
+#include <vector>
 
 #include "collection.h"
 #include "keyedvalues.h"
 
 class TViewNode;
+
+// The children of a node, in order; the outline's flat list owns them. A
+// plain list: an outline of a million rows holds a million of these.
+class TViewNodeList {
+ public:
+  static constexpr bool OwnsItems = false;
+  int Count() const { return static_cast<int>(Items.size()); }
+  TViewNode* At(int Index) const;
+  int IndexOf(const TViewNode* Node) const;
+  void Insert(int Index, TViewNode* Node);
+  void Add(TViewNode* Node) { Items.push_back(Node); }
+  void Remove(const TViewNode* Node);
+
+ private:
+  std::vector<TViewNode*> Items;
+};
 
 // What a node needs from the outline that holds it.
 class TViewNodeOwner {
@@ -33,7 +50,7 @@ class TViewNode : public TOwnerObject {
   explicit TViewNode(TQxObject* AData);
 
   // The direct children in order; the outline's flat list owns the nodes.
-  TCollection Children;
+  TViewNodeList Children;
   bool Visible = true;
   bool Expanded = true;
   int32_t Level = 1;
