@@ -415,12 +415,7 @@ size_t TQxStream::WriteRoot(const TQxObject* Obj) {
 }
 
 size_t TQxStream::WriteRootTo(const TQxObject* Obj, TByteSink& Out) {
-  struct TDone {
-    TQxStream& Stream;
-    ~TDone() { Stream.LetGo(); }
-  } Done{*this};
-  LetGo();
-  Buffer.resize(Window);
+  const TWindowScope Scope(*this, Window);
   Sink = &Out;
   Depth = 0;
   WriteInt32(StreamVersion);
@@ -442,12 +437,7 @@ std::unique_ptr<TQxObject> TQxStream::ReadRootHere() {
 }
 
 std::unique_ptr<TQxObject> TQxStream::ReadRootFrom(TByteSource& From) {
-  struct TDone {
-    TQxStream& Stream;
-    ~TDone() { Stream.LetGo(); }
-  } Done{*this};
-  LetGo();
-  Buffer.resize(Window);
+  const TWindowScope Scope(*this, Window);
   Source = &From;
   Depth = 0;
   return ReadRootHere();
@@ -541,12 +531,7 @@ bool TQxStream::LoadFromFile(const std::string& FileName, std::unique_ptr<TQxObj
     ThrowFileError(
         {TFileOperation::Read, FileName, TFileReason::TooLarge, 0, File.Size(), MaxImageSize});
   // The image is read through the window; the stream keeps none of it.
-  struct TDone {
-    TQxStream& Stream;
-    ~TDone() { Stream.LetGo(); }
-  } Done{*this};
-  LetGo();
-  Buffer.resize(std::max(Window, HeadSize));
+  const TWindowScope Scope(*this, std::max(Window, HeadSize));
   std::memcpy(Buffer.data(), Head, HeadSize);
   End = HeadSize;
   TFileSource Rest(File, FileName, HeadSize);

@@ -230,6 +230,18 @@ class TQxStream {
   std::unique_ptr<TQxObject> ReadRootHere();
   // Back to an empty image in memory.
   void LetGo();
+  // Works through a window of Size bytes from an empty stream, and leaves
+  // an empty image in memory behind however the work ends.
+  struct TWindowScope {
+    TQxStream& Stream;
+    TWindowScope(TQxStream& AStream, size_t Size) : Stream(AStream) {
+      Stream.LetGo();
+      Stream.Buffer.resize(Size);
+    }
+    TWindowScope(const TWindowScope&) = delete;
+    TWindowScope& operator=(const TWindowScope&) = delete;
+    ~TWindowScope() { Stream.LetGo(); }
+  };
 
   std::vector<TQxClassInfo> Classes;
   // Position in Classes by identifier, -1 where none: every record read or
